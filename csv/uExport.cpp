@@ -1,0 +1,5 @@
+#include "uExport.h"
+
+TfrmExport* frmExport = nullptr;
+
+TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {}

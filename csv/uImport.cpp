@@ -1,0 +1,5 @@
+#include "uImport.h"
+
+TfrmImport* frmImport = nullptr;
+
+TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {}

@@ -1,0 +1,5 @@
+#include "uImportVorschau.h"
+
+TfrmImportVorschau* frmImportVorschau = nullptr;
+
+TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {}

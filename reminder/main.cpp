@@ -1,0 +1,2 @@
+// The due reminder LernquirlFaellig.
+int main() { return 0; }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or the folder given as first argument, with an optional build type).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ordner=${1:-build}
+typ=${2:-RelWithDebInfo}
+cmake -S . -B "$ordner" -G Ninja -DCMAKE_BUILD_TYPE="$typ" >/dev/null
+cmake --build "$ordner"

@@ -1,0 +1,33 @@
+// The user registry: the list of user names, creating and deleting users with their vocabulary tables,
+// and the password check against the stored digest.
+#pragma once
+
+#include "uUtils.h"
+
+#include <string>
+
+namespace uSqlite {
+class TVerbindung;
+}
+
+class TBenutzerDatenbank {
+public:
+    // Creates the table Benutzer when it is missing and reads the names.
+    explicit TBenutzerDatenbank(uSqlite::TVerbindung& verbindung);
+    ~TBenutzerDatenbank();
+
+    TStringArray Benutzerliste; // ordered by name, byte-wise
+
+    bool BenutzerExistiert(const std::string& name) const;
+    // False for an existing name and for one that differs from an existing name only in ASCII case.
+    bool BenutzerAnlegen(const std::string& name, const std::string& passwortDigest);
+    bool BenutzerLoeschen(const std::string& name);
+    bool PasswortKorrekt(const std::string& name, const std::string& passwortDigest);
+    static std::string TabellenName(const std::string& name);
+    void BenutzerLaden();
+
+private:
+    uSqlite::TVerbindung& Verbindung;
+    void BenutzertabelleAnlegen();
+    void VokabeltabelleAnlegen(const std::string& name);
+};

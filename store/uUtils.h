@@ -1,0 +1,41 @@
+// The settings object with its file and storage-location rule, text lists, membership, date insertion into
+// query templates, and the two quotings through which every value and table name enters SQL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TStringArray = std::vector<std::string>;
+
+class TEinstellungen {
+public:
+    explicit TEinstellungen(std::string programmpfad);
+
+    std::array<int32_t, 6> KarteiAbstaende{}; // boxes 1 to 6, days
+    int32_t SpeicherOrt = 0;                  // 1: program directory, 0: per-user folder
+    std::string Speicherpfad;                 // ends with exactly one '/'
+    std::string Programmpfad;                 // full path of the running program file
+
+    void Laden();
+    void Speichern();
+    void SpeicherpfadErmitteln();
+    int32_t GibKarteiAbstand(int kartei) const; // 0 for a box outside 1 to 6
+    void SetKarteiAbstand(int kartei, int32_t tage);
+};
+
+inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";
+
+bool IstInListe(const std::string& wert, const TStringArray& liste);
+
+// Replaces the first "<datumStr>" by today's day number.
+std::string DatumEinsetzen(const std::string& vorlage);
+
+// Replaces the first exact occurrence of platzhalter; the text comes back unchanged without one.
+std::string ErstesErsetzen(const std::string& text, const std::string& platzhalter, const std::string& wert);
+
+// 'text' with inner single quotes doubled.
+std::string SqlText(const std::string& text);
+// "name" with inner double quotes doubled.
+std::string SqlBezeichner(const std::string& name);

@@ -1,0 +1,47 @@
+// One vocabulary entry with its card-box rule, the entry lists and the helpers over them.
+#pragma once
+
+#include "uUtils.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class TVokabel {
+public:
+    // A new entry: box 1, created and due today.
+    TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::string bekannt, std::string fremd,
+             TEinstellungen* einstellungen);
+    // Every value as given; the box is not range-tested.
+    TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::string bekannt, std::string fremd,
+             int32_t kartei, double erstellungsdatum, double abfragedatum, TEinstellungen* einstellungen);
+
+    int32_t VokNr = 0;
+    std::string Fach;
+    std::string Kategorie;
+    std::string Bekannt;
+    std::string Fremd;
+    int32_t Kartei = 1;
+    double Erstellungsdatum = 0;
+    double Abfragedatum = 0;
+    TEinstellungen* Einstellungen = nullptr; // not owned, may be empty
+
+    // Raises "Falscher Wertebereich" for a box outside 1 to 6 and changes nothing then.
+    void SetKartei(int kartei, bool berechnen = true);
+    void AbfragedatumBerechnen(const TEinstellungen& einstellungen);
+};
+
+using TVokabelListe = std::vector<std::unique_ptr<TVokabel>>; // owns its entries
+using TVokabelVerweise = std::vector<TVokabel*>;              // only refers to entries
+
+void VokabelListeFreigeben(TVokabelListe& liste);
+TStringArray FaecherErmitteln(const TVokabelListe& liste);
+TStringArray KategorienErmitteln(const TVokabelListe& liste);
+void VokabelnMischen(TVokabelListe& liste);
+void VokabelnMischen(TVokabelVerweise& liste);
+
+// The program's one pseudo-random generator, seeded once at start.
+std::mt19937& Zufallsgenerator();
+void ZufallInitialisieren(uint32_t saat);

@@ -1,0 +1,48 @@
+#include "uSkript.h"
+
+#include "uModal.h"
+
+#include <QCoreApplication>
+
+TSkript::TSkript() {
+    SetMeldungsFunktion([this](const TMeldungsAufruf& aufruf) {
+        Meldungen.push_back(aufruf);
+        if (!Antworten.empty()) {
+            TAntwort antwort = Antworten.front();
+            Antworten.pop_front();
+            return antwort;
+        }
+        return aufruf.Knoepfe == TKnoepfe::JaNein ? TAntwort::Nein : TAntwort::OK;
+    });
+    SetFehlerbericht([this](const QString&, const QString& text) {
+        Fehlerberichte.push_back(text);
+        return TFehlerAntwort::OK;
+    });
+    SetModalFunktion([this](QDialog& fenster) {
+        ModalGeoeffnet.push_back(&fenster);
+        if (BeiModal)
+            return BeiModal(fenster);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    SetDateidialogFunktion([this](const TDateidialogAufruf& aufruf, bool) {
+        Dateidialoge.push_back(aufruf);
+        if (Dateinamen.empty())
+            return QString();
+        QString name = Dateinamen.front();
+        Dateinamen.pop_front();
+        return name;
+    });
+}
+
+TSkript::~TSkript() {
+    SetMeldungsFunktion({});
+    SetFehlerbericht({});
+    SetModalFunktion({});
+    SetDateidialogFunktion({});
+}
+
+void EreignisseAbarbeiten() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,15 @@
+// Keeping a control's distance to the edges of its parent when the window is resized.
+#pragma once
+
+class QWidget;
+
+enum TAnker : unsigned {
+    AnkerLinks = 1,
+    AnkerOben = 2,
+    AnkerRechts = 4,
+    AnkerUnten = 8,
+};
+
+// Call once the control has its geometry: it keeps its distance to the named edges from then on; with both
+// left and right (or top and bottom) it stretches.
+void Verankern(QWidget* control, unsigned anker);

@@ -1,0 +1,25 @@
+// Message boxes with German buttons ("Ja", "Nein", "OK"); tests replace the box by scripted answers.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+enum class TSymbol { Fehler, Warnung, Frage, Information };
+enum class TKnoepfe { OK, JaNein };
+enum class TAntwort { OK, Ja, Nein };
+
+// In a question box "Ja" is the default button; Escape answers "Nein".
+TAntwort Meldung(const QString& text, const QString& titel, TSymbol symbol, TKnoepfe knoepfe,
+                 QWidget* eltern = nullptr);
+
+struct TMeldungsAufruf {
+    QString Text;
+    QString Titel;
+    TSymbol Symbol;
+    TKnoepfe Knoepfe;
+};
+using TMeldungsFunktion = std::function<TAntwort(const TMeldungsAufruf& aufruf)>;
+void SetMeldungsFunktion(TMeldungsFunktion funktion); // an empty function restores the real box

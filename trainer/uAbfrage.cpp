@@ -1,0 +1,5 @@
+#include "uAbfrage.h"
+
+TfrmAbfrage* frmAbfrage = nullptr;
+
+TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {}

@@ -1,0 +1,5 @@
+#include "uBenutzerWahl.h"
+
+TfrmBenutzerWahl* frmBenutzerWahl = nullptr;
+
+TfrmBenutzerWahl::TfrmBenutzerWahl(QWidget* eltern) : QDialog(eltern) {}

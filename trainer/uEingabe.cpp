@@ -1,0 +1,5 @@
+#include "uEingabe.h"
+
+TfrmEingabe* frmEingabe = nullptr;
+
+TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {}

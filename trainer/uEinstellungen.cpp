@@ -1,0 +1,5 @@
+#include "uEinstellungen.h"
+
+TfrmEinstellungen* frmEinstellungen = nullptr;
+
+TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {}

@@ -1,0 +1,5 @@
+#include "uStatistik.h"
+
+TfrmStatistik* frmStatistik = nullptr;
+
+TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {}

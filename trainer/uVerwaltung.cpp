@@ -1,0 +1,5 @@
+#include "uVerwaltung.h"
+
+TfrmVerwaltung* frmVerwaltung = nullptr;
+
+TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : QDialog(eltern) {}

@@ -1,0 +1,5 @@
+#include "uVokabelBearbeiten.h"
+
+TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
+
+TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) {}

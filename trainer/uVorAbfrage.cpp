@@ -1,0 +1,5 @@
+#include "uVorAbfrage.h"
+
+TfrmVorAbfrage* frmVorAbfrage = nullptr;
+
+TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {}

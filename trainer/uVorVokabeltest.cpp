@@ -1,0 +1,5 @@
+#include "uVorVokabeltest.h"
+
+TfrmVorVokabeltest* frmVorVokabeltest = nullptr;
+
+TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {}
