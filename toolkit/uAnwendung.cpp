@@ -1,0 +1,77 @@
+#include "uAnwendung.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+TFehlerberichtFunktion Fehlerbericht;
+
+QString ProgrammTitel() {
+    if (auto* anwendung = dynamic_cast<TAnwendung*>(QCoreApplication::instance()))
+        return anwendung->Titel;
+    return QCoreApplication::applicationName();
+}
+
+TFehlerAntwort FehlerboxZeigen(const QString& titel, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* abbrechen = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    // Escape or closing the box must not kill the program: only a deliberate Cancel does.
+    box.setEscapeButton(ok);
+    box.exec();
+    return box.clickedButton() == abbrechen ? TFehlerAntwort::Cancel : TFehlerAntwort::OK;
+}
+
+} // namespace
+
+TAnwendung::TAnwendung(int& argc, char** argv, const QString& titel)
+    : QApplication(argc, argv), Titel(titel) {
+    // Only the name: a display name would be appended to every window title on X11.
+    setApplicationName(titel);
+    // Qt's own dialogs (file dialog, calendar, context menus) speak the user's language.
+    auto* uebersetzer = new QTranslator(this);
+    if (uebersetzer->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(uebersetzer);
+    else
+        delete uebersetzer;
+}
+
+bool TAnwendung::notify(QObject* empfaenger, QEvent* ereignis) {
+    try {
+        return QApplication::notify(empfaenger, ereignis);
+    } catch (const std::exception& fehler) {
+        FehlerMelden(fehler.what());
+    } catch (...) {
+        FehlerMelden("Unbekannter Fehler");
+    }
+    return false;
+}
+
+QString FehlerberichtText(const std::string& meldung) {
+    QString text = QString::fromStdString(meldung);
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text + QStringLiteral(
+                      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+void FehlerMelden(const std::string& meldung) {
+    const QString titel = ProgrammTitel();
+    const QString text = FehlerberichtText(meldung);
+    const TFehlerAntwort antwort = Fehlerbericht ? Fehlerbericht(titel, text) : FehlerboxZeigen(titel, text);
+    if (antwort == TFehlerAntwort::Cancel)
+        std::_Exit(EXIT_FAILURE);
+}
+
+void SetFehlerbericht(TFehlerberichtFunktion funktion) {
+    Fehlerbericht = std::move(funktion);
+}

@@ -1,0 +1,85 @@
+#include "uDateidialog.h"
+
+#include "uMeldung.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+TDateidialogFunktion DateidialogFunktion;
+
+// Saving into a folder that does not exist would only fail later, after the dialog has gone.
+class TSpeichernDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList dateien = selectedFiles();
+        if (!dateien.isEmpty()) {
+            const QFileInfo datei(dateien.first());
+            if (!datei.isDir() && !datei.absoluteDir().exists()) {
+                Meldung(QStringLiteral("Der Ordner \"%1\" existiert nicht.")
+                            .arg(QDir::toNativeSeparators(datei.absolutePath())),
+                        windowTitle(), TSymbol::Warnung, TKnoepfe::OK, this);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+void Vorbereiten(QFileDialog& dialog, const TDateidialogAufruf& aufruf) {
+    // Qt's own dialog rather than the desktop's, so that it is the same, translated one everywhere.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!aufruf.Filter.isEmpty()) {
+        dialog.setNameFilters(aufruf.Filter);
+        dialog.selectNameFilter(aufruf.Filter.first());
+    }
+    if (!aufruf.Startname.isEmpty()) {
+        const QFileInfo start(aufruf.Startname);
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else {
+            if (aufruf.Startname.contains(QLatin1Char('/')) && start.absoluteDir().exists())
+                dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+    }
+}
+
+QString Gewaehlt(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString DateiSpeichernDialog(const TDateidialogAufruf& aufruf, QWidget* eltern) {
+    if (DateidialogFunktion)
+        return DateidialogFunktion(aufruf, true);
+    TSpeichernDialog dialog(eltern, aufruf.Titel);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller decides what happens to an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(aufruf.Standardendung);
+    Vorbereiten(dialog, aufruf);
+    return Gewaehlt(dialog);
+}
+
+QString DateiOeffnenDialog(const TDateidialogAufruf& aufruf, QWidget* eltern) {
+    if (DateidialogFunktion)
+        return DateidialogFunktion(aufruf, false);
+    QFileDialog dialog(eltern, aufruf.Titel);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    Vorbereiten(dialog, aufruf);
+    return Gewaehlt(dialog);
+}
+
+void SetDateidialogFunktion(TDateidialogFunktion funktion) {
+    DateidialogFunktion = std::move(funktion);
+}

@@ -1,0 +1,15 @@
+#include "uModal.h"
+
+#include <QDialog>
+
+namespace {
+TModalFunktion ModalFunktion;
+}
+
+int ModalZeigen(QDialog& fenster) {
+    return ModalFunktion ? ModalFunktion(fenster) : fenster.exec();
+}
+
+void SetModalFunktion(TModalFunktion funktion) {
+    ModalFunktion = std::move(funktion);
+}
