@@ -12,7 +12,7 @@ struct TDatumsformat {
     std::string Reihenfolge = "TMJ"; // order of day (T), month (M) and year (J)
     char Trenner = '.';
     bool VierstelligesJahr = true;
-    bool FuehrendeNullen = true;      // "05.03.2012" rather than "5.3.2012"
+    bool FuehrendeNullen = true; // "05.03.2012" rather than "5.3.2012"
 };
 
 // Reads the locale (setlocale(LC_ALL, "")) once; both programs call it at start.
@@ -40,7 +40,8 @@ void Kalenderdatum(double tagesNummer, int& jahr, unsigned& monat, unsigned& tag
 // A day number in the short date format ("05.03.2012"); with the long time format appended when the
 // number has a time of day.
 std::string DatumAlsText(double tagesNummer);
-// Reads a text in the short date format (blanks around it ignored); std::nullopt when it is empty or unreadable.
+// Reads a text in the short date format (blanks around it ignored); std::nullopt when it is empty or
+// unreadable.
 std::optional<double> TextAlsDatum(const std::string& text);
 
 // A number in the general format with at most `stellen` significant digits ("45292", "0.5").

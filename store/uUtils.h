@@ -29,6 +29,9 @@ inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";
 
 bool IstInListe(const std::string& wert, const TStringArray& liste);
 
+// Equal when only ASCII letters differ in case (the way SQLite compares table names and INI keys match).
+bool GleichOhneAsciiGross(const std::string& a, const std::string& b);
+
 // Replaces the first "<datumStr>" by today's day number.
 std::string DatumEinsetzen(const std::string& vorlage);
 

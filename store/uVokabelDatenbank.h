@@ -52,12 +52,21 @@ public:
     std::string BenutzerEinsetzen(const std::string& vorlage) const;
 
 private:
+    struct TSchreibAnweisungen;
+
     std::unique_ptr<uSqlite::TVerbindung> Verbindung;
     std::unique_ptr<TBenutzerDatenbank> Registry;
+    // The prepared INSERT and UPDATE of the current user's table, made anew when the user changes.
+    std::unique_ptr<TSchreibAnweisungen> Schreiben;
+    std::size_t LetzteAnzahl = 0; // size of the last result, to reserve the next list
     bool InSammelTransaktion = false;
     void Festschreiben();
+    TSchreibAnweisungen& SchreibAnweisungen();
+    TVokabelListe VokabelnLesen(const std::string& vorlage);
 };
 
 // Texts longer than this are stored cut (at the last whole UTF-8 character within it).
 inline constexpr std::size_t MaxTextBytes = 255;
 std::string TextKuerzen(const std::string& text);
+// The length TextKuerzen keeps, without copying.
+std::size_t GekuerzteLaenge(const std::string& text);

@@ -1,0 +1,103 @@
+#include "uBenutzer.h"
+
+#include "uSqlite.h"
+#include "uVokabelDatenbank.h"
+
+namespace {
+
+const std::string RegistryAbfrage =
+    "SELECT * FROM " + SqlBezeichner("Benutzer") + " ORDER BY " + SqlBezeichner("Benutzer");
+
+} // namespace
+
+TBenutzerDatenbank::TBenutzerDatenbank(uSqlite::TVerbindung& verbindung) : Verbindung(verbindung) {
+    BenutzertabelleAnlegen();
+    BenutzerLaden();
+}
+
+TBenutzerDatenbank::~TBenutzerDatenbank() {
+    Benutzerliste.clear();
+}
+
+bool TBenutzerDatenbank::BenutzerExistiert(const std::string& name) const {
+    return IstInListe(name, Benutzerliste);
+}
+
+bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::string& passwortDigest) {
+    // The stored row and the table name must agree, so a long name is cut once, here.
+    const std::string name = TextKuerzen(eingabe);
+    // An empty name could never become the current user, since empty means "none".
+    if (name.empty() || BenutzerExistiert(name))
+        return false;
+    // A name that differs only in ASCII case would name the same table; refuse before anything is written.
+    for (const std::string& vorhanden : Benutzerliste)
+        if (GleichOhneAsciiGross(vorhanden, name))
+            return false;
+    const std::string digest = TextKuerzen(passwortDigest);
+    uSqlite::TAnweisung einfuegen(Verbindung, "INSERT INTO " + SqlBezeichner("Benutzer") + " (" +
+                                                  SqlBezeichner("Benutzer") + ", " +
+                                                  SqlBezeichner("Passwort") + ") VALUES (?, ?)");
+    einfuegen.Binden(1, name);
+    einfuegen.Binden(2, digest);
+    einfuegen.Ausfuehren();
+    VokabeltabelleAnlegen(name);
+    BenutzerLaden();
+    return true;
+}
+
+bool TBenutzerDatenbank::BenutzerLoeschen(const std::string& name) {
+    if (!BenutzerExistiert(name))
+        return false;
+    uSqlite::TAnweisung loeschen(Verbindung, "DELETE FROM " + SqlBezeichner("Benutzer") + " WHERE " +
+                                                 SqlBezeichner("Benutzer") + " = ?");
+    loeschen.Binden(1, name);
+    loeschen.Ausfuehren();
+    Verbindung.Ausfuehren("DROP TABLE " + SqlBezeichner(TabellenName(name)));
+    BenutzerLaden();
+    return true;
+}
+
+bool TBenutzerDatenbank::PasswortKorrekt(const std::string& name, const std::string& passwortDigest) {
+    if (!BenutzerExistiert(name))
+        return false;
+    uSqlite::TAnweisung abfrage(Verbindung, RegistryAbfrage);
+    const int spalteBenutzer = abfrage.Spalte("Benutzer");
+    const int spaltePasswort = abfrage.Spalte("Passwort");
+    bool korrekt = false;
+    while (abfrage.Schritt()) {
+        if (abfrage.Text(spalteBenutzer) != name)
+            continue;
+        korrekt = !abfrage.IstNull(spaltePasswort) && abfrage.Text(spaltePasswort) == passwortDigest;
+        break;
+    }
+    abfrage.Zuruecksetzen();
+    return korrekt;
+}
+
+std::string TBenutzerDatenbank::TabellenName(const std::string& name) {
+    return "vok_" + name;
+}
+
+void TBenutzerDatenbank::BenutzerLaden() {
+    uSqlite::TAnweisung abfrage(Verbindung, RegistryAbfrage);
+    const int spalte = abfrage.Spalte("Benutzer");
+    TStringArray namen;
+    while (abfrage.Schritt())
+        namen.push_back(abfrage.Text(spalte));
+    Benutzerliste = std::move(namen);
+}
+
+void TBenutzerDatenbank::BenutzertabelleAnlegen() {
+    Verbindung.Ausfuehren("CREATE TABLE IF NOT EXISTS " + SqlBezeichner("Benutzer") + " (" +
+                          SqlBezeichner("ID") + " INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, " +
+                          SqlBezeichner("Benutzer") + " VARCHAR, " + SqlBezeichner("Passwort") + " VARCHAR)");
+}
+
+void TBenutzerDatenbank::VokabeltabelleAnlegen(const std::string& name) {
+    Verbindung.Ausfuehren("CREATE TABLE " + SqlBezeichner(TabellenName(name)) + " (" +
+                          SqlBezeichner("VokNr") + " INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, " +
+                          SqlBezeichner("Fach") + " VARCHAR, " + SqlBezeichner("Kategorie") + " VARCHAR, " +
+                          SqlBezeichner("Bekannt") + " VARCHAR, " + SqlBezeichner("Fremd") + " VARCHAR, " +
+                          SqlBezeichner("Kartei") + " INTEGER, " + SqlBezeichner("Erstellungsdatum") +
+                          " DOUBLE, " + SqlBezeichner("Abfragedatum") + " DOUBLE)");
+}

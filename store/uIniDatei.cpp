@@ -1,0 +1,177 @@
+#include "uIniDatei.h"
+
+#include "uUtils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string Beschnitten(const std::string& text) {
+    const auto anfang = text.find_first_not_of(" \t\r");
+    if (anfang == std::string::npos)
+        return {};
+    const auto ende = text.find_last_not_of(" \t\r");
+    return text.substr(anfang, ende - anfang + 1);
+}
+
+// The section name of a header line "[name]", or nothing for any other line.
+std::optional<std::string> Abschnittsname(const std::string& zeile) {
+    const std::string text = Beschnitten(zeile);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return std::nullopt;
+    return Beschnitten(text.substr(1, text.size() - 2));
+}
+
+bool IstKommentar(const std::string& text) {
+    return !text.empty() && (text[0] == ';' || text[0] == '#');
+}
+
+std::string Fehlertext(const std::string& was, const std::string& pfad, int fehlernummer) {
+    return was + " " + pfad + ": " + std::strerror(fehlernummer);
+}
+
+} // namespace
+
+TIniDatei::TIniDatei(const std::string& inhalt) {
+    std::size_t anfang = 0;
+    while (anfang < inhalt.size()) {
+        const std::size_t ende = inhalt.find('\n', anfang);
+        if (ende == std::string::npos) {
+            Zeilen.push_back(inhalt.substr(anfang));
+            EndetMitZeilenumbruch = false;
+            break;
+        }
+        Zeilen.push_back(inhalt.substr(anfang, ende - anfang));
+        anfang = ende + 1;
+    }
+    CrLf = !Zeilen.empty() && !Zeilen.front().empty() && Zeilen.front().back() == '\r';
+}
+
+TIniDatei TIniDatei::AusDatei(const std::string& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei)
+        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    if (datei.bad())
+        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
+    return TIniDatei(inhalt.str());
+}
+
+void TIniDatei::InDatei(const std::string& pfad) const {
+    const std::string inhalt = Text();
+    // Written in place: a read-only file must stay as it is, which replacing it by a renamed copy would not.
+    std::unique_ptr<FILE, int (*)(FILE*)> datei(std::fopen(pfad.c_str(), "wb"), std::fclose);
+    if (!datei)
+        throw std::runtime_error(
+            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
+    const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
+    const int fehler = errno;
+    if (std::fclose(datei.release()) != 0 || !geschrieben)
+        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad,
+                                            geschrieben ? errno : fehler));
+}
+
+std::string TIniDatei::Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        text += Zeilen[i];
+        if (i + 1 < Zeilen.size() || EndetMitZeilenumbruch)
+            text += '\n';
+    }
+    return text;
+}
+
+std::optional<TIniDatei::TFund> TIniDatei::Finden(const std::string& abschnitt,
+                                                  const std::string& schluessel) const {
+    bool imAbschnitt = false;
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        if (const auto name = Abschnittsname(Zeilen[i])) {
+            imAbschnitt = GleichOhneAsciiGross(*name, abschnitt);
+            continue;
+        }
+        if (!imAbschnitt)
+            continue;
+        const std::string text = Beschnitten(Zeilen[i]);
+        const std::size_t gleich = text.find('=');
+        if (IstKommentar(text) || gleich == std::string::npos)
+            continue;
+        if (GleichOhneAsciiGross(Beschnitten(text.substr(0, gleich)), schluessel))
+            return TFund{i, Beschnitten(text.substr(gleich + 1))};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TIniDatei::Lesen(const std::string& abschnitt,
+                                            const std::string& schluessel) const {
+    if (auto fund = Finden(abschnitt, schluessel))
+        return std::move(fund->Wert);
+    return std::nullopt;
+}
+
+std::optional<int32_t> TIniDatei::GanzzahlLesen(const std::string& abschnitt,
+                                                const std::string& schluessel) const {
+    const auto wert = Lesen(abschnitt, schluessel);
+    if (!wert || wert->empty())
+        return std::nullopt;
+    const char* anfang = wert->data();
+    const char* ende = anfang + wert->size();
+    if (*anfang == '+')
+        ++anfang;
+    int32_t zahl = 0;
+    const auto ergebnis = std::from_chars(anfang, ende, zahl);
+    if (ergebnis.ec != std::errc{} || ergebnis.ptr != ende)
+        return std::nullopt;
+    return zahl;
+}
+
+int32_t TIniDatei::GanzzahlLesen(const std::string& abschnitt, const std::string& schluessel,
+                                 int32_t vorgabe) const {
+    return GanzzahlLesen(abschnitt, schluessel).value_or(vorgabe);
+}
+
+void TIniDatei::Schreiben(const std::string& abschnitt, const std::string& schluessel,
+                          const std::string& wert) {
+    const std::string zeilenende = CrLf ? "\r" : "";
+    if (const auto fund = Finden(abschnitt, schluessel)) {
+        std::string& zeile = Zeilen[fund->Zeile];
+        const bool mitCr = !zeile.empty() && zeile.back() == '\r';
+        const std::string alterSchluessel = Beschnitten(zeile.substr(0, zeile.find('=')));
+        zeile = alterSchluessel + "=" + wert + (mitCr ? "\r" : "");
+        return;
+    }
+    const std::string neueZeile = schluessel + "=" + wert + zeilenende;
+    // After the last non-blank line of the first section of that name.
+    std::optional<std::size_t> einfuegenNach;
+    bool imAbschnitt = false;
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        if (const auto name = Abschnittsname(Zeilen[i])) {
+            if (einfuegenNach)
+                break;
+            imAbschnitt = GleichOhneAsciiGross(*name, abschnitt);
+            if (imAbschnitt)
+                einfuegenNach = i;
+            continue;
+        }
+        if (imAbschnitt && !Beschnitten(Zeilen[i]).empty())
+            einfuegenNach = i;
+    }
+    if (einfuegenNach) {
+        if (*einfuegenNach + 1 == Zeilen.size())
+            EndetMitZeilenumbruch = true;
+        Zeilen.insert(Zeilen.begin() + static_cast<std::ptrdiff_t>(*einfuegenNach + 1), neueZeile);
+        return;
+    }
+    if (!Zeilen.empty() && !Beschnitten(Zeilen.back()).empty())
+        Zeilen.push_back(zeilenende);
+    Zeilen.push_back("[" + abschnitt + "]" + zeilenende);
+    Zeilen.push_back(neueZeile);
+    EndetMitZeilenumbruch = true;
+}

@@ -1,0 +1,43 @@
+// An INI document that keeps every line it does not change: comments, foreign sections and keys, blank
+// lines and even garbage survive a write. Sections and keys match without regard to ASCII case; blanks
+// around keys and values are ignored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TIniDatei {
+public:
+    TIniDatei() = default;
+    explicit TIniDatei(const std::string& inhalt);
+
+    // Reads the file; raises an error with the path when it exists but cannot be read.
+    static TIniDatei AusDatei(const std::string& pfad);
+    // Writes the whole document; raises an error with the path and the system's reason on failure.
+    void InDatei(const std::string& pfad) const;
+
+    std::string Text() const;
+
+    // The first value of the key within the sections of that name, in file order.
+    std::optional<std::string> Lesen(const std::string& abschnitt, const std::string& schluessel) const;
+    // A value that is not a decimal integer (or exceeds 32 bits) counts as missing.
+    std::optional<int32_t> GanzzahlLesen(const std::string& abschnitt, const std::string& schluessel) const;
+    int32_t GanzzahlLesen(const std::string& abschnitt, const std::string& schluessel, int32_t vorgabe) const;
+
+    // Changes the first line of the key in place, or adds the key at the end of the first section of that
+    // name, or adds the section at the end of the document.
+    void Schreiben(const std::string& abschnitt, const std::string& schluessel, const std::string& wert);
+
+private:
+    std::vector<std::string> Zeilen; // without their '\n'; a '\r' before it stays part of the line
+    bool EndetMitZeilenumbruch = true;
+    bool CrLf = false;
+
+    struct TFund {
+        std::size_t Zeile;
+        std::string Wert;
+    };
+    std::optional<TFund> Finden(const std::string& abschnitt, const std::string& schluessel) const;
+};

@@ -1,0 +1,31 @@
+#include "uProtokoll.h"
+
+#include <iostream>
+
+namespace uProtokoll {
+
+namespace {
+TZiel& Ziel() {
+    static TZiel ziel;
+    return ziel;
+}
+} // namespace
+
+void SetZiel(TZiel ziel) {
+    Ziel() = std::move(ziel);
+}
+
+void AufStandardfehler() {
+    SetZiel([](const std::string& zeile) { std::cerr << zeile << '\n'; });
+}
+
+bool Eingeschaltet() {
+    return static_cast<bool>(Ziel());
+}
+
+void Schreiben(const std::string& zeile) {
+    if (auto& ziel = Ziel())
+        ziel(zeile);
+}
+
+} // namespace uProtokoll

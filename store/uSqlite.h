@@ -1,0 +1,77 @@
+// A thin RAII layer over the sqlite3 C API: one connection, prepared statements with bound values, and
+// columns found by name once per statement. Every statement text goes to the diagnostic log when it runs.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace uSqlite {
+
+// Carries sqlite3_errmsg's text, or our own German message.
+class TFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TVerbindung {
+public:
+    // Opens or creates the file. The busy timeout lets a write wait for the other program's short read.
+    explicit TVerbindung(const std::string& pfad, int wartezeitMs = 5000);
+    ~TVerbindung();
+    TVerbindung(const TVerbindung&) = delete;
+    TVerbindung& operator=(const TVerbindung&) = delete;
+
+    sqlite3* Handle() const { return Db; }
+    // Runs one statement that returns no rows.
+    void Ausfuehren(const std::string& sql);
+    // True while an explicit transaction is open.
+    bool InTransaktion() const;
+    [[noreturn]] void Fehler() const;
+
+private:
+    sqlite3* Db = nullptr;
+};
+
+class TAnweisung {
+public:
+    // Only the first statement of the text is compiled; anything after it is ignored.
+    TAnweisung(TVerbindung& verbindung, const std::string& sql);
+    ~TAnweisung();
+    TAnweisung(TAnweisung&& andere) noexcept;
+    TAnweisung& operator=(TAnweisung&&) = delete;
+    TAnweisung(const TAnweisung&) = delete;
+    TAnweisung& operator=(const TAnweisung&) = delete;
+
+    // Parameters count from 1. The text must live until the statement is reset.
+    void Binden(int index, std::string_view text);
+    void Binden(int index, int64_t zahl);
+    void Binden(int index, double zahl);
+    void BindenNull(int index);
+
+    // True for a row, false when the statement is done; raises SQLite's error (and resets) otherwise.
+    bool Schritt();
+    // Runs to the end and resets, for statements without rows.
+    void Ausfuehren();
+    // Ready to run again; the bound values are cleared.
+    void Zuruecksetzen();
+
+    int SpaltenAnzahl() const;
+    // The index of the column, letter case ignored; raises "Feld nicht gefunden" when there is none.
+    int Spalte(const std::string& name) const;
+    bool IstNull(int spalte) const;
+    std::string Text(int spalte) const; // NULL gives empty text
+    int64_t Ganzzahl(int spalte) const; // NULL gives 0
+    double Zahl(int spalte) const;      // NULL gives 0
+
+private:
+    TVerbindung* Verbindung;
+    sqlite3_stmt* Stmt = nullptr;
+    bool Laeuft = false;
+};
+
+} // namespace uSqlite

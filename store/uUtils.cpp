@@ -1,0 +1,146 @@
+#include "uUtils.h"
+
+#include "uIniDatei.h"
+#include "uProtokoll.h"
+#include "uSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::array<int32_t, 6> VorgabeAbstaende{0, 3, 10, 30, 90, 0};
+constexpr const char* AbschnittAllgemein = "Allgemein";
+constexpr const char* AbschnittKarteien = "Karteien";
+
+// The folder of the file, ending with exactly one '/'.
+std::string OrdnerVon(const std::string& dateipfad) {
+    std::string ordner = std::filesystem::path(dateipfad).parent_path().string();
+    while (!ordner.empty() && ordner.back() == '/')
+        ordner.pop_back();
+    return ordner + "/";
+}
+
+bool DateiExistiert(const std::string& pfad) {
+    std::error_code fehler;
+    return std::filesystem::exists(pfad, fehler);
+}
+
+} // namespace
+
+TEinstellungen::TEinstellungen(std::string programmpfad) : Programmpfad(std::move(programmpfad)) {}
+
+void TEinstellungen::Laden() {
+    std::string datei = OrdnerVon(Programmpfad) + EinstellungsDateiName;
+    if (!DateiExistiert(datei)) {
+        SpeicherOrt = 0;
+        SpeicherpfadErmitteln();
+        datei = Speicherpfad + EinstellungsDateiName;
+    }
+    if (DateiExistiert(datei))
+        SpeicherOrt =
+            TIniDatei::AusDatei(datei).GanzzahlLesen(AbschnittAllgemein, "SpeicherOrt", 0) != 0 ? 1 : 0;
+    else
+        SpeicherOrt = 0;
+    SpeicherpfadErmitteln();
+
+    datei = Speicherpfad + EinstellungsDateiName;
+    if (DateiExistiert(datei)) {
+        const TIniDatei ini = TIniDatei::AusDatei(datei);
+        for (int kartei = 1; kartei <= 6; ++kartei)
+            KarteiAbstaende[kartei - 1] =
+                ini.GanzzahlLesen(AbschnittKarteien, std::to_string(kartei), VorgabeAbstaende[kartei - 1]);
+        // A developer switches the trace on in the file; the program never writes this key itself.
+        if (ini.GanzzahlLesen("Diagnose", "Protokoll", 0) != 0)
+            uProtokoll::AufStandardfehler();
+    } else {
+        SpeicherOrt = 0;
+        KarteiAbstaende = VorgabeAbstaende;
+        Speichern();
+    }
+}
+
+void TEinstellungen::Speichern() {
+    const std::string datei = Speicherpfad + EinstellungsDateiName;
+    TIniDatei ini = DateiExistiert(datei) ? TIniDatei::AusDatei(datei) : TIniDatei();
+    ini.Schreiben(AbschnittAllgemein, "SpeicherOrt", SpeicherOrt != 0 ? "1" : "0");
+    for (int kartei = 1; kartei <= 6; ++kartei)
+        ini.Schreiben(AbschnittKarteien, std::to_string(kartei), std::to_string(KarteiAbstaende[kartei - 1]));
+    ini.InDatei(datei);
+}
+
+void TEinstellungen::SpeicherpfadErmitteln() {
+    if (SpeicherOrt == 1) {
+        Speicherpfad = OrdnerVon(Programmpfad);
+        return;
+    }
+    Speicherpfad = uSystem::BenutzerDatenOrdner() + "/Lernquirl/";
+    // A folder that cannot be created shows up when the database is opened there.
+    std::error_code fehler;
+    std::filesystem::create_directories(Speicherpfad, fehler);
+}
+
+int32_t TEinstellungen::GibKarteiAbstand(int kartei) const {
+    if (kartei < 1 || kartei > 6)
+        return 0;
+    return KarteiAbstaende[kartei - 1];
+}
+
+void TEinstellungen::SetKarteiAbstand(int kartei, int32_t tage) {
+    if (kartei >= 1 && kartei <= 6)
+        KarteiAbstaende[kartei - 1] = tage;
+}
+
+bool IstInListe(const std::string& wert, const TStringArray& liste) {
+    for (const std::string& element : liste)
+        if (element == wert)
+            return true;
+    return false;
+}
+
+bool GleichOhneAsciiGross(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (klein(a[i]) != klein(b[i]))
+            return false;
+    return true;
+}
+
+std::string DatumEinsetzen(const std::string& vorlage) {
+    return ErstesErsetzen(vorlage, "<datumStr>", uSystem::ZahlAlsText(uSystem::Heute(), 10));
+}
+
+std::string ErstesErsetzen(const std::string& text, const std::string& platzhalter, const std::string& wert) {
+    const std::size_t stelle = platzhalter.empty() ? std::string::npos : text.find(platzhalter);
+    if (stelle == std::string::npos)
+        return text;
+    std::string ergebnis;
+    ergebnis.reserve(text.size() - platzhalter.size() + wert.size());
+    ergebnis.append(text, 0, stelle).append(wert).append(text, stelle + platzhalter.size());
+    return ergebnis;
+}
+
+namespace {
+std::string Verdoppelt(const std::string& text, char zeichen) {
+    std::string ergebnis;
+    ergebnis.reserve(text.size() + 2);
+    ergebnis += zeichen;
+    for (char c : text) {
+        ergebnis += c;
+        if (c == zeichen)
+            ergebnis += c;
+    }
+    ergebnis += zeichen;
+    return ergebnis;
+}
+} // namespace
+
+std::string SqlText(const std::string& text) {
+    return Verdoppelt(text, '\'');
+}
+
+std::string SqlBezeichner(const std::string& name) {
+    return Verdoppelt(name, '"');
+}

@@ -1,0 +1,80 @@
+#include "uVokabeln.h"
+
+#include "uSystem.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+TVokabel::TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::string bekannt,
+                   std::string fremd, TEinstellungen* einstellungen)
+    : TVokabel(vokNr, std::move(fach), std::move(kategorie), std::move(bekannt), std::move(fremd), 1,
+               uSystem::Heute(), uSystem::Heute(), einstellungen) {}
+
+TVokabel::TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::string bekannt,
+                   std::string fremd, int32_t kartei, double erstellungsdatum, double abfragedatum,
+                   TEinstellungen* einstellungen)
+    : VokNr(vokNr), Fach(std::move(fach)), Kategorie(std::move(kategorie)), Bekannt(std::move(bekannt)),
+      Fremd(std::move(fremd)), Kartei(kartei), Erstellungsdatum(erstellungsdatum), Abfragedatum(abfragedatum),
+      Einstellungen(einstellungen) {}
+
+void TVokabel::SetKartei(int kartei, bool berechnen) {
+    if (kartei < 1 || kartei > 6)
+        throw std::runtime_error("Falscher Wertebereich");
+    // Without settings there is no interval to compute with; refuse before anything changes.
+    if (berechnen && !Einstellungen)
+        throw std::runtime_error("Es sind keine Einstellungen angegeben!");
+    Kartei = kartei;
+    if (berechnen)
+        AbfragedatumBerechnen(*Einstellungen);
+}
+
+void TVokabel::AbfragedatumBerechnen(const TEinstellungen& einstellungen) {
+    Abfragedatum = uSystem::Heute() + einstellungen.GibKarteiAbstand(Kartei);
+}
+
+void VokabelListeFreigeben(TVokabelListe& liste) {
+    for (auto& vokabel : liste)
+        vokabel.reset();
+    liste.clear();
+}
+
+namespace {
+// Order of first occurrence, exact comparison; a set keeps this linear for large collections.
+template <typename Feld> TStringArray Verschiedene(const TVokabelListe& liste, Feld feld) {
+    TStringArray ergebnis;
+    std::unordered_set<std::string_view> gesehen;
+    for (const auto& vokabel : liste) {
+        const std::string& wert = (*vokabel).*feld;
+        if (gesehen.insert(wert).second)
+            ergebnis.push_back(wert);
+    }
+    return ergebnis;
+}
+} // namespace
+
+TStringArray FaecherErmitteln(const TVokabelListe& liste) {
+    return Verschiedene(liste, &TVokabel::Fach);
+}
+
+TStringArray KategorienErmitteln(const TVokabelListe& liste) {
+    return Verschiedene(liste, &TVokabel::Kategorie);
+}
+
+void VokabelnMischen(TVokabelListe& liste) {
+    std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
+}
+
+void VokabelnMischen(TVokabelVerweise& liste) {
+    std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
+}
+
+std::mt19937& Zufallsgenerator() {
+    static std::mt19937 generator;
+    return generator;
+}
+
+void ZufallInitialisieren(uint32_t saat) {
+    Zufallsgenerator().seed(saat);
+}
