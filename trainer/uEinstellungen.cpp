@@ -1,5 +1,158 @@
 #include "uEinstellungen.h"
 
+#include "uAnker.h"
+#include "uMain.h"
+#include "uMeldung.h"
+#include "uUtils.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <stdexcept>
+
 TfrmEinstellungen* frmEinstellungen = nullptr;
 
-TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {}
+int32_t GanzzahlAusText(const std::string& text) {
+    const char* anfang = text.data();
+    const char* ende = text.data() + text.size();
+    if (anfang != ende && *anfang == '+' && ende - anfang > 1 && anfang[1] != '-')
+        ++anfang;
+    int32_t zahl = 0;
+    const auto [rest, fehler] = std::from_chars(anfang, ende, zahl, 10);
+    if (anfang == ende || fehler != std::errc() || rest != ende)
+        throw std::runtime_error("\"" + text + "\" is an invalid integer");
+    return zahl;
+}
+
+TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    resize(321, 380);
+
+    Label1 = new QLabel(QStringLiteral("Einstellungen"), this);
+    Label1->setGeometry(8, 6, 128, 24);
+    QFont schrift(QStringLiteral("Sans"));
+    schrift.setPixelSize(19);
+    schrift.setBold(true);
+    Label1->setFont(schrift);
+
+    rgrpSpeicherort = new QGroupBox(QStringLiteral("Speicherort der Vokabeln und der Einstellungen"), this);
+    rgrpSpeicherort->setGeometry(16, 40, 301, 72);
+    rbProgrammverzeichnis = new QRadioButton(QStringLiteral("Programverzeichnis"), rgrpSpeicherort);
+    rbBenutzerdatenverzeichnis =
+        new QRadioButton(QStringLiteral("Benutzerdatenverzeichnis"), rgrpSpeicherort);
+    auto* spalte = new QVBoxLayout(rgrpSpeicherort);
+    spalte->setContentsMargins(6, 6, 6, 6);
+    spalte->setSpacing(0);
+    for (QRadioButton* knopf : {rbProgrammverzeichnis, rbBenutzerdatenverzeichnis}) {
+        // The two choices share the height evenly.
+        knopf->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        spalte->addWidget(knopf);
+    }
+
+    grb1 = new QGroupBox(QStringLiteral("Kartei-Abstände (in Tagen)"), this);
+    grb1->setGeometry(64, 120, 184, 209);
+    // Positions inside the box count from the top of its contents, below the caption.
+    const QPoint innen = grb1->contentsRect().topLeft();
+    const int zeilen[6][2] = {{10, 3}, {41, 34}, {73, 66}, {105, 98}, {137, 130}, {169, 162}};
+    QLabel** labels[] = {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+    QLineEdit** felder[] = {&edtKartei1, &edtKartei2, &edtKartei3, &edtKartei4, &edtKartei5, &edtKartei6};
+    for (int n = 0; n < 6; ++n) {
+        *labels[n] = new QLabel(QStringLiteral("Kartei %1").arg(n + 1), grb1);
+        (*labels[n])->setGeometry(innen.x() + 13, innen.y() + zeilen[n][0], 43, 15);
+        *felder[n] = new QLineEdit(grb1);
+        (*felder[n])->setGeometry(innen.x() + 85, innen.y() + zeilen[n][1], 80, 22);
+        (*felder[n])->installEventFilter(this);
+    }
+
+    btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnAbbrechen->setGeometry(8, 332, 108, 40);
+    btnAbbrechen->setAutoDefault(false);
+    Verankern(btnAbbrechen, AnkerLinks | AnkerUnten);
+    btnOK = new QPushButton(QStringLiteral("Speichern"), this);
+    btnOK->setGeometry(201, 332, 108, 40);
+    btnOK->setAutoDefault(false);
+    Verankern(btnOK, AnkerRechts | AnkerUnten);
+
+    QWidget* reihenfolge[] = {btnOK,
+                              btnAbbrechen,
+                              rbProgrammverzeichnis,
+                              rbBenutzerdatenverzeichnis,
+                              edtKartei1,
+                              edtKartei2,
+                              edtKartei3,
+                              edtKartei4,
+                              edtKartei5,
+                              edtKartei6};
+    for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
+        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
+    connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);
+}
+
+std::array<QLineEdit*, 6> TfrmEinstellungen::KarteiFelder() const {
+    return {edtKartei1, edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6};
+}
+
+void TfrmEinstellungen::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+int TfrmEinstellungen::SpeicherortIndex() const {
+    if (rbProgrammverzeichnis->isChecked())
+        return 0;
+    return rbBenutzerdatenverzeichnis->isChecked() ? 1 : -1;
+}
+
+void TfrmEinstellungen::FormShow() {
+    if (Einstellungen->SpeicherOrt == 1)
+        rbProgrammverzeichnis->setChecked(true);
+    else
+        rbBenutzerdatenverzeichnis->setChecked(true);
+    const auto felder = KarteiFelder();
+    for (int n = 0; n < 6; ++n)
+        felder[n]->setText(QString::number(Einstellungen->GibKarteiAbstand(n + 1)));
+}
+
+bool TfrmEinstellungen::edtKarteiKeyPress(const QString& zeichen) {
+    // Only typed characters are filtered; editing and control keys (backspace among them) pass.
+    for (QChar c : zeichen)
+        if (c.isPrint() && !(c >= u'0' && c <= u'9'))
+            return true;
+    return false;
+}
+
+bool TfrmEinstellungen::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress && edtKarteiKeyPress(static_cast<QKeyEvent*>(ereignis)->text()))
+        return true;
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void TfrmEinstellungen::btnOKClick() {
+    // The file at the old place learns the new choice first; the intervals follow into the file at the
+    // place now chosen, which the next start reads.
+    Einstellungen->SpeicherOrt = SpeicherortIndex() == 0 ? 1 : 0;
+    Einstellungen->Speichern();
+    Einstellungen->SpeicherpfadErmitteln();
+    const auto felder = KarteiFelder();
+    for (int n = 0; n < 6; ++n)
+        Einstellungen->SetKarteiAbstand(n + 1, GanzzahlAusText(felder[n]->text().toStdString()));
+    Einstellungen->Speichern();
+    hide();
+    Meldung(QStringLiteral("Sie müssen die Anwendung neu starten, falls Sie etwas verändert haben."),
+            QStringLiteral("Neustart erforderlich"), TSymbol::Information, TKnoepfe::OK, parentWidget());
+    accept();
+}
+
+void TfrmEinstellungen::btnAbbrechenClick() {
+    reject();
+}

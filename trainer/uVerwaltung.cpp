@@ -1,5 +1,383 @@
 #include "uVerwaltung.h"
 
+#include "uAnker.h"
+#include "uDatumFeld.h"
+#include "uMain.h"
+#include "uMeldung.h"
+#include "uModal.h"
+#include "uProtokoll.h"
+#include "uSystem.h"
+#include "uVerwaltungModell.h"
+#include "uVokabelBearbeiten.h"
+#include "uVokabelDatenbank.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <algorithm>
+#include <functional>
+
 TfrmVerwaltung* frmVerwaltung = nullptr;
 
-TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : QDialog(eltern) {}
+namespace {
+
+const char* const Sortierspalten[] = {"Fach",   "Kategorie",    "Bekannt",         "Unbekannt",
+                                      "Kartei", "Abfragedatum", "Erstellungsdatum"};
+const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",         "Fremd",
+                                     "Kartei", "Abfragedatum", "Erstellungsdatum"};
+const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
+const int Spaltenbreiten[] = {100, 100, 200, 200, 50, 120, 120};
+
+QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
+    auto* label = new QLabel(QString::fromUtf8(text), eltern);
+    label->setGeometry(x, y, b, h);
+    return label;
+}
+
+QPushButton* NeuerKnopf(QWidget* eltern, const char* text, int x, int y, int b, int h) {
+    auto* knopf = new QPushButton(QString::fromUtf8(text), eltern);
+    knopf->setGeometry(x, y, b, h);
+    // Return in the search field must not press a button.
+    knopf->setAutoDefault(false);
+    return knopf;
+}
+
+QComboBox* NeueSortierliste(QWidget* eltern, int index, int x, int y) {
+    auto* liste = new QComboBox(eltern);
+    for (const char* spalte : Sortierspalten)
+        liste->addItem(QString::fromUtf8(spalte));
+    liste->setCurrentIndex(index);
+    liste->setGeometry(x, y, 168, 25);
+    return liste;
+}
+
+void Fett(QLabel* label, int pixel) {
+    QFont schrift(QStringLiteral("Sans"));
+    schrift.setPixelSize(pixel);
+    schrift.setBold(true);
+    label->setFont(schrift);
+}
+
+std::string Richtung(const QCheckBox* absteigend) {
+    return absteigend->isChecked() ? " DESC" : " ASC";
+}
+
+// The search pattern as an SQL literal. The store fills in "<datumStr>" wherever it first finds it, so a
+// pattern holding that placeholder is written as two joined literals that the store cannot mistake for it.
+std::string SuchLiteral(const std::string& muster) {
+    static const std::string platzhalter = "<datumStr>";
+    std::string literal;
+    std::size_t anfang = 0;
+    for (std::size_t fund = muster.find(platzhalter); fund != std::string::npos;
+         fund = muster.find(platzhalter, fund + 1)) {
+        literal += SqlText(muster.substr(anfang, fund + 1 - anfang)) + " || ";
+        anfang = fund + 1;
+    }
+    return literal + SqlText(muster.substr(anfang));
+}
+
+} // namespace
+
+TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Verwaltung"));
+    resize(930, 505);
+    setMinimumSize(770, 315);
+    setSizeGripEnabled(false);
+    ObenAufbauen();
+    UntenAufbauen();
+    ReihenfolgeSetzen();
+    Verbinden();
+}
+
+TfrmVerwaltung::~TfrmVerwaltung() {
+    Modell->Leeren();
+    VokabelListeFreigeben(AngezeigteVokabeln);
+}
+
+void TfrmVerwaltung::ObenAufbauen() {
+    lblUeberschrift = NeuesLabel(this, "Verwaltung", 8, 8, 126, 23);
+    Fett(lblUeberschrift, 19);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::Box);
+    Panel1->setFrameShadow(QFrame::Plain);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(8, 40, 914, 66);
+    Label1 = NeuesLabel(Panel1, "Sortieren nach:", 8, 10, 98, 15);
+    Label2 = NeuesLabel(Panel1, "1.", 118, 10, 15, 16);
+    Fett(Label2, 13);
+    cbbSortieren1 = NeueSortierliste(Panel1, 0, 136, 5);
+    ckbSortieren1 = new QCheckBox(QStringLiteral("Absteigend"), Panel1);
+    ckbSortieren1->setGeometry(304, 8, 95, 22);
+    Label3 = NeuesLabel(Panel1, "2.", 118, 40, 15, 16);
+    Fett(Label3, 13);
+    cbbSortieren2 = NeueSortierliste(Panel1, 1, 136, 33);
+    ckbSortieren2 = new QCheckBox(QStringLiteral("Absteigend"), Panel1);
+    ckbSortieren2->setGeometry(304, 34, 95, 22);
+    Label4 = NeuesLabel(Panel1, "Suchen in:", 416, 10, 67, 15);
+    cbbSuche = new QComboBox(Panel1);
+    cbbSuche->addItems({QStringLiteral("Fach"), QStringLiteral("Kategorie"), QStringLiteral("Bekannt"),
+                        QStringLiteral("Unbekannt")});
+    cbbSuche->setCurrentIndex(2);
+    cbbSuche->setGeometry(488, 5, 200, 25);
+    Label5 = NeuesLabel(Panel1, "nach:", 447, 40, 36, 15);
+    edtSuche = new QLineEdit(Panel1);
+    edtSuche->setGeometry(488, 35, 200, 20);
+    Verankern(Panel1, AnkerLinks | AnkerOben | AnkerRechts);
+
+    strgrdListe = new QTableView(this);
+    Modell = new TVerwaltungModell(AngezeigteVokabeln, this);
+    strgrdListe->setModel(Modell);
+    strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    strgrdListe->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    strgrdListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strgrdListe->setShowGrid(true);
+    strgrdListe->setWordWrap(false);
+    strgrdListe->setSortingEnabled(false);
+    strgrdListe->verticalHeader()->hide();
+    // Rows of one height let the view place 100 000 rows without measuring any of them.
+    strgrdListe->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    strgrdListe->verticalHeader()->setMinimumSectionSize(1);
+    strgrdListe->verticalHeader()->setDefaultSectionSize(strgrdListe->fontMetrics().height() + 8);
+    strgrdListe->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    strgrdListe->horizontalHeader()->setStretchLastSection(false);
+    strgrdListe->horizontalHeader()->setHighlightSections(false);
+    for (int spalte = 0; spalte < 7; ++spalte)
+        strgrdListe->setColumnWidth(spalte, Spaltenbreiten[spalte]);
+    strgrdListe->setGeometry(8, 112, 914, 256);
+    Verankern(strgrdListe, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+}
+
+void TfrmVerwaltung::UntenAufbauen() {
+    const unsigned untenLinks = AnkerLinks | AnkerUnten;
+    Label10 = NeuesLabel(this, "Einzelne Vokabel:", 8, 376, 109, 15);
+    btnVokabelAendern = NeuerKnopf(this, "Vokabel bearbeiten", 8, 403, 136, 40);
+    Label6 = NeuesLabel(this, "Fach:", 160, 376, 34, 15);
+    cbbFach = new QComboBox(this);
+    cbbFach->setEditable(true);
+    cbbFach->setInsertPolicy(QComboBox::NoInsert);
+    cbbFach->setGeometry(160, 397, 144, 27);
+    btnFach = NeuerKnopf(this, "Fach setzen", 160, 430, 144, 25);
+    Label7 = NeuesLabel(this, "Kategorie:", 312, 376, 65, 15);
+    cbbKategorie = new QComboBox(this);
+    cbbKategorie->setEditable(true);
+    cbbKategorie->setInsertPolicy(QComboBox::NoInsert);
+    cbbKategorie->setGeometry(312, 397, 144, 27);
+    btnKategorie = NeuerKnopf(this, "Kategorie setzen", 312, 430, 144, 25);
+    Label8 = NeuesLabel(this, "Kartei:", 464, 376, 41, 15);
+    spnKartei = new QSpinBox(this);
+    spnKartei->setRange(1, 6);
+    spnKartei->setValue(1);
+    spnKartei->setGeometry(464, 400, 144, 20);
+    btnKartei = NeuerKnopf(this, "Kartei setzen", 464, 430, 144, 25);
+    Label9 = NeuesLabel(this, "Abfragedatum:", 616, 376, 94, 15);
+    dtedtAbfrage = new TDatumFeld(this);
+    dtedtAbfrage->setGeometry(616, 400, 120, 20);
+    btnAbfrage = NeuerKnopf(this, "Abfragedatum setzen", 616, 430, 144, 25);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Label10, btnVokabelAendern, Label6, cbbFach, btnFach, Label7, cbbKategorie, btnKategorie, Label8,
+             spnKartei, btnKartei, Label9, dtedtAbfrage, btnAbfrage})
+        Verankern(control, untenLinks);
+    btnZurueck = NeuerKnopf(this, "<= Zurück", 687, 459, 240, 40);
+    Verankern(btnZurueck, AnkerRechts | AnkerUnten);
+}
+
+void TfrmVerwaltung::ReihenfolgeSetzen() {
+    const QWidget* reihenfolge[] = {
+        strgrdListe,   cbbSortieren1, cbbSortieren2, cbbSuche,   edtSuche,          ckbSortieren1,
+        ckbSortieren2, btnZurueck,    dtedtAbfrage,  btnAbfrage, btnVokabelAendern, cbbFach,
+        btnFach,       cbbKategorie,  btnKategorie,  btnKartei,  spnKartei};
+    for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
+        setTabOrder(const_cast<QWidget*>(reihenfolge[i - 1]), const_cast<QWidget*>(reihenfolge[i]));
+}
+
+void TfrmVerwaltung::Verbinden() {
+    connect(cbbSortieren1, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSortieren1Change);
+    connect(cbbSortieren2, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSortieren1Change);
+    connect(ckbSortieren1, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
+    connect(ckbSortieren2, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
+    connect(cbbSuche, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSucheChange);
+    connect(edtSuche, &QLineEdit::textChanged, this, &TfrmVerwaltung::cbbSucheChange);
+    connect(strgrdListe, &QTableView::doubleClicked, this, &TfrmVerwaltung::strgrdListeDblClick);
+    connect(btnVokabelAendern, &QPushButton::clicked, this, &TfrmVerwaltung::btnVokabelAendernClick);
+    connect(btnFach, &QPushButton::clicked, this, &TfrmVerwaltung::btnFachClick);
+    connect(btnKategorie, &QPushButton::clicked, this, &TfrmVerwaltung::btnKategorieClick);
+    connect(btnKartei, &QPushButton::clicked, this, &TfrmVerwaltung::btnKarteiClick);
+    connect(btnAbfrage, &QPushButton::clicked, this, &TfrmVerwaltung::btnAbfrageClick);
+    connect(btnZurueck, &QPushButton::clicked, this, &TfrmVerwaltung::btnZurueckClick);
+}
+
+void TfrmVerwaltung::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmVerwaltung::FormShow() {
+    SortierKlausel.clear();
+    SuchKlausel.clear();
+    SortierungAendern();
+    VokabelnLaden();
+    FachUndKategorieLaden();
+    dtedtAbfrage->SetDatum(uSystem::Heute());
+    cbbSortieren1->setFocus();
+}
+
+void TfrmVerwaltung::SortierungAendern() {
+    SortierKlausel = std::string("ORDER BY ") + Sortierfelder[cbbSortieren1->currentIndex()] +
+                     Richtung(ckbSortieren1) + ", " + Sortierfelder[cbbSortieren2->currentIndex()] +
+                     Richtung(ckbSortieren2);
+}
+
+void TfrmVerwaltung::SucheAendern() {
+    const std::string muster = "%" + edtSuche->text().toStdString() + "%";
+    SuchKlausel =
+        std::string("WHERE ") + Suchfelder[cbbSuche->currentIndex()] + " LIKE " + SuchLiteral(muster);
+}
+
+void TfrmVerwaltung::VokabelnLaden() {
+    // The grid lets go of the rows before they are freed: should the query fail, it shows an empty list,
+    // which is what AngezeigteVokabeln then holds.
+    Modell->Leeren();
+    VokabelListeFreigeben(AngezeigteVokabeln);
+    AngezeigteVokabeln =
+        VokabelDB->GibVokabeln("SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel);
+    ListeAnzeigen();
+}
+
+void TfrmVerwaltung::ListeAnzeigen() {
+    Modell->Anzeigen();
+}
+
+namespace {
+void ListeFuellen(QComboBox* box, const TStringArray& werte) {
+    box->clear();
+    box->clearEditText();
+    for (const std::string& wert : werte)
+        box->addItem(QString::fromStdString(wert));
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
+}
+} // namespace
+
+void TfrmVerwaltung::FachUndKategorieLaden() {
+    ListeFuellen(cbbFach, FaecherErmitteln(AngezeigteVokabeln));
+    ListeFuellen(cbbKategorie, KategorienErmitteln(AngezeigteVokabeln));
+}
+
+TVokabelVerweise TfrmVerwaltung::GibMarkierteVokabeln() const {
+    std::vector<int> zeilen;
+    for (const QItemSelectionRange& bereich : strgrdListe->selectionModel()->selection())
+        for (int zeile = bereich.top(); zeile <= bereich.bottom(); ++zeile)
+            zeilen.push_back(zeile);
+    std::sort(zeilen.begin(), zeilen.end());
+    zeilen.erase(std::unique(zeilen.begin(), zeilen.end()), zeilen.end());
+    TVokabelVerweise markiert;
+    markiert.reserve(zeilen.size());
+    for (int zeile : zeilen)
+        if (zeile >= 0 && static_cast<std::size_t>(zeile) < AngezeigteVokabeln.size())
+            markiert.push_back(AngezeigteVokabeln[static_cast<std::size_t>(zeile)].get());
+    return markiert;
+}
+
+void TfrmVerwaltung::cbbSortieren1Change() {
+    SortierungAendern();
+    VokabelnLaden();
+}
+
+void TfrmVerwaltung::ckbSortieren1Change() {
+    cbbSortieren1Change();
+}
+
+void TfrmVerwaltung::cbbSucheChange() {
+    if (edtSuche->text().isEmpty())
+        SuchKlausel.clear();
+    else
+        SucheAendern();
+    VokabelnLaden();
+}
+
+void TfrmVerwaltung::strgrdListeDblClick() {
+    btnVokabelAendernClick();
+}
+
+void TfrmVerwaltung::btnVokabelAendernClick() {
+    TVokabelVerweise markiert = GibMarkierteVokabeln();
+    if (markiert.size() != 1) {
+        Meldung(
+            QStringLiteral("Sie können nur eine Vokabel ändern. Dazu muss genau eine Zeile markiert werden."),
+            QStringLiteral("Fehler beim Bearbeiten"), TSymbol::Fehler, TKnoepfe::OK, this);
+        return;
+    }
+    uProtokoll::Schreiben("Folgende Vokabel ist markiert:" + std::to_string(markiert.front()->VokNr));
+    frmVokabelBearbeiten->Vokabel = markiert.front();
+    ModalZeigen(*frmVokabelBearbeiten);
+    frmVokabelBearbeiten->Vokabel = nullptr;
+    VokabelnLaden();
+    FachUndKategorieLaden();
+}
+
+// Writes the new value into every marked entry that does not have it yet, in row order, then reloads.
+// Should a write fail, the entries before it stay written, the failing one gets its stored values back (so
+// the grid keeps showing what the store holds) and nothing is reloaded.
+void TfrmVerwaltung::MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
+                                      const std::function<void(TVokabel&)>& setzen) {
+    const TVokabelVerweise markiert = GibMarkierteVokabeln();
+    VokabelDB->TransaktionBeginnen();
+    try {
+        for (TVokabel* vokabel : markiert) {
+            if (hatWert(*vokabel))
+                continue;
+            TVokabel vorher = *vokabel;
+            try {
+                setzen(*vokabel);
+                VokabelDB->VokabelSpeichern(*vokabel);
+            } catch (...) {
+                *vokabel = std::move(vorher);
+                throw;
+            }
+        }
+    } catch (...) {
+        VokabelDB->TransaktionBeenden();
+        throw;
+    }
+    VokabelDB->TransaktionBeenden();
+    VokabelnLaden();
+    FachUndKategorieLaden();
+}
+
+void TfrmVerwaltung::btnFachClick() {
+    const std::string fach = cbbFach->currentText().toStdString();
+    MarkierteAendern([&](const TVokabel& v) { return v.Fach == fach; }, [&](TVokabel& v) { v.Fach = fach; });
+}
+
+void TfrmVerwaltung::btnKategorieClick() {
+    const std::string kategorie = cbbKategorie->currentText().toStdString();
+    MarkierteAendern([&](const TVokabel& v) { return v.Kategorie == kategorie; },
+                     [&](TVokabel& v) { v.Kategorie = kategorie; });
+}
+
+void TfrmVerwaltung::btnKarteiClick() {
+    const int kartei = spnKartei->value();
+    MarkierteAendern([&](const TVokabel& v) { return v.Kartei == kartei; },
+                     [&](TVokabel& v) { v.SetKartei(kartei, false); });
+}
+
+void TfrmVerwaltung::btnAbfrageClick() {
+    const double datum = dtedtAbfrage->DatumOder(uSystem::Heute());
+    MarkierteAendern([&](const TVokabel& v) { return v.Abfragedatum == datum; },
+                     [&](TVokabel& v) { v.Abfragedatum = datum; });
+}
+
+void TfrmVerwaltung::btnZurueckClick() {
+    close();
+}
