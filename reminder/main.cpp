@@ -1,2 +1,16 @@
 // The due reminder LernquirlFaellig.
-int main() { return 0; }
+#include "uAnwendung.h"
+#include "uMain.h"
+#include "uSystem.h"
+
+int main(int argc, char** argv) {
+    TAnwendung anwendung(argc, argv, QStringLiteral("LernquirlFaellig"));
+    uSystem::SystemInitialisieren();
+    TfrmMain fenster;
+    frmMain = &fenster;
+    // Nobody due: end right after start-up without showing anything.
+    if (FaelligeListe.empty())
+        return 0;
+    fenster.show();
+    return anwendung.exec();
+}

@@ -1,0 +1,169 @@
+#include "uMain.h"
+
+#include "uAnwendung.h"
+#include "uBenutzer.h"
+#include "uProtokoll.h"
+#include "uUtils.h"
+#include "uVokabelDatenbank.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+
+TFaelligeListe FaelligeListe;
+TfrmMain* frmMain = nullptr;
+
+TFaelligeListe FaelligeZaehlen(const std::string& programmpfad) {
+    auto einstellungen = std::make_unique<TEinstellungen>(programmpfad);
+    einstellungen->Laden();
+    TVokabelDatenbank datenbank(std::move(einstellungen));
+    TFaelligeListe liste;
+    for (const std::string& benutzer : datenbank.Benutzerdatenbank().Benutzerliste) {
+        datenbank.SetBenutzer(benutzer);
+        // The database counts the rows the due template selects; the entries themselves are never needed.
+        const auto anzahl = static_cast<int32_t>(datenbank.GibAnzahl(FaelligVorlage));
+        if (anzahl == 0)
+            continue;
+        liste.push_back({benutzer, anzahl});
+        uProtokoll::Schreiben(benutzer + std::to_string(anzahl));
+    }
+    return liste;
+}
+
+QString TrainerpfadErmitteln(const QString& programmpfad) {
+    const QFileInfo programm(programmpfad);
+    const QString endung = programm.suffix();
+    return programm.absolutePath() + QStringLiteral("/Lernquirl") +
+           (endung.isEmpty() ? QString() : QStringLiteral(".") + endung);
+}
+
+namespace {
+
+// QProcess reports a failed start only as text; the error number comes from the file itself where it
+// tells one, else from matching the system's error texts.
+int StartFehlernummer(const QString& pfad, const QString& fehlertext) {
+    if (access(QFile::encodeName(pfad).constData(), X_OK) != 0)
+        return errno;
+    for (int nummer = 1; nummer < 256; ++nummer) {
+        const QString text = QString::fromLocal8Bit(std::strerror(nummer));
+        if (fehlertext.endsWith(text))
+            return nummer;
+    }
+    return ENOEXEC;
+}
+
+} // namespace
+
+int ProgrammAusfuehren(const QString& pfad) {
+    QProcess prozess;
+    // The trainer talks to the same terminal as the reminder; nothing of its output is collected here.
+    prozess.setProcessChannelMode(QProcess::ForwardedChannels);
+    prozess.setInputChannelMode(QProcess::ForwardedInputChannel);
+    prozess.start(pfad, QStringList());
+    if (!prozess.waitForStarted(-1))
+        return StartFehlernummer(pfad, prozess.errorString());
+    prozess.waitForFinished(-1);
+    return 0;
+}
+
+TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(eltern) {
+    setWindowTitle(QStringLiteral("Lernquirl - Fällige Vokabeln"));
+    setFixedSize(374, 240);
+
+    Label1 = new QLabel(QStringLiteral("Fällige Vokabeln"), this);
+    Label1->setGeometry(8, 8, 182, 23);
+    QFont titelschrift(QStringLiteral("Sans"));
+    titelschrift.setPixelSize(19);
+    titelschrift.setBold(true);
+    Label1->setFont(titelschrift);
+
+    Label2 = new QLabel(QStringLiteral("Heute sind für die folgenden Benutzer Vokabeln fällig:"), this);
+    Label2->setGeometry(16, 40, 337, 15);
+
+    strgrdBenutzer = new QTableWidget(0, 2, this);
+    strgrdBenutzer->setGeometry(16, 64, 344, 120);
+    strgrdBenutzer->setHorizontalHeaderLabels(
+        {QStringLiteral("Benutzer"), QStringLiteral("Anzahl Vokabeln")});
+    strgrdBenutzer->setColumnWidth(0, 200);
+    strgrdBenutzer->setColumnWidth(1, 110);
+    strgrdBenutzer->verticalHeader()->hide();
+    strgrdBenutzer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    btnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
+    btnBeenden->setGeometry(16, 192, 120, 42);
+    btnStarten = new QPushButton(QStringLiteral("Lernquirl starten"), this);
+    btnStarten->setGeometry(200, 192, 160, 42);
+
+    connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
+    connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);
+
+    if (QScreen* bildschirm = screen())
+        move(bildschirm->availableGeometry().center() - rect().center());
+
+    FormCreate(programmpfad.isEmpty() ? QCoreApplication::applicationFilePath() : programmpfad);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate(const QString& programmpfad) {
+    Trainerpfad = TrainerpfadErmitteln(programmpfad);
+    FaelligeListe.clear();
+    // Created outside the event loop, so the error report is called here rather than by the application.
+    try {
+        FaelligeListe = FaelligeZaehlen(programmpfad.toStdString());
+    } catch (const std::exception& fehler) {
+        FehlerMelden(fehler.what());
+    }
+    // With nobody due the program entry ends at once and never shows this window.
+}
+
+void TfrmMain::FormShow() {
+    strgrdBenutzer->setRowCount(static_cast<int>(FaelligeListe.size()));
+    for (std::size_t i = 0; i < FaelligeListe.size(); ++i) {
+        const auto zeile = static_cast<int>(i);
+        strgrdBenutzer->setItem(zeile, 0,
+                                new QTableWidgetItem(QString::fromStdString(FaelligeListe[i].Benutzer)));
+        strgrdBenutzer->setItem(zeile, 1, new QTableWidgetItem(QString::number(FaelligeListe[i].Anzahl)));
+    }
+}
+
+void TfrmMain::btnBeendenClick() {
+    QCoreApplication::quit();
+}
+
+void TfrmMain::btnStartenClick() {
+    hide();
+    QCoreApplication::processEvents();
+    const int fehlernummer = ProgrammAusfuehren(Trainerpfad);
+    if (fehlernummer == 0) {
+        close();
+        return;
+    }
+    FehlerMelden("Failed to execute " + Trainerpfad.toStdString() + " : " + std::to_string(fehlernummer));
+    // Hidden and without a trainer nothing would ever end the reminder: the user gets the list back.
+    show();
+}
+
+void TfrmMain::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* ereignis) {
+    QWidget::closeEvent(ereignis);
+    // Also after the trainer has ended, when the window is hidden and its closing alone would not quit.
+    QCoreApplication::quit();
+}

@@ -1,0 +1,62 @@
+// The reminder's one window: counts the entries due today for every registered user when it is created,
+// lists the users that have any, and starts the trainer on request, waiting for it to end.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+struct TFaelligeVokabeln {
+    std::string Benutzer;
+    int32_t Anzahl = 0; // at least 1
+};
+
+using TFaelligeListe = std::vector<TFaelligeVokabeln>;
+
+// One element per user with due entries, in the order of the registry.
+extern TFaelligeListe FaelligeListe;
+
+// Opens the settings and the database for the given program file, counts the due entries of every
+// registered user and closes both again; writes "<name><count>" to the diagnostic log per listed user.
+TFaelligeListe FaelligeZaehlen(const std::string& programmpfad);
+
+// "Lernquirl" with the extension of the given program file, in that file's directory.
+QString TrainerpfadErmitteln(const QString& programmpfad);
+
+// Runs the program without arguments, in this process's working directory and environment, and waits for
+// its end. 0 when it ran; otherwise the system's error number of the failed start.
+int ProgrammAusfuehren(const QString& pfad);
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // The program file decides where the settings are looked for and where the trainer is expected.
+    explicit TfrmMain(const QString& programmpfad = QString(), QWidget* eltern = nullptr);
+    ~TfrmMain() override;
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QTableWidget* strgrdBenutzer;
+    QPushButton* btnBeenden;
+    QPushButton* btnStarten;
+
+    QString Trainerpfad;
+
+    void FormCreate(const QString& programmpfad);
+    void FormShow();
+    void btnBeendenClick();
+    void btnStartenClick();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+};
+
+extern TfrmMain* frmMain;

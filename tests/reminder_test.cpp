@@ -1,0 +1,222 @@
+// The reminder: which users it counts and lists, its diagnostic lines, its list window, and how it starts
+// the trainer (present, absent, not executable).
+#include "uMain.h"
+
+#include "uAnwendung.h"
+#include "uBenutzer.h"
+#include "uProtokoll.h"
+#include "uSkript.h"
+#include "uTestUmgebung.h"
+#include "uUtils.h"
+#include "uVokabelDatenbank.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TEintrag {
+    int Kartei;
+    double Abfragedatum;
+};
+
+struct TBenutzerDaten {
+    std::string Name;
+    std::vector<TEintrag> Eintraege;
+};
+
+void Anlegen(const TTestUmgebung& umgebung, const std::vector<TBenutzerDaten>& benutzer) {
+    auto db = umgebung.NeueDatenbank();
+    for (const auto& daten : benutzer) {
+        db->Benutzerdatenbank().BenutzerAnlegen(daten.Name, "d41d8cd98f00b204e9800998ecf8427e");
+        db->SetBenutzer(daten.Name);
+        for (const auto& eintrag : daten.Eintraege)
+            db->VokabelHinzufuegen(TVokabel(0, "Englisch", "Tiere", "Hund", "dog", eintrag.Kartei, TestHeute,
+                                            eintrag.Abfragedatum, db->Einstellungen.get()));
+    }
+}
+
+std::string AlsText(const TFaelligeListe& liste) {
+    std::string text;
+    for (const auto& zeile : liste)
+        text += zeile.Benutzer + ":" + std::to_string(zeile.Anzahl) + " ";
+    return text;
+}
+
+std::string ReminderPfad(const TTestUmgebung& umgebung) {
+    return (umgebung.Programmordner / "LernquirlFaellig").string();
+}
+
+const double Gestern = TestHeute - 1, Morgen = TestHeute + 1;
+
+const std::vector<TBenutzerDaten> ZweiBenutzer = {
+    // Created out of order: the registry lists by name.
+    {"Zora", {{1, TestHeute}, {3, Gestern}, {5, TestHeute - 400}, {2, Morgen}}},
+    {"Carl", {{6, Gestern}, {4, Morgen}}},
+    {"Bernd", {{1, TestHeute}, {6, TestHeute}}},
+};
+
+} // namespace
+
+TEST(ReminderZaehlen, ListetNurBenutzerMitFaelligenInRegistryReihenfolge) {
+    struct TFall {
+        const char* Name;
+        std::vector<TBenutzerDaten> Benutzer;
+        std::string Erwartet;
+    };
+    const std::vector<TFall> faelle = {
+        {"keine Benutzer", {}, ""},
+        {"ein Benutzer ohne Vokabeln", {{"Anna", {}}}, ""},
+        {"fällige nur in Kartei 6", {{"Anna", {{6, TestHeute}, {6, Gestern}, {6, TestHeute - 100}}}}, ""},
+        {"heute zählt, morgen nicht", {{"Anna", {{1, TestHeute}, {2, Morgen}, {3, Gestern}}}}, "Anna:2 "},
+        {"zwei Benutzer mit eigenen Zahlen", ZweiBenutzer, "Bernd:1 Zora:3 "},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TTestUmgebung umgebung;
+        Anlegen(umgebung, fall.Benutzer);
+        const fs::path datenbank = umgebung.BenutzerOrdner() / "vokabeln.db";
+        const fs::path einstellungen = umgebung.BenutzerOrdner() / EinstellungsDateiName;
+        const std::string vorher = DateiLesen(datenbank), einstellungenVorher = DateiLesen(einstellungen);
+
+        const TFaelligeListe liste = FaelligeZaehlen(ReminderPfad(umgebung));
+        EXPECT_EQ(AlsText(liste), fall.Erwartet);
+
+        // The reminder only reads.
+        EXPECT_EQ(DateiLesen(datenbank), vorher);
+        EXPECT_EQ(DateiLesen(einstellungen), einstellungenVorher);
+
+        // The counts are those of the rows the due template selects.
+        auto db = umgebung.NeueDatenbank();
+        std::map<std::string, int32_t> gezaehlt;
+        for (const auto& zeile : liste)
+            gezaehlt[zeile.Benutzer] = zeile.Anzahl;
+        for (const auto& name : db->Benutzerdatenbank().Benutzerliste) {
+            db->SetBenutzer(name);
+            EXPECT_EQ(static_cast<int32_t>(db->GibVokabeln(FaelligVorlage).size()), gezaehlt[name]) << name;
+        }
+    }
+}
+
+TEST(ReminderZaehlen, OhneDatenWerdenEinstellungenUndDatenbankAngelegt) {
+    TTestUmgebung umgebung;
+    EXPECT_EQ(AlsText(FaelligeZaehlen(ReminderPfad(umgebung))), "");
+    EXPECT_TRUE(fs::exists(umgebung.BenutzerOrdner() / EinstellungsDateiName));
+    EXPECT_TRUE(fs::exists(umgebung.BenutzerOrdner() / "vokabeln.db"));
+}
+
+TEST(ReminderZaehlen, SchreibtJeGelistetemBenutzerEineProtokollzeile) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    std::vector<std::string> zeilen;
+    uProtokoll::SetZiel([&zeilen](const std::string& zeile) { zeilen.push_back(zeile); });
+    FaelligeZaehlen(ReminderPfad(umgebung));
+    uProtokoll::SetZiel({});
+    // The store logs its statements as well; only the lines that are a user name and a number count here.
+    const std::regex benutzerzeile("(Bernd|Carl|Zora)[0-9]+");
+    std::vector<std::string> benutzerzeilen;
+    for (const auto& zeile : zeilen)
+        if (std::regex_match(zeile, benutzerzeile))
+            benutzerzeilen.push_back(zeile);
+    EXPECT_EQ(benutzerzeilen, (std::vector<std::string>{"Bernd1", "Zora3"}));
+}
+
+TEST(ReminderFenster, ZeigtDieListeInDerTabelle) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    TfrmMain fenster(QString::fromStdString(ReminderPfad(umgebung)));
+    EXPECT_EQ(fenster.Trainerpfad, QString::fromStdString((umgebung.Programmordner / "Lernquirl").string()));
+    fenster.show();
+    EreignisseAbarbeiten();
+    const QTableWidget& tabelle = *fenster.strgrdBenutzer;
+    ASSERT_EQ(tabelle.rowCount(), 2);
+    EXPECT_EQ(tabelle.horizontalHeaderItem(0)->text(), QStringLiteral("Benutzer"));
+    EXPECT_EQ(tabelle.horizontalHeaderItem(1)->text(), QStringLiteral("Anzahl Vokabeln"));
+    EXPECT_EQ(tabelle.item(0, 0)->text(), QStringLiteral("Bernd"));
+    EXPECT_EQ(tabelle.item(0, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(tabelle.item(1, 0)->text(), QStringLiteral("Zora"));
+    EXPECT_EQ(tabelle.item(1, 1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Lernquirl - Fällige Vokabeln"));
+    EXPECT_EQ(fenster.size(), QSize(374, 240));
+}
+
+TEST(ReminderFenster, NameMitEndungFindetDenTrainerMitDerselbenEndung) {
+    EXPECT_EQ(TrainerpfadErmitteln(QStringLiteral("/opt/lq/LernquirlFaellig.exe")),
+              QStringLiteral("/opt/lq/Lernquirl.exe"));
+    EXPECT_EQ(TrainerpfadErmitteln(QStringLiteral("/opt/lq/LernquirlFaellig")),
+              QStringLiteral("/opt/lq/Lernquirl"));
+}
+
+// The programs lie in a folder with a blank in its name, which a command line would split.
+class ReminderStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Ordner = Umgebung.Wurzel / "mein programm";
+        Arbeitsordner = Umgebung.Wurzel / "arbeit";
+        fs::create_directories(Ordner);
+        fs::create_directories(Arbeitsordner);
+        AlterOrdner = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(Arbeitsordner.string()));
+        Fenster = std::make_unique<TfrmMain>(QString::fromStdString((Ordner / "LernquirlFaellig").string()));
+        Fenster->show();
+        EreignisseAbarbeiten();
+    }
+    void TearDown() override {
+        Fenster.reset();
+        QDir::setCurrent(AlterOrdner);
+    }
+    TTestUmgebung Umgebung;
+    TSkript Skript;
+    fs::path Ordner, Arbeitsordner;
+    QString AlterOrdner;
+    std::unique_ptr<TfrmMain> Fenster;
+};
+
+TEST_F(ReminderStart, StartetDenTrainerOhneArgumenteImEigenenArbeitsordnerUndEndet) {
+    const fs::path trainer = Ordner / "Lernquirl";
+    fs::copy_file(TESTTRAINER, trainer);
+    setenv("LERNQUIRL_TESTMARKE", "geerbt", 1);
+    QTest::mouseClick(Fenster->btnStarten, Qt::LeftButton);
+    unsetenv("LERNQUIRL_TESTMARKE");
+
+    EXPECT_EQ(DateiLesen(Ordner / "aufruf.txt"),
+              "programm=" + trainer.string() + "\nordner=" + Arbeitsordner.string() + "\nmarke=geerbt\n");
+    EXPECT_TRUE(Skript.Fehlerberichte.empty());
+    EXPECT_FALSE(Fenster->isVisible());
+}
+
+TEST_F(ReminderStart, FehlschlagMeldetPfadUndFehlernummerUndZeigtDasFensterWieder) {
+    struct TFall {
+        const char* Name;
+        bool Vorhanden;
+        int Fehlernummer;
+    };
+    for (const TFall& fall : {TFall{"fehlt", false, ENOENT}, TFall{"nicht ausführbar", true, EACCES}}) {
+        SCOPED_TRACE(fall.Name);
+        const fs::path trainer = Ordner / "Lernquirl";
+        fs::remove(trainer);
+        if (fall.Vorhanden) {
+            DateiSchreiben(trainer, "#!/bin/sh\n");
+            fs::permissions(trainer, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        Skript.Fehlerberichte.clear();
+        Fenster->btnStartenClick();
+        EreignisseAbarbeiten();
+        ASSERT_EQ(Skript.Fehlerberichte.size(), 1u);
+        EXPECT_EQ(Skript.Fehlerberichte[0], FehlerberichtText("Failed to execute " + trainer.string() +
+                                                              " : " + std::to_string(fall.Fehlernummer)));
+        EXPECT_TRUE(Fenster->isVisible());
+    }
+}
