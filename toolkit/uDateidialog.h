@@ -10,8 +10,8 @@ class QWidget;
 
 struct TDateidialogAufruf {
     QString Titel;
-    QStringList Filter;      // "CSV-Dateien (*.csv)", ...; the first one is preselected
-    QString Standardendung;  // "csv"; appended when the typed name has none
+    QStringList Filter;     // "CSV-Dateien (*.csv)", ...; the first one is preselected
+    QString Standardendung; // "csv"; appended when the typed name has none
     QString Startname;
 };
 

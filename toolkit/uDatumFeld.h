@@ -32,10 +32,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override; // Alt+Down and F4 open the calendar
 
 private:
     QLineEdit* edt;
     QToolButton* btn;
     bool WochenAbMontag = false;
-    void KalenderZeigen();
+    void KalenderZeigen(); // modal through ModalZeigen; OK writes the chosen date into the text
+    void PopupPlatzieren(QWidget& popup) const;
 };
