@@ -19,8 +19,15 @@ QString ProgrammTitel() {
     return QCoreApplication::applicationName();
 }
 
+// Over the window the user was working in, so that the box is not lost behind it.
+QWidget* BoxEltern() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 TFehlerAntwort FehlerboxZeigen(const QString& titel, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, titel, text, QMessageBox::NoButton, BoxEltern());
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* abbrechen = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
