@@ -1,5 +1,160 @@
 #include "uEingabe.h"
 
-TfrmEingabe* frmEingabe = nullptr;
+#include "uLernHilfen.h"
+#include "uMain.h"
+#include "uMeldung.h"
+#include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
 
-TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {}
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TfrmEingabe* frmEingabe = nullptr;
+int EingabeZaehler = 0;
+
+namespace {
+
+const QString FachAufforderung = QStringLiteral("Bitte Fach wählen");
+const QString KategorieAufforderung = QStringLiteral("Bitte Kategorie wählen");
+
+QLabel* SpaltenKopf(const QString& text, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Eingabe"));
+    resize(783, 361);
+
+    Label4 = new QLabel(QStringLiteral("Eingabe"), this);
+    Label4->setGeometry(8, 8, 89, 23);
+    UeberschriftSchrift(*Label4);
+    lblZaehler = new QLabel(QStringLiteral("(0)"), this);
+    lblZaehler->setGeometry(96, 16, 64, 15);
+    Label5 = new QLabel(QStringLiteral("Fach:"), this);
+    Label5->setGeometry(16, 46, 34, 15);
+    cbbFach = FreieAuswahl(this);
+    cbbFach->setGeometry(64, 40, 272, 27);
+    Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), this);
+    Label1->setGeometry(16, 80, 272, 15);
+    Label2 = SpaltenKopf(QStringLiteral("Das Fremde:"), this);
+    Label2->setGeometry(296, 80, 272, 15);
+    Label2->setLayoutDirection(Qt::RightToLeft);
+    mmoBekannt = new QPlainTextEdit(this);
+    mmoBekannt->setGeometry(16, 104, 272, 216);
+    mmoBekannt->setTabChangesFocus(true);
+    mmoFremd = new QPlainTextEdit(this);
+    mmoFremd->setGeometry(296, 104, 272, 216);
+    mmoFremd->setTabChangesFocus(true);
+    Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
+    Label3->setGeometry(231, 334, 65, 15);
+    cbbKategorie = FreieAuswahl(this);
+    cbbKategorie->setGeometry(296, 328, 272, 27);
+    btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
+    btnSpeichern->setGeometry(576, 104, 200, 40);
+    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
+    btnZuruck->setGeometry(576, 312, 200, 40);
+
+    Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
+    ReturnNurAufKnopf(*this);
+
+    connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
+    connect(cbbFach, &QComboBox::activated, this, &TfrmEingabe::cbbFachSelect);
+    cbbKategorie->installEventFilter(this);
+    cbbKategorie->lineEdit()->installEventFilter(this);
+    mmoFremd->installEventFilter(this);
+    connect(btnSpeichern, &QPushButton::clicked, this, &TfrmEingabe::btnSpeichernClick);
+    connect(btnZuruck, &QPushButton::clicked, this, &TfrmEingabe::btnZuruckClick);
+}
+
+void TfrmEingabe::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::FocusIn && (ziel == cbbKategorie || ziel == cbbKategorie->lineEdit()))
+        cbbKategorieEnter();
+    if (ziel == mmoFremd && ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        return mmoFremdKeyDown(taste->key(), taste->modifiers());
+    }
+    return QDialog::eventFilter(ziel, ereignis);
+}
+
+void TfrmEingabe::FormShow() {
+    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
+    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
+    cbbFach->setEditText(FachAufforderung);
+    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
+    cbbKategorie->setEditText(KategorieAufforderung);
+    TexteFreigeben(false);
+    cbbFach->setFocus();
+    mmoBekannt->clear();
+    mmoFremd->clear();
+    EingabeZaehler = 0;
+    lblZaehler->setText(QStringLiteral("(0)"));
+    VokabelListeFreigeben(alle);
+}
+
+void TfrmEingabe::TexteFreigeben(bool frei) {
+    mmoBekannt->setEnabled(frei);
+    mmoFremd->setEnabled(frei);
+    cbbKategorie->setEnabled(frei);
+    btnSpeichern->setEnabled(frei);
+}
+
+void TfrmEingabe::cbbFachChange() {
+    TexteFreigeben(!cbbFach->currentText().isEmpty());
+}
+
+void TfrmEingabe::cbbFachSelect() {
+    cbbKategorie->setFocus();
+}
+
+void TfrmEingabe::cbbKategorieEnter() {
+    if (cbbKategorie->currentText() == KategorieAufforderung)
+        cbbKategorie->clearEditText();
+}
+
+bool TfrmEingabe::mmoFremdKeyDown(int taste, Qt::KeyboardModifiers umschalter) {
+    if (taste != Qt::Key_Tab || (umschalter & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    btnSpeichern->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void TfrmEingabe::btnSpeichernClick() {
+    std::string fach = cbbFach->currentText().toStdString();
+    std::string kategorie = cbbKategorie->currentText().toStdString();
+    std::string bekannt = MemoText(*mmoBekannt);
+    std::string fremd = MemoText(*mmoFremd);
+    if (fach.empty() || kategorie.empty() || bekannt.empty() || fremd.empty()) {
+        Meldung(QStringLiteral(
+                    "Es fehlen einige Angaben. Bitte überprüfen Sie ob sie alle Felder ausgefüllt haben."),
+                QStringLiteral("Fehlende Angaben"), TSymbol::Fehler, TKnoepfe::OK, this);
+        return;
+    }
+    {
+        TVokabel neu(0, fach, kategorie, bekannt, fremd, Einstellungen);
+        VokabelDB->VokabelHinzufuegen(neu);
+    }
+    mmoBekannt->clear();
+    mmoFremd->clear();
+    mmoBekannt->setFocus();
+    ++EingabeZaehler;
+    lblZaehler->setText(QStringLiteral("(%1)").arg(EingabeZaehler));
+}
+
+void TfrmEingabe::btnZuruckClick() {
+    close();
+}

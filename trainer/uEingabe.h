@@ -1,12 +1,49 @@
-// The entry window: new entries typed in series under one subject and category.
+// The entry window: new entries typed in series under one subject and category, counted since the window
+// was opened.
 #pragma once
 
 #include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 class TfrmEingabe : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmEingabe(QWidget* eltern = nullptr);
+
+    QLabel* Label4;
+    QLabel* lblZaehler;
+    QLabel* Label5;
+    QComboBox* cbbFach;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPlainTextEdit* mmoBekannt;
+    QPlainTextEdit* mmoFremd;
+    QLabel* Label3;
+    QComboBox* cbbKategorie;
+    QPushButton* btnSpeichern;
+    QPushButton* btnZuruck;
+
+    void FormShow();
+    void cbbFachChange();
+    void cbbFachSelect();
+    void cbbKategorieEnter();
+    // True when the key was consumed.
+    bool mmoFremdKeyDown(int taste, Qt::KeyboardModifiers umschalter);
+    void btnSpeichernClick();
+    void btnZuruckClick();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+
+private:
+    void TexteFreigeben(bool frei);
 };
 
 extern TfrmEingabe* frmEingabe;
+// Entries saved since the entry window was last shown.
+extern int EingabeZaehler;

@@ -1,5 +1,105 @@
 #include "uVokabelBearbeiten.h"
 
+#include "uDatumFeld.h"
+#include "uLernHilfen.h"
+#include "uMain.h"
+#include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+
 TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
 
-TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) {}
+TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Vokabel bearbeiten"));
+    setFixedSize(582, 361);
+
+    Label1 = new QLabel(QStringLiteral("Vokabel bearbeiten"), this);
+    Label1->setGeometry(8, 8, 214, 23);
+    UeberschriftSchrift(*Label1);
+    Label2 = new QLabel(QStringLiteral("Fach:"), this);
+    Label2->setGeometry(16, 40, 34, 15);
+    cbbFach = FreieAuswahl(this);
+    cbbFach->setGeometry(64, 32, 144, 27);
+    Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
+    Label3->setGeometry(240, 40, 65, 15);
+    cbbKategorie = FreieAuswahl(this);
+    cbbKategorie->setGeometry(336, 32, 144, 27);
+    Label4 = new QLabel(QStringLiteral("Kartei:"), this);
+    Label4->setGeometry(16, 69, 41, 15);
+    spnKartei = new QSpinBox(this);
+    spnKartei->setGeometry(64, 64, 144, 20);
+    spnKartei->setRange(0, 100);
+    spnKartei->setSingleStep(1);
+    Label5 = new QLabel(QStringLiteral("Abfragedatum:"), this);
+    Label5->setGeometry(240, 69, 94, 15);
+    dtedtAbfrage = new TDatumFeld(this);
+    dtedtAbfrage->setGeometry(336, 64, 120, 20);
+    Label6 = new QLabel(QStringLiteral("Bekannt:"), this);
+    Label6->setGeometry(16, 100, 57, 15);
+    mmoBekannt = new QPlainTextEdit(this);
+    mmoBekannt->setGeometry(16, 120, 270, 178);
+    mmoBekannt->setTabChangesFocus(true);
+    Label7 = new QLabel(QStringLiteral("Unbekannt:"), this);
+    Label7->setGeometry(304, 100, 74, 15);
+    mmoFremd = new QPlainTextEdit(this);
+    mmoFremd->setGeometry(304, 120, 270, 178);
+    mmoFremd->setTabChangesFocus(true);
+    btnZurueck = new QPushButton(QStringLiteral("<= Zurück"), this);
+    btnZurueck->setGeometry(8, 312, 240, 40);
+    // The ampersand is shown as it is, so the button has no access key.
+    btnSpeichern = new QPushButton(QStringLiteral("Speichern && Zurück"), this);
+    btnSpeichern->setGeometry(334, 312, 240, 40);
+
+    Tabreihenfolge(
+        {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd, btnSpeichern, btnZurueck});
+    ReturnNurAufKnopf(*this);
+
+    connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
+    connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);
+}
+
+void TfrmVokabelBearbeiten::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmVokabelBearbeiten::FormShow() {
+    FachUndKategorieAktualisieren();
+    cbbFach->setEditText(QString::fromStdString(Vokabel->Fach));
+    cbbKategorie->setEditText(QString::fromStdString(Vokabel->Kategorie));
+    MemoSetzen(*mmoBekannt, Vokabel->Bekannt);
+    MemoSetzen(*mmoFremd, Vokabel->Fremd);
+    spnKartei->setValue(Vokabel->Kartei);
+    dtedtAbfrage->SetDatum(Vokabel->Abfragedatum);
+}
+
+void TfrmVokabelBearbeiten::FachUndKategorieAktualisieren() {
+    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
+    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
+    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
+    VokabelListeFreigeben(alle);
+}
+
+void TfrmVokabelBearbeiten::btnSpeichernClick() {
+    // The order matters: a refused box leaves subject and category already taken over, and the date
+    // field overrides the date SetKartei has just computed.
+    Vokabel->Fach = cbbFach->currentText().toStdString();
+    Vokabel->Kategorie = cbbKategorie->currentText().toStdString();
+    Vokabel->SetKartei(spnKartei->value(), true);
+    Vokabel->Abfragedatum = dtedtAbfrage->DatumOder(0);
+    Vokabel->Bekannt = MemoText(*mmoBekannt);
+    Vokabel->Fremd = MemoText(*mmoFremd);
+    VokabelDB->VokabelSpeichern(*Vokabel);
+    close();
+}
+
+void TfrmVokabelBearbeiten::btnZurueckClick() {
+    close();
+}

@@ -1,8 +1,15 @@
-// The edit window: one entry, handed in by the review or management window.
+// The edit window: one entry, handed in by the review or management window, changed in place and written
+// back to the store.
 #pragma once
 
 #include <QDialog>
 
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class TDatumFeld;
 class TVokabel;
 
 class TfrmVokabelBearbeiten : public QDialog {
@@ -11,6 +18,30 @@ public:
     explicit TfrmVokabelBearbeiten(QWidget* eltern = nullptr);
 
     TVokabel* Vokabel = nullptr; // the entry to edit; set by the caller before every showing, never owned
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* cbbFach;
+    QLabel* Label3;
+    QComboBox* cbbKategorie;
+    QLabel* Label4;
+    QSpinBox* spnKartei;
+    QLabel* Label5;
+    TDatumFeld* dtedtAbfrage;
+    QLabel* Label6;
+    QPlainTextEdit* mmoBekannt;
+    QLabel* Label7;
+    QPlainTextEdit* mmoFremd;
+    QPushButton* btnZurueck;
+    QPushButton* btnSpeichern;
+
+    void FormShow();
+    void FachUndKategorieAktualisieren();
+    void btnSpeichernClick();
+    void btnZurueckClick();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmVokabelBearbeiten* frmVokabelBearbeiten;

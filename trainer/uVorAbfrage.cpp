@@ -1,5 +1,109 @@
 #include "uVorAbfrage.h"
 
+#include "uAbfrage.h"
+#include "uAnker.h"
+#include "uLernHilfen.h"
+#include "uMain.h"
+#include "uMeldung.h"
+#include "uModal.h"
+#include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
 TfrmVorAbfrage* frmVorAbfrage = nullptr;
 
-TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {}
+TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Abfrage"));
+    resize(297, 222);
+
+    Label2 = new QLabel(QStringLiteral("Abfrage"), this);
+    Label2->setGeometry(8, 6, 87, 23);
+    UeberschriftSchrift(*Label2);
+    rbAlleFaecher = new QRadioButton(QStringLiteral("Alle Fächer abfragen"), this);
+    rbAlleFaecher->setGeometry(8, 40, 153, 22);
+    rbEinFach = new QRadioButton(QStringLiteral("Nur ein Fach abfragen"), this);
+    rbEinFach->setGeometry(8, 80, 163, 22);
+    rbEinFach->setChecked(true);
+    Label1 = new QLabel(QStringLiteral("Fach:"), this);
+    Label1->move(24, 112);
+    Label1->adjustSize();
+    ComboBox1 = FesteAuswahl(this);
+    ComboBox1->setGeometry(32, 136, 240, 28);
+    Button1 = new QPushButton(QStringLiteral("<= Zurück"), this);
+    Button1->setGeometry(8, 174, 108, 40);
+    Verankern(Button1, AnkerLinks | AnkerUnten);
+    Button2 = new QPushButton(QStringLiteral("Weiter =>"), this);
+    Button2->setGeometry(184, 174, 108, 40);
+    Verankern(Button2, AnkerRechts | AnkerUnten);
+
+    Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});
+    ReturnNurAufKnopf(*this);
+
+    connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
+    connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);
+    connect(Button1, &QPushButton::clicked, this, &TfrmVorAbfrage::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmVorAbfrage::Button2Click);
+}
+
+void TfrmVorAbfrage::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmVorAbfrage::FormShow() {
+    TVokabelListe faellig = VokabelDB->GibVokabeln(FaelligVorlage);
+    TStringArray faecher = FaecherErmitteln(faellig);
+    if (faellig.empty()) {
+        Meldung(QStringLiteral("Heute sind keine Vokabeln fällig!"), QStringLiteral("Keine Vokabeln"),
+                TSymbol::Warnung, TKnoepfe::OK, this);
+        // Closing inside the show event would leave exec() waiting on a hidden window.
+        QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+    } else {
+        if (faecher.size() == 1)
+            rbEinFach->setChecked(true);
+        else
+            rbAlleFaecher->setChecked(true);
+        ListeFuellen(*ComboBox1, faecher);
+        ComboBox1->setCurrentIndex(0);
+    }
+    VokabelListeFreigeben(faellig);
+}
+
+void TfrmVorAbfrage::rbAlleFaecherChange() {
+    if (rbAlleFaecher->isChecked()) {
+        ComboBox1->setEnabled(false);
+        Label1->setEnabled(false);
+    }
+}
+
+void TfrmVorAbfrage::rbEinFachChange() {
+    if (rbEinFach->isChecked()) {
+        ComboBox1->setEnabled(true);
+        Label1->setEnabled(true);
+    }
+}
+
+std::string TfrmVorAbfrage::Vorlage() const {
+    if (rbEinFach->isChecked())
+        return ErstesErsetzen(FaelligFachVorlage, "<qryFach>",
+                              SqlText(ComboBox1->currentText().toStdString()));
+    return FaelligVorlage;
+}
+
+void TfrmVorAbfrage::Button2Click() {
+    AbfrageSQL = Vorlage();
+    IstVokabeltest = false;
+    hide();
+    ModalZeigen(*frmAbfrage);
+    close();
+}
+
+void TfrmVorAbfrage::Button1Click() {
+    close();
+}

@@ -1,12 +1,42 @@
-// The review set-up window: which subjects' due entries to review.
+// The review set-up window: all of today's due entries or only those of one subject.
 #pragma once
 
 #include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+inline constexpr const char* FaelligFachVorlage =
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND Kartei < 6";
 
 class TfrmVorAbfrage : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmVorAbfrage(QWidget* eltern = nullptr);
+
+    QLabel* Label2;
+    QRadioButton* rbAlleFaecher;
+    QRadioButton* rbEinFach;
+    QLabel* Label1;
+    QComboBox* ComboBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void FormShow();
+    void rbAlleFaecherChange();
+    void rbEinFachChange();
+    void Button1Click();
+    void Button2Click();
+
+    // The template that "Weiter =>" hands to the review window.
+    std::string Vorlage() const;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmVorAbfrage* frmVorAbfrage;

@@ -1,5 +1,180 @@
 #include "uVorVokabeltest.h"
 
+#include "uAbfrage.h"
+#include "uAnker.h"
+#include "uDatumFeld.h"
+#include "uLernHilfen.h"
+#include "uMain.h"
+#include "uModal.h"
+#include "uSystem.h"
+#include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
 TfrmVorVokabeltest* frmVorVokabeltest = nullptr;
 
-TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {}
+namespace {
+
+QCheckBox* Filter(const QString& text, int oben, int breite, QWidget* eltern) {
+    auto* box = new QCheckBox(text, eltern);
+    box->setGeometry(24, oben, breite, 26);
+    return box;
+}
+
+QLabel* FreiesLabel(const QString& text, int oben, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->move(40, oben);
+    label->adjustSize();
+    return label;
+}
+
+bool Leer(const TDatumFeld& feld) {
+    return feld.Text().trimmed().isEmpty();
+}
+
+std::string Tag(const TDatumFeld& feld) {
+    return uSystem::ZahlAlsText(feld.DatumOder(0), 8);
+}
+
+void HauptfensterZeigen() {
+    if (!frmMain)
+        return;
+    frmMain->show();
+    frmMain->raise();
+    frmMain->activateWindow();
+}
+
+} // namespace
+
+TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Vokabeltest"));
+    resize(297, 336);
+
+    lblUeberschrift = new QLabel(QStringLiteral("Vokabeltest"), this);
+    lblUeberschrift->setGeometry(8, 6, 109, 24);
+    UeberschriftSchrift(*lblUeberschrift);
+    ckbFach = Filter(QStringLiteral("Ein bestimmtes Fach"), 40, 145, this);
+    cbbFach = FesteAuswahl(this);
+    cbbFach->setGeometry(40, 72, 240, 26);
+    ckbKategorie = Filter(QStringLiteral("Eine bestimmte Kategorie"), 112, 171, this);
+    cbbKategorie = FesteAuswahl(this);
+    cbbKategorie->setGeometry(40, 144, 240, 26);
+    ckbDatum = Filter(QStringLiteral("Ein bestimmter Eingabezeitraum"), 184, 208, this);
+    Label1 = FreiesLabel(QStringLiteral("Von:"), 231, this);
+    dtedtVon = new TDatumFeld(this);
+    dtedtVon->setGeometry(72, 224, 184, 22);
+    dtedtVon->SetWochenAbMontag(true);
+    Label2 = FreiesLabel(QStringLiteral("Bis:"), 263, this);
+    dtedtBis = new TDatumFeld(this);
+    dtedtBis->setGeometry(72, 256, 184, 22);
+    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
+    btnZuruck->setGeometry(8, 290, 108, 40);
+    Verankern(btnZuruck, AnkerLinks | AnkerUnten);
+    btnWeiter = new QPushButton(QStringLiteral("Weiter =>"), this);
+    btnWeiter->setGeometry(184, 290, 108, 40);
+    Verankern(btnWeiter, AnkerRechts | AnkerUnten);
+
+    Tabreihenfolge(
+        {ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck, btnWeiter});
+    ReturnNurAufKnopf(*this);
+
+    connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
+    connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
+    connect(ckbDatum, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbDatumChange);
+    connect(btnZuruck, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnZuruckClick);
+    connect(btnWeiter, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnWeiterClick);
+}
+
+void TfrmVorVokabeltest::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmVorVokabeltest::FormShow() {
+    // The handlers run also for boxes that were unticked already, so that every showing starts locked.
+    QSignalBlocker sperreFach(ckbFach), sperreKategorie(ckbKategorie), sperreDatum(ckbDatum);
+    ckbFach->setChecked(false);
+    ckbFachChange();
+    ckbKategorie->setChecked(false);
+    ckbKategorieChange();
+    ckbDatum->setChecked(false);
+    ckbDatumChange();
+    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
+    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
+    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
+    VokabelListeFreigeben(alle);
+}
+
+void TfrmVorVokabeltest::WeiterFreigeben() {
+    btnWeiter->setEnabled(ckbFach->isChecked() || ckbKategorie->isChecked() || ckbDatum->isChecked());
+}
+
+void TfrmVorVokabeltest::ckbFachChange() {
+    cbbFach->setEnabled(ckbFach->isChecked());
+    if (ckbFach->isChecked())
+        cbbFach->setFocus();
+    WeiterFreigeben();
+}
+
+void TfrmVorVokabeltest::ckbKategorieChange() {
+    cbbKategorie->setEnabled(ckbKategorie->isChecked());
+    if (ckbKategorie->isChecked())
+        cbbKategorie->setFocus();
+    WeiterFreigeben();
+}
+
+void TfrmVorVokabeltest::ckbDatumChange() {
+    const bool an = ckbDatum->isChecked();
+    for (QWidget* control : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                             static_cast<QWidget*>(dtedtVon), static_cast<QWidget*>(dtedtBis)})
+        control->setEnabled(an);
+    if (an)
+        dtedtVon->setFocus();
+    WeiterFreigeben();
+}
+
+std::string TfrmVorVokabeltest::Vorlage() const {
+    std::string vorlage = VokabeltestAnfang;
+    auto verbinden = [&vorlage] {
+        if (vorlage != VokabeltestAnfang)
+            vorlage += " AND";
+    };
+    if (ckbFach->isChecked() && cbbFach->currentIndex() >= 0)
+        vorlage += ErstesErsetzen(" Fach LIKE <qryFach>", "<qryFach>",
+                                  SqlText(cbbFach->currentText().toStdString()));
+    if (ckbKategorie->isChecked() && cbbKategorie->currentIndex() >= 0) {
+        verbinden();
+        vorlage += ErstesErsetzen(" Kategorie LIKE <qryKategorie>", "<qryKategorie>",
+                                  SqlText(cbbKategorie->currentText().toStdString()));
+    }
+    if (ckbDatum->isChecked() && !Leer(*dtedtVon) && !Leer(*dtedtBis)) {
+        verbinden();
+        std::string zeitraum = " Erstellungsdatum >= <qryVon> AND Erstellungsdatum <= <qryBis>";
+        zeitraum = ErstesErsetzen(zeitraum, "<qryVon>", Tag(*dtedtVon));
+        vorlage += ErstesErsetzen(zeitraum, "<qryBis>", Tag(*dtedtBis));
+    }
+    return vorlage;
+}
+
+void TfrmVorVokabeltest::btnWeiterClick() {
+    std::string vorlage = Vorlage();
+    if (vorlage == VokabeltestAnfang)
+        return;
+    AbfrageSQL = vorlage;
+    IstVokabeltest = true;
+    hide();
+    HauptfensterZeigen();
+    ModalZeigen(*frmAbfrage);
+    close();
+}
+
+void TfrmVorVokabeltest::btnZuruckClick() {
+    HauptfensterZeigen();
+    close();
+}

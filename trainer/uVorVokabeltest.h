@@ -1,12 +1,52 @@
-// The vocabulary test set-up window: subject, category and creation period.
+// The vocabulary test set-up window: entries of any box and date, chosen by subject, category and creation
+// period in any combination.
 #pragma once
 
 #include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TDatumFeld;
 
 class TfrmVorVokabeltest : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmVorVokabeltest(QWidget* eltern = nullptr);
+
+    QLabel* lblUeberschrift;
+    QCheckBox* ckbFach;
+    QComboBox* cbbFach;
+    QCheckBox* ckbKategorie;
+    QComboBox* cbbKategorie;
+    QCheckBox* ckbDatum;
+    QLabel* Label1;
+    TDatumFeld* dtedtVon;
+    QLabel* Label2;
+    TDatumFeld* dtedtBis;
+    QPushButton* btnZuruck;
+    QPushButton* btnWeiter;
+
+    void FormShow();
+    void ckbFachChange();
+    void ckbKategorieChange();
+    void ckbDatumChange();
+    void btnZuruckClick();
+    void btnWeiterClick();
+
+    // The template of the filters in force; the bare start text when none is.
+    std::string Vorlage() const;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    void WeiterFreigeben();
 };
 
 extern TfrmVorVokabeltest* frmVorVokabeltest;
+
+inline constexpr const char* VokabeltestAnfang = "SELECT * FROM <benutzer> WHERE";

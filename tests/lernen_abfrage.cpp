@@ -1,0 +1,289 @@
+// The review window: a whole review with repetition, the card-box rule of both modes, the answer rule, and
+// the ways out.
+#include "lernen_umgebung.h"
+
+#include "uLernHilfen.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+class AbfrageTest : public LernFensterTest {
+protected:
+    void Starten(const std::string& vorlage, bool vokabeltest) {
+        AbfrageSQL = vorlage;
+        IstVokabeltest = vokabeltest;
+        Zeigen(*frmAbfrage);
+    }
+
+    // Types the answer into the answer box, Tab to "Richtige Antwort:", Return.
+    void Antworten(const QString& antwort) {
+        ASSERT_EQ(QApplication::focusWidget(), frmAbfrage->mmoAntwort);
+        Tippen(antwort);
+        Taste(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), frmAbfrage->mmoRichtig);
+        Taste(Qt::Key_Return);
+    }
+
+    std::string Frage() const { return MemoText(*frmAbfrage->mmoFrage); }
+    QString Zaehler() const { return frmAbfrage->lblZaehler->text(); }
+};
+
+enum class TUrteil { Genau, Nein, Ja };
+
+struct TSchritt {
+    int Position; // which of the three first entries is asked: 0, 1, 2 in the order shown
+    TUrteil Urteil;
+    const char* Zaehler;
+};
+
+TEST_F(AbfrageTest, DreiVokabelnMitWiederholung) {
+    Hinzufuegen("Englisch", "Nomen", "A", "a", 1);
+    Hinzufuegen("Englisch", "Nomen", "B", "b", 3);
+    Hinzufuegen("Französisch", "Verben", "C", "c", 4);
+    Hinzufuegen("Englisch", "Nomen", "später", "x", 2, TestHeute + 1);
+    const std::map<std::string, int> vorher = {{"A", 1}, {"B", 3}, {"C", 4}};
+
+    Starten(FaelligVorlage, false);
+    const std::vector<TSchritt> ablauf = {
+        {0, TUrteil::Genau, "Noch 2 Vokabeln."},
+        {1, TUrteil::Nein, "Noch 1 Vokabeln."},
+        {2, TUrteil::Ja, "Noch 1 Vokabeln."},
+        {1, TUrteil::Genau, "Noch 0 Vokabeln."},
+    };
+    std::vector<std::string> reihenfolge;
+    for (const TSchritt& schritt : ablauf) {
+        SCOPED_TRACE(schritt.Zaehler);
+        if (schritt.Position == static_cast<int>(reihenfolge.size()))
+            reihenfolge.push_back(Frage());
+        ASSERT_EQ(Frage(), reihenfolge[static_cast<std::size_t>(schritt.Position)]);
+        EXPECT_EQ(Zaehler(), QString::fromUtf8(schritt.Zaehler));
+        TVokabel* vokabel = frmAbfrage->AktuelleVokabel();
+        EXPECT_EQ(frmAbfrage->lblFach->text().toStdString(), vokabel->Fach);
+        EXPECT_FALSE(frmAbfrage->btnBearbeiten->isVisible());
+        EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+        EXPECT_FALSE(frmAbfrage->btnJa->isEnabled());
+
+        const std::string antwort = schritt.Urteil == TUrteil::Genau ? vokabel->Fremd : "falsch";
+        Antworten(QString::fromStdString(antwort));
+        EXPECT_EQ(MemoText(*frmAbfrage->mmoRichtig), vokabel->Fremd);
+        EXPECT_TRUE(frmAbfrage->btnBearbeiten->isVisible());
+        if (schritt.Urteil == TUrteil::Genau) {
+            EXPECT_FALSE(frmAbfrage->btnJa->isEnabled());
+            EXPECT_FALSE(frmAbfrage->btnNein->isEnabled());
+        } else {
+            EXPECT_TRUE(frmAbfrage->btnJa->isEnabled());
+            EXPECT_TRUE(frmAbfrage->btnNein->isEnabled());
+            EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), frmAbfrage->btnJa);
+            if (schritt.Urteil == TUrteil::Nein)
+                Taste(Qt::Key_Tab); // to "Nein"
+            Taste(Qt::Key_Return);
+            EXPECT_FALSE(frmAbfrage->btnJa->isEnabled());
+            EXPECT_FALSE(frmAbfrage->btnNein->isEnabled());
+        }
+        EXPECT_TRUE(frmAbfrage->btnWeiter->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), frmAbfrage->btnWeiter);
+        Taste(Qt::Key_Return);
+    }
+
+    EXPECT_EQ(Zaehler(), QStringLiteral("Keine Vokabeln mehr!"));
+    EXPECT_FALSE(frmAbfrage->mmoFrage->isEnabled());
+    EXPECT_FALSE(frmAbfrage->mmoAntwort->isEnabled());
+    EXPECT_FALSE(frmAbfrage->mmoRichtig->isEnabled());
+    EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+    EXPECT_FALSE(frmAbfrage->btnBearbeiten->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frmAbfrage->btnZuruck);
+
+    const std::map<std::string, int> nachher = {{reihenfolge[0], vorher.at(reihenfolge[0]) + 1},
+                                                {reihenfolge[1], 2},
+                                                {reihenfolge[2], vorher.at(reihenfolge[2]) + 1}};
+    for (const auto& [bekannt, kartei] : nachher) {
+        SCOPED_TRACE(bekannt);
+        auto gespeichert = Gespeichert(bekannt);
+        EXPECT_EQ(gespeichert->Kartei, kartei);
+        EXPECT_EQ(gespeichert->Abfragedatum, Faellig(kartei));
+    }
+    EXPECT_EQ(Gespeichert("später")->Kartei, 2);
+    EXPECT_EQ(Gespeichert("später")->Abfragedatum, TestHeute + 1);
+}
+
+struct TUebergang {
+    bool Vokabeltest;
+    bool Richtig;
+    int Vorher;
+    int Nachher;
+    bool DatumNeu;
+};
+
+TEST_F(AbfrageTest, KarteiRegelBeiderArten) {
+    const double alt = TestHeute - 3;
+    const std::vector<TUebergang> tabelle = {
+        {false, true, 1, 2, true},  {false, true, 2, 3, true},  {false, true, 3, 4, true},
+        {false, true, 4, 5, true},  {false, true, 5, 6, true},  {false, false, 1, 1, true},
+        {false, false, 3, 1, true}, {false, false, 5, 1, true}, {true, true, 1, 2, true},
+        {true, true, 2, 2, false},  {true, true, 4, 4, false},  {true, true, 6, 6, false},
+        {true, false, 1, 1, true},  {true, false, 4, 1, true},  {true, false, 6, 1, true},
+    };
+    int nummer = 0;
+    for (const TUebergang& fall : tabelle) {
+        SCOPED_TRACE(::testing::Message() << (fall.Vokabeltest ? "test" : "review") << " "
+                                          << (fall.Richtig ? "right" : "wrong") << " box " << fall.Vorher);
+        const std::string frage = "Frage" + std::to_string(++nummer);
+        Hinzufuegen("Fach", "Kat", frage, "Antwort", fall.Vorher, alt);
+        Starten("SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(frage), fall.Vokabeltest);
+        Antworten(fall.Richtig ? QStringLiteral("Antwort") : QStringLiteral("Unsinn"));
+        if (!fall.Richtig)
+            QTest::mouseClick(frmAbfrage->btnNein, Qt::LeftButton);
+        auto gespeichert = Gespeichert(frage);
+        EXPECT_EQ(gespeichert->Kartei, fall.Nachher);
+        EXPECT_EQ(gespeichert->Abfragedatum, fall.DatumNeu ? Faellig(fall.Nachher) : alt);
+        frmAbfrage->hide();
+    }
+    EXPECT_TRUE(Skript->Fehlerberichte.empty());
+}
+
+TEST_F(AbfrageTest, AntwortOhneLeerraumDrumherum) {
+    struct TFall {
+        const char* Getippt;
+        const char* Gespeichert;
+        bool Genau;
+    };
+    const std::vector<TFall> faelle = {
+        {"  Haus  \n", "Haus", true},     {"haus", "Haus", false},
+        {"\tHaus\n\n", "Haus", true},     {"Haus", " Haus", false}, // the stored answer is not trimmed
+        {"das  Haus", "das Haus", false}, {"zwei\nZeilen", "zwei\r\nZeilen", true},
+        {"Straße ", "Straße", true},
+    };
+    int nummer = 0;
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Getippt);
+        const std::string frage = "Frage" + std::to_string(++nummer);
+        Hinzufuegen("Fach", "Kat", frage, fall.Gespeichert, 2);
+        Starten("SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(frage), false);
+        frmAbfrage->mmoAntwort->setPlainText(QString::fromUtf8(fall.Getippt));
+        frmAbfrage->mmoRichtig->setFocus();
+        Taste(Qt::Key_Return);
+        EXPECT_EQ(frmAbfrage->btnWeiter->isEnabled(), fall.Genau);
+        EXPECT_EQ(frmAbfrage->btnJa->isEnabled(), !fall.Genau);
+        EXPECT_EQ(Gespeichert(frage)->Kartei, fall.Genau ? 3 : 2);
+        frmAbfrage->hide();
+    }
+}
+
+TEST_F(AbfrageTest, NurReturnDecktAufUndNurEinmal) {
+    Hinzufuegen("Fach", "Kat", "Frage", "Antwort", 2);
+    Starten(FaelligVorlage, false);
+    frmAbfrage->mmoAntwort->setPlainText(QStringLiteral("Antwort"));
+    frmAbfrage->mmoRichtig->setFocus();
+    Taste(Qt::Key_Space);
+    Taste(Qt::Key_A);
+    EXPECT_TRUE(frmAbfrage->mmoRichtig->toPlainText().isEmpty());
+    EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+
+    Taste(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Gespeichert("Frage")->Kartei, 3);
+    // Coming back to the revealed answer and pressing Return again must not judge it a second time.
+    frmAbfrage->mmoRichtig->setFocus();
+    Taste(Qt::Key_Return);
+    EXPECT_EQ(Gespeichert("Frage")->Kartei, 3);
+}
+
+TEST_F(AbfrageTest, LeereAuswahlEndetSofort) {
+    Hinzufuegen("Fach", "Kat", "Frage", "Antwort", 6, TestHeute - 10);
+    Starten(FaelligVorlage, false);
+    EXPECT_EQ(Zaehler(), QStringLiteral("Keine Vokabeln mehr!"));
+    EXPECT_FALSE(frmAbfrage->mmoAntwort->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), frmAbfrage->btnZuruck);
+    EXPECT_TRUE(Skript->Meldungen.empty());
+}
+
+TEST_F(AbfrageTest, JederStartBeginntNeu) {
+    Hinzufuegen("Fach", "Kat", "Frage", "Antwort", 2);
+    Starten(FaelligVorlage, false);
+    Antworten(QStringLiteral("falsch"));
+    QTest::mouseClick(frmAbfrage->btnNein, Qt::LeftButton);
+    frmAbfrage->hide();
+    Starten(FaelligVorlage, false);
+    EXPECT_EQ(Zaehler(), QStringLiteral("Noch 0 Vokabeln."));
+    EXPECT_TRUE(frmAbfrage->WiederholListe.empty());
+    EXPECT_TRUE(frmAbfrage->mmoAntwort->isEnabled());
+}
+
+TEST_F(AbfrageTest, BearbeitenZeigtDieGeaendertenTexte) {
+    Hinzufuegen("Englisch", "Kat", "Haus", "house", 2);
+    Starten(FaelligVorlage, false);
+    Antworten(QStringLiteral("home"));
+    Skript->BeiModal = [](QDialog& fenster) {
+        auto& bearbeiten = dynamic_cast<TfrmVokabelBearbeiten&>(fenster);
+        bearbeiten.Vokabel->Fremd = "house, home";
+        bearbeiten.Vokabel->Fach = "Anderes";
+        return 0;
+    };
+    QTest::mouseClick(frmAbfrage->btnBearbeiten, Qt::LeftButton);
+    ASSERT_EQ(Skript->ModalGeoeffnet.size(), 1u);
+    EXPECT_EQ(frmVokabelBearbeiten->Vokabel, frmAbfrage->AktuelleVokabel());
+    EXPECT_EQ(MemoText(*frmAbfrage->mmoRichtig), "house, home");
+    EXPECT_EQ(MemoText(*frmAbfrage->mmoFrage), "Haus");
+    EXPECT_EQ(frmAbfrage->lblFach->text(), QStringLiteral("Englisch"));
+    // The judgement is still pending and applies to the edited entry.
+    EXPECT_TRUE(frmAbfrage->btnJa->isEnabled());
+    QTest::mouseClick(frmAbfrage->btnJa, Qt::LeftButton);
+    auto gespeichert = Gespeichert("Haus");
+    EXPECT_EQ(gespeichert->Kartei, 3);
+    EXPECT_EQ(gespeichert->Fremd, "house, home");
+}
+
+TEST_F(AbfrageTest, RichtigInKartei6WirdAbgelehnt) {
+    Hinzufuegen("Fach", "Kat", "Frage", "Antwort", 5);
+    Starten(FaelligVorlage, false);
+    Antworten(QStringLiteral("falsch"));
+    frmAbfrage->AktuelleVokabel()->Kartei = 6; // as if moved there in the edit window
+    QTest::mouseClick(frmAbfrage->btnJa, Qt::LeftButton);
+    ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+    EXPECT_TRUE(Skript->Fehlerberichte[0].startsWith(QStringLiteral("Falscher Wertebereich")));
+    EXPECT_TRUE(frmAbfrage->btnJa->isEnabled());
+    EXPECT_TRUE(frmAbfrage->btnNein->isEnabled());
+    EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+    EXPECT_EQ(Gespeichert("Frage")->Kartei, 5);
+}
+
+TEST_F(AbfrageTest, ZurueckMittendrinLaesstDenRestUnberuehrt) {
+    for (int i = 0; i < 5; ++i)
+        Hinzufuegen("Fach", "Kat", "F" + std::to_string(i), "A" + std::to_string(i), 3, TestHeute - 1);
+    Starten(FaelligVorlage, false);
+    const std::string erste = Frage();
+    Antworten(QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
+    QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton);
+    EXPECT_FALSE(frmAbfrage->isVisible());
+    for (int i = 0; i < 5; ++i) {
+        auto gespeichert = Gespeichert("F" + std::to_string(i));
+        EXPECT_EQ(gespeichert->Kartei, gespeichert->Bekannt == erste ? 4 : 3);
+    }
+}
+
+TEST_F(AbfrageTest, VieleWiederholungenZaehlenRichtig) {
+    const int anzahl = 300;
+    DB->TransaktionBeginnen();
+    for (int i = 0; i < anzahl; ++i)
+        Hinzufuegen("Fach", "Kat", "F" + std::to_string(i), "A", 2);
+    DB->TransaktionBeenden();
+    Starten(FaelligVorlage, false);
+    EXPECT_EQ(Zaehler(), QStringLiteral("Noch %1 Vokabeln.").arg(anzahl - 1));
+    // Every entry wrong once: the counter keeps the waiting ones, the repeat pass holds them all.
+    for (int i = 0; i < anzahl; ++i) {
+        frmAbfrage->AntwortWerten(false);
+        frmAbfrage->WiederholListe.push_back(frmAbfrage->AktuelleVokabel());
+        frmAbfrage->NaechsteVokabel();
+    }
+    EXPECT_EQ(frmAbfrage->AbfrageListe.size(), static_cast<std::size_t>(anzahl));
+    EXPECT_EQ(frmAbfrage->AbfragePosition, 0);
+    EXPECT_EQ(Zaehler(), QStringLiteral("Noch %1 Vokabeln.").arg(anzahl - 1));
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Kartei = 1"), anzahl);
+}
+
+} // namespace

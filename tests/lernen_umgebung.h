@@ -1,0 +1,92 @@
+// The fixture of the entry, edit and review window tests: a database with the user Anna behind the
+// program-wide VokabelDB, scripted boxes and modal windows, and the five windows created without a main
+// window.
+#pragma once
+
+#include "uAbfrage.h"
+#include "uEingabe.h"
+#include "uMain.h"
+#include "uSkript.h"
+#include "uTestUmgebung.h"
+#include "uVokabelBearbeiten.h"
+#include "uVokabelDatenbank.h"
+#include "uVorAbfrage.h"
+#include "uVorVokabeltest.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class LernFensterTest : public DatenbankTest {
+protected:
+    void SetUp() override {
+        DatenbankTest::SetUp();
+        VokabelDB = DB.get();
+        Einstellungen = DB->Einstellungen.get();
+        AbfrageSQL.clear();
+        IstVokabeltest = false;
+        Skript = std::make_unique<TSkript>();
+        frmVorAbfrage = new TfrmVorAbfrage;
+        frmAbfrage = new TfrmAbfrage;
+        frmEingabe = new TfrmEingabe;
+        frmVorVokabeltest = new TfrmVorVokabeltest;
+        frmVokabelBearbeiten = new TfrmVokabelBearbeiten;
+    }
+
+    void TearDown() override {
+        for (QWidget* fenster : {static_cast<QWidget*>(frmVorAbfrage), static_cast<QWidget*>(frmAbfrage),
+                                 static_cast<QWidget*>(frmEingabe), static_cast<QWidget*>(frmVorVokabeltest),
+                                 static_cast<QWidget*>(frmVokabelBearbeiten)})
+            delete fenster;
+        frmVorAbfrage = nullptr;
+        frmAbfrage = nullptr;
+        frmEingabe = nullptr;
+        frmVorVokabeltest = nullptr;
+        frmVokabelBearbeiten = nullptr;
+        Skript.reset();
+        VokabelDB = nullptr;
+        Einstellungen = nullptr;
+        DatenbankTest::TearDown();
+    }
+
+    // Shows the window as the active one, so that focus moves and key events behave as for a user.
+    void Zeigen(QWidget& fenster) {
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        EreignisseAbarbeiten();
+    }
+
+    // A key pressed and released where the focus is.
+    static void Taste(Qt::Key taste, Qt::KeyboardModifiers umschalter = Qt::NoModifier) {
+        QWidget* ziel = QApplication::focusWidget();
+        ASSERT_NE(ziel, nullptr);
+        QTest::keyClick(ziel, taste, umschalter);
+    }
+
+    // Text typed where the focus is, one character at a time (umlauts included).
+    static void Tippen(const QString& text) {
+        for (QChar zeichen : text) {
+            QWidget* ziel = QApplication::focusWidget();
+            ASSERT_NE(ziel, nullptr);
+            QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_unknown, QString(zeichen), Qt::NoModifier);
+        }
+    }
+
+    // The stored entry whose known-language text is `bekannt`.
+    std::unique_ptr<TVokabel> Gespeichert(const std::string& bekannt) {
+        TVokabelListe alle = DB->GibAlleVokabeln();
+        for (auto& vokabel : alle)
+            if (vokabel->Bekannt == bekannt)
+                return std::move(vokabel);
+        return nullptr;
+    }
+
+    double Faellig(int kartei) const { return TestHeute + DB->Einstellungen->GibKarteiAbstand(kartei); }
+
+    std::unique_ptr<TSkript> Skript;
+};
