@@ -1,0 +1,142 @@
+// Faults across processes: a trainer killed in the middle of its writes, and the reminder reading while the
+// trainer writes. Every test works on a real database file; children are forked processes with their own
+// connection, as the two programs are.
+#include "uBenutzer.h"
+#include "uTestUmgebung.h"
+#include "uVokabelDatenbank.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs `arbeit` in a child process that writes one line per finished step into a pipe; returns the pid
+// and the read end.
+template <typename F> std::pair<pid_t, FILE*> KindStarten(F arbeit) {
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(rohr[0]);
+        FILE* aus = fdopen(rohr[1], "w");
+        setvbuf(aus, nullptr, _IOLBF, 0);
+        int status = 0;
+        try {
+            arbeit(aus);
+        } catch (const std::exception& fehler) {
+            std::fprintf(aus, "FEHLER %s\n", fehler.what());
+            status = 1;
+        }
+        std::fflush(aus);
+        _exit(status);
+    }
+    close(rohr[1]);
+    return {pid, fdopen(rohr[0], "r")};
+}
+
+std::string IntegritaetPruefen(const std::string& pfad) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string ergebnis = "kein Ergebnis";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ergebnis;
+}
+
+class ProzessFehler : public DatenbankTest {
+protected:
+    void Fuellen(int anzahl) {
+        DB->TransaktionBeginnen();
+        for (int i = 0; i < anzahl; ++i)
+            Hinzufuegen("Englisch", "Tiere", "Wort " + std::to_string(i), "word " + std::to_string(i));
+        DB->TransaktionBeenden();
+    }
+};
+
+} // namespace
+
+TEST_F(ProzessFehler, EinGetoeteterTrainerVerliertKeineGespeicherteAntwort) {
+    Fuellen(2000);
+    DB.reset(); // the child has the file to itself, as a running trainer would
+
+    auto [pid, ein] = KindStarten([this](FILE* aus) {
+        auto db = Umgebung->NeueDatenbank();
+        db->SetBenutzer("Anna");
+        TVokabelListe liste = db->GibVokabeln(FaelligVorlage);
+        for (auto& vokabel : liste) {
+            vokabel->SetKartei(vokabel->Kartei + 1);
+            db->VokabelSpeichern(*vokabel);
+            std::fprintf(aus, "%d\n", vokabel->VokNr);
+        }
+    });
+
+    std::set<int> gemeldet;
+    char zeile[256];
+    while (gemeldet.size() < 300 && std::fgets(zeile, sizeof zeile, ein))
+        gemeldet.insert(std::atoi(zeile));
+    kill(pid, SIGKILL);
+    // What the child reports after this point may or may not have reached the file; it is read, not counted.
+    while (std::fgets(zeile, sizeof zeile, ein))
+        gemeldet.insert(std::atoi(zeile));
+    std::fclose(ein);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GE(gemeldet.size(), 300u);
+
+    EXPECT_EQ(IntegritaetPruefen(Umgebung->BenutzerOrdner() / "vokabeln.db"), "ok");
+    DB = Umgebung->NeueDatenbank();
+    DB->SetBenutzer("Anna");
+    std::set<int> inKarteiZwei;
+    for (auto& vokabel : DB->GibAlleVokabeln())
+        if (vokabel->Kartei == 2)
+            inKarteiZwei.insert(vokabel->VokNr);
+    for (int vokNr : gemeldet)
+        EXPECT_TRUE(inKarteiZwei.count(vokNr)) << "answer for entry " << vokNr << " was lost";
+}
+
+TEST_F(ProzessFehler, DieErinnerungLiestWaehrendDerTrainerSchreibt) {
+    Fuellen(1000);
+    DB->Benutzerdatenbank().BenutzerAnlegen("Bert", "d41d8cd98f00b204e9800998ecf8427e");
+
+    // The reminder's side: counting every user's due entries over and over on its own connection.
+    auto [pid, ein] = KindStarten([this](FILE* aus) {
+        auto db = Umgebung->NeueDatenbank();
+        for (int runde = 0; runde < 100000; ++runde) {
+            for (const std::string& name : db->Benutzerdatenbank().Benutzerliste) {
+                db->SetBenutzer(name);
+                db->GibAnzahl(FaelligVorlage);
+            }
+            if (runde == 0)
+                std::fprintf(aus, "bereit\n");
+        }
+    });
+    char zeile[512];
+    ASSERT_TRUE(std::fgets(zeile, sizeof zeile, ein));
+    ASSERT_STREQ(zeile, "bereit\n");
+
+    TVokabelListe liste = DB->GibVokabeln(FaelligVorlage);
+    ASSERT_EQ(liste.size(), 1000u);
+    for (auto& vokabel : liste) {
+        vokabel->SetKartei(3);
+        ASSERT_NO_THROW(DB->VokabelSpeichern(*vokabel));
+    }
+    kill(pid, SIGKILL);
+    while (std::fgets(zeile, sizeof zeile, ein))
+        EXPECT_EQ(std::string(zeile).rfind("FEHLER", 0), std::string::npos) << zeile;
+    std::fclose(ein);
+    waitpid(pid, nullptr, 0);
+
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Kartei = 3"), 1000);
+}
