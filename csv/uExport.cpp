@@ -1,5 +1,136 @@
 #include "uExport.h"
 
+#include "uDateidialog.h"
+#include "uImportExport.h"
+#include "uImportVorschau.h"
+#include "uMain.h"
+#include "uUtils.h"
+#include "uVokabelDatenbank.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
 TfrmExport* frmExport = nullptr;
 
-TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {}
+namespace {
+
+constexpr const char* Alle = "Alle";
+
+void ListeFuellen(QComboBox* liste, const TStringArray& werte) {
+    liste->clear();
+    liste->addItem(QString::fromUtf8(Alle));
+    for (const auto& wert : werte)
+        liste->addItem(QString::fromStdString(wert));
+    liste->setCurrentIndex(0);
+}
+
+// "(Fach LIKE 'x')", or nothing when "Alle" is chosen.
+std::string Filter(const char* feld, const QComboBox* liste) {
+    const std::string wert = liste->currentText().toStdString();
+    if (wert == Alle)
+        return {};
+    return std::string("(") + feld + " LIKE " + SqlText(wert) + ")";
+}
+
+} // namespace
+
+TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Exportieren"));
+    resize(315, 390);
+
+    Label1 = CsvTitel(QStringLiteral("Exportieren"), 110, this);
+
+    Label2 = CsvLabel(QStringLiteral("Fach:"), 16, 48, false, this);
+    cbbFach = new QComboBox(this);
+    cbbFach->setGeometry(104, 37, 200, 23);
+    Label3 = CsvLabel(QStringLiteral("Kategorie:"), 16, 80, false, this);
+    cbbKategorie = new QComboBox(this);
+    cbbKategorie->setGeometry(104, 69, 200, 23);
+
+    Label4 = CsvLabel(QStringLiteral("Daten exportieren:"), 16, 120, false, this);
+    cklstbFelder = new QListWidget(this);
+    cklstbFelder->setGeometry(32, 136, 272, 152);
+    for (const char* name : Feldnamen) {
+        auto* eintrag = new QListWidgetItem(QString::fromUtf8(name), cklstbFelder);
+        eintrag->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        eintrag->setCheckState(Qt::Checked);
+        eintrag->setSizeHint(QSize(0, 17));
+    }
+
+    ckbUeberschrift = new QCheckBox(QStringLiteral("Spaltennamen als 1. Zeile hinzufügen"), this);
+    ckbUeberschrift->setGeometry(16, 296, 216, 19);
+    // The designed width is too narrow for the text in this toolkit's fonts; the box may widen.
+    ckbUeberschrift->resize(std::max(216, ckbUeberschrift->sizeHint().width()), 19);
+
+    btnZurueck = new QPushButton(QStringLiteral("<= Zurück"), this);
+    btnZurueck->setGeometry(8, 344, 120, 40);
+    btnZurueck->setAutoDefault(false);
+    btnExport = new QPushButton(QStringLiteral("Exportieren"), this);
+    btnExport->setGeometry(184, 344, 120, 40);
+    btnExport->setAutoDefault(false);
+
+    setTabOrder(cbbFach, cbbKategorie);
+    setTabOrder(cbbKategorie, cklstbFelder);
+    setTabOrder(cklstbFelder, ckbUeberschrift);
+    setTabOrder(ckbUeberschrift, btnZurueck);
+    setTabOrder(btnZurueck, btnExport);
+
+    connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);
+}
+
+void TfrmExport::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous())
+        FormShow();
+}
+
+void TfrmExport::FormShow() {
+    TVokabelListe vokabeln = VokabelDB->GibAlleVokabeln();
+    ListeFuellen(cbbFach, FaecherErmitteln(vokabeln));
+    ListeFuellen(cbbKategorie, KategorienErmitteln(vokabeln));
+    for (int i = 0; i < cklstbFelder->count(); ++i)
+        cklstbFelder->item(i)->setCheckState(Qt::Checked);
+    VokabelListeFreigeben(vokabeln);
+}
+
+void TfrmExport::btnZurueckClick() {
+    close();
+}
+
+std::string TfrmExport::ExportVorlage() const {
+    std::string vorlage = "SELECT * FROM <benutzer>";
+    const std::string fach = Filter("Fach", cbbFach);
+    const std::string kategorie = Filter("Kategorie", cbbKategorie);
+    if (!fach.empty())
+        vorlage += " WHERE " + fach;
+    if (!kategorie.empty())
+        vorlage += (fach.empty() ? " WHERE " : " And ") + kategorie;
+    return vorlage;
+}
+
+void TfrmExport::btnExportClick() {
+    TVokabelListe vokabeln = VokabelDB->GibVokabeln(ExportVorlage());
+
+    const bool mitSpaltennamen = ckbUeberschrift->isChecked();
+    TFeldAuswahl feldAktiv{};
+    for (int i = 0; i < FeldAnzahl; ++i)
+        feldAktiv[i] = cklstbFelder->item(i)->checkState() == Qt::Checked;
+
+    TDateidialogAufruf aufruf;
+    aufruf.Titel = QStringLiteral("CSV-Datei exportieren");
+    aufruf.Filter = {QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Textdateien (*.txt)"),
+                     QStringLiteral("Alle Dateien (*.*)")};
+    aufruf.Standardendung = QStringLiteral("csv");
+    const QString dateiname = DateiSpeichernDialog(aufruf, this);
+    if (dateiname.isEmpty()) {
+        VokabelListeFreigeben(vokabeln);
+        return;
+    }
+    TExporter exporter(dateiname.toStdString(), mitSpaltennamen, feldAktiv, std::move(vokabeln));
+    exporter.Exportieren();
+}

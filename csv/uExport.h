@@ -1,12 +1,42 @@
-// The export window: which entries and fields go into a CSV file.
+// The export window: which entries (all, or one subject and/or category) and which of the seven fields go
+// into a CSV file, and whether the first row carries the field names. TExporter writes the file.
 #pragma once
 
 #include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 class TfrmExport : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmExport(QWidget* eltern = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* cbbFach;
+    QLabel* Label3;
+    QComboBox* cbbKategorie;
+    QLabel* Label4;
+    QListWidget* cklstbFelder;
+    QCheckBox* ckbUeberschrift;
+    QPushButton* btnZurueck;
+    QPushButton* btnExport;
+
+    void FormShow();
+    void btnZurueckClick();
+    void btnExportClick();
+
+    // The query template for the chosen subject and category.
+    std::string ExportVorlage() const;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmExport* frmExport;

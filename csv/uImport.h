@@ -1,12 +1,112 @@
-// The import window: maps the columns of a CSV file onto the fields.
+// The import window: pick a CSV file, look at two sample rows, say from which column each field comes (or
+// give a fixed value), choose the date separator, preview the result and import it into VokabelDB.
 #pragma once
 
+#include "uImportExport.h"
+
 #include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class TDatumFeld;
+
+// The loaded file: created with the import window, released with it; it keeps the last file loaded.
+extern TCsvDokument* CSVDokument;
 
 class TfrmImport : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmImport(QWidget* eltern = nullptr);
+    ~TfrmImport() override;
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Dateiedt;
+    QToolButton* btnDateiedt; // the file name box's button that opens the file dialog
+    QLabel* Label3;
+    QSpinBox* spnZeile;
+    QLabel* Label5;
+    QComboBox* cbbDatumFormat;
+    QPlainTextEdit* mmoBeispiel;
+    QLabel* Label4;
+    QLabel* Label7;
+    QLabel* Label8;
+    QSpinBox* spnFach;
+    QCheckBox* ckbFach;
+    QLineEdit* edtFach;
+    QLabel* Label9;
+    QLabel* Label10;
+    QSpinBox* spnKategorie;
+    QCheckBox* ckbKategorie;
+    QLineEdit* edtKategorie;
+    QLabel* Label11;
+    QLabel* Label12;
+    QSpinBox* spnBekannt;
+    QLabel* Label13;
+    QLabel* Label14;
+    QSpinBox* spnFremd;
+    QCheckBox* ckbImportKartei;
+    QLabel* Label16;
+    QSpinBox* spnKartei;
+    QCheckBox* ckbKartei;
+    QSpinBox* spnKarteiWert;
+    QCheckBox* ckbImportErstellung;
+    QLabel* Label18;
+    QSpinBox* spnErstellung;
+    QCheckBox* ckbErstellung;
+    TDatumFeld* dtedtErstellung;
+    QCheckBox* ckbImportAbfrage;
+    QLabel* Label20;
+    QSpinBox* spnAbfrage;
+    QCheckBox* ckbAbfrage;
+    TDatumFeld* dtedtAbfrage;
+    QPushButton* btnZurueck;
+    QPushButton* btnVorschau;
+    QPushButton* btnImport;
+
+    TImportEinstellung ErstelleImportEinstellungen() const;
+    void Zuruecksetzen();
+    void KomponentenAktivieren(bool b);
+
+    void FormShow();
+    void FormClose();
+    void btnZurueckClick();
+    void btnDateiedtClick();
+    void DateiedtChange();
+    void spnZeileChange();
+    void ckbFachChange();
+    void ckbKategorieChange();
+    void ckbKarteiChange();
+    void ckbImportKarteiChange();
+    void ckbErstellungChange();
+    void ckbImportErstellungChange();
+    void ckbAbfrageChange();
+    void ckbImportAbfrageChange();
+    void btnVorschauClick();
+    void btnImportClick();
+
+    // The separator of cbbDatumFormat: "-" for "(Standard)", else the first character typed or chosen;
+    // nothing when the text is empty or does not start with a single-byte character.
+    std::optional<char> DatumTrenner() const;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    void done(int ergebnis) override;
+
+private:
+    // Refuses a run without a usable date separator; true when the run may go on.
+    bool DatumTrennerPruefen();
+    QSpinBox* NeueSpalte(int links, int oben, int wert);
+    QList<QSpinBox*> Spalten() const;
+    void BereicheZuruecksetzen();
 };
 
 extern TfrmImport* frmImport;

@@ -1,5 +1,160 @@
 #include "uImportVorschau.h"
 
+#include "uAnker.h"
+#include "uSystem.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <array>
+
+TVorschauDatenbank* VorschauDB = nullptr;
 TfrmImportVorschau* frmImportVorschau = nullptr;
 
-TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {}
+QLabel* CsvTitel(const QString& text, int breite, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    QFont schrift(QStringLiteral("Sans"));
+    schrift.setPixelSize(19);
+    schrift.setBold(true);
+    label->setFont(schrift);
+    label->setGeometry(8, 8, std::max(breite, label->sizeHint().width()), 23);
+    return label;
+}
+
+QLabel* CsvLabel(const QString& text, int links, int oben, bool fett, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    if (fett) {
+        QFont schrift = label->font();
+        schrift.setBold(true);
+        label->setFont(schrift);
+    }
+    label->move(links, oben);
+    label->adjustSize();
+    return label;
+}
+
+TVorschauDatenbank::~TVorschauDatenbank() {
+    VokabelListeFreigeben(Vokabeln);
+}
+
+void TVorschauDatenbank::VokabelHinzufuegen(const TVokabel& vokabel) {
+    Vokabeln.push_back(std::make_unique<TVokabel>(vokabel));
+}
+
+void TVorschauDatenbank::Leeren() {
+    VokabelListeFreigeben(Vokabeln);
+}
+
+// The grid's rows are read from VorschauDB only when they are painted, so that a file of many thousand
+// rows previews at once. The row count is taken when the grid is filled; the import window empties
+// VorschauDB after the preview has closed, so every read checks the bounds again.
+class TVorschauModell : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Aktualisieren() {
+        beginResetModel();
+        Anzahl = VorschauDB ? static_cast<int>(VorschauDB->Vokabeln.size()) : 0;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& eltern = {}) const override { return eltern.isValid() ? 0 : Anzahl; }
+    int columnCount(const QModelIndex& eltern = {}) const override {
+        return eltern.isValid() ? 0 : static_cast<int>(Spaltentitel.size());
+    }
+
+    QVariant data(const QModelIndex& index, int rolle) const override {
+        if (rolle != Qt::DisplayRole || !VorschauDB || index.row() < 0 ||
+            static_cast<std::size_t>(index.row()) >= VorschauDB->Vokabeln.size())
+            return {};
+        return QString::fromStdString(Zelle(*VorschauDB->Vokabeln[index.row()], index.column()));
+    }
+
+    QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
+        if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal || abschnitt < 0 ||
+            abschnitt >= static_cast<int>(Spaltentitel.size()))
+            return {};
+        return QString::fromUtf8(Spaltentitel[abschnitt]);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    static constexpr std::array<const char*, 7> Spaltentitel = {
+        "Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erstellungsdatum", "Abfragedatum"};
+    int Anzahl = 0;
+
+    static std::string Zelle(const TVokabel& v, int spalte) {
+        switch (spalte) {
+        case 0:
+            return v.Fach;
+        case 1:
+            return v.Kategorie;
+        case 2:
+            return v.Bekannt;
+        case 3:
+            return v.Fremd;
+        case 4:
+            return std::to_string(v.Kartei);
+        case 5:
+            return uSystem::DatumAlsText(v.Erstellungsdatum);
+        case 6:
+            return uSystem::DatumAlsText(v.Abfragedatum);
+        }
+        return {};
+    }
+};
+
+TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
+    setWindowTitle(QStringLiteral("Importieren - Vorschau"));
+    resize(732, 327);
+    setMinimumSize(732, 171);
+    move(802, 238);
+
+    Label1 = CsvTitel(QStringLiteral("Importieren - Vorschau"), 251, this);
+
+    Modell = new TVorschauModell(this);
+    strgrdVokabeln = new QTableView(this);
+    strgrdVokabeln->setModel(Modell);
+    strgrdVokabeln->setGeometry(8, 40, 721, 231);
+    strgrdVokabeln->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strgrdVokabeln->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    strgrdVokabeln->setSelectionBehavior(QAbstractItemView::SelectItems);
+    strgrdVokabeln->setWordWrap(false);
+    strgrdVokabeln->verticalHeader()->hide();
+    strgrdVokabeln->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    strgrdVokabeln->verticalHeader()->setDefaultSectionSize(strgrdVokabeln->fontMetrics().height() + 6);
+    strgrdVokabeln->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    strgrdVokabeln->horizontalHeader()->setHighlightSections(false);
+    const std::array<int, 7> breiten = {64, 80, 150, 150, 50, 120, 100};
+    for (int i = 0; i < static_cast<int>(breiten.size()); ++i)
+        strgrdVokabeln->setColumnWidth(i, breiten[i]);
+    Verankern(strgrdVokabeln, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+
+    btnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
+    btnSchliessen->setGeometry(312, 281, 124, 40);
+    Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
+    connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
+
+    VorschauDB = new TVorschauDatenbank;
+}
+
+TfrmImportVorschau::~TfrmImportVorschau() {
+    delete VorschauDB;
+    VorschauDB = nullptr;
+}
+
+void TfrmImportVorschau::ListeAktualisieren() {
+    Modell->Aktualisieren();
+    strgrdVokabeln->scrollToTop();
+}
+
+void TfrmImportVorschau::btnSchliessenClick() {
+    close();
+}

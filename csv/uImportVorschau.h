@@ -1,12 +1,53 @@
-// The import preview: the entries an import would create.
+// The import preview: the entries an import would create, collected by TVorschauDatenbank instead of the
+// database and listed in a seven-column grid. Nothing is stored.
 #pragma once
 
+#include "uVokabelDatenbank.h"
+
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TVorschauModell;
+
+// The preview's sink: keeps a copy of every entry the importer hands over, in the order received.
+class TVorschauDatenbank : public IVokabelHinzufuegen {
+public:
+    TVorschauDatenbank() = default;
+    ~TVorschauDatenbank() override;
+    TVorschauDatenbank(const TVorschauDatenbank&) = delete;
+    TVorschauDatenbank& operator=(const TVorschauDatenbank&) = delete;
+
+    TVokabelListe Vokabeln;
+
+    void VokabelHinzufuegen(const TVokabel& vokabel) override;
+    void Leeren();
+};
+
+// Created with the preview window, released with it; filled and emptied by the import window.
+extern TVorschauDatenbank* VorschauDB;
 
 class TfrmImportVorschau : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmImportVorschau(QWidget* eltern = nullptr);
+    ~TfrmImportVorschau() override;
+
+    QLabel* Label1;
+    QTableView* strgrdVokabeln;
+    QPushButton* btnSchliessen;
+
+    void ListeAktualisieren();
+    void btnSchliessenClick();
+
+private:
+    TVorschauModell* Modell;
 };
 
 extern TfrmImportVorschau* frmImportVorschau;
+
+// Building blocks shared by the three CSV windows: the bold 19-pixel heading at 8, 8 (widened where the
+// text needs more than the designed width), and a label sized to its text.
+QLabel* CsvTitel(const QString& text, int breite, QWidget* eltern);
+QLabel* CsvLabel(const QString& text, int links, int oben, bool fett, QWidget* eltern);

@@ -1,0 +1,401 @@
+// The import window: reset, loading a file with its sample and ranges, the mapping onto the import
+// settings, the question before the import, the one transaction, and the round trip through both windows.
+#include "csvfenster_umgebung.h"
+
+#include "uBenutzer.h"
+#include "uDatumFeld.h"
+#include "uUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <functional>
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string Datei3 = "Englisch;Tiere;Hund;dog;2;05.03.2012;06.03.2012\r\n"
+                           "Englisch;Essen;Brot;\"bread; white\";3;07.03.2012;08.03.2012\r\n"
+                           "Latein;Tiere;Katze;feles;1;09.03.2012;10.03.2012\r\n";
+
+class ImportFenster : public CsvFensterTest {
+protected:
+    std::vector<QWidget*> Aktivierbar() {
+        auto* f = frmImport;
+        return {f->spnZeile,
+                f->cbbDatumFormat,
+                f->mmoBeispiel,
+                f->spnFach,
+                f->ckbFach,
+                f->spnKategorie,
+                f->ckbKategorie,
+                f->spnBekannt,
+                f->spnFremd,
+                f->ckbImportKartei,
+                f->spnKartei,
+                f->ckbKartei,
+                f->ckbImportErstellung,
+                f->spnErstellung,
+                f->ckbErstellung,
+                f->ckbImportAbfrage,
+                f->spnAbfrage,
+                f->ckbAbfrage,
+                f->btnImport,
+                f->btnVorschau};
+    }
+    std::vector<QWidget*> Wertfelder() {
+        auto* f = frmImport;
+        return {f->edtFach, f->edtKategorie, f->spnKarteiWert, f->dtedtErstellung, f->dtedtAbfrage};
+    }
+    std::vector<QSpinBox*> Spalten() {
+        auto* f = frmImport;
+        return {f->spnFach,   f->spnKategorie,  f->spnBekannt, f->spnFremd,
+                f->spnKartei, f->spnErstellung, f->spnAbfrage};
+    }
+
+    void ErwarteAktiv(bool aktiv) {
+        for (QWidget* w : Aktivierbar())
+            EXPECT_EQ(w->isEnabled(), aktiv) << w->metaObject()->className();
+        for (QWidget* w : Wertfelder())
+            EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(frmImport->Dateiedt->isEnabled());
+        EXPECT_TRUE(frmImport->btnZurueck->isEnabled());
+    }
+
+    // Answers the question before the import and runs it.
+    void Importieren(TAntwort antwort) {
+        Skript->Antworten.push_back(antwort);
+        frmImport->btnImportClick();
+    }
+
+    std::vector<std::string> Gespeichert() {
+        std::vector<std::string> zeilen;
+        for (const auto& v : DB->GibAlleVokabeln())
+            zeilen.push_back(v->Fach + "|" + v->Kategorie + "|" + v->Bekannt + "|" + v->Fremd + "|" +
+                             std::to_string(v->Kartei) + "|" + std::to_string(int(v->Erstellungsdatum)) +
+                             "|" + std::to_string(int(v->Abfragedatum)));
+        return zeilen;
+    }
+};
+
+TEST_F(ImportFenster, ResetPutsEveryControlBackAndDisablesAllButTheFileName) {
+    frmImport->Zuruecksetzen();
+    ErwarteAktiv(false);
+
+    DateiWaehlen("a;b;c;d\r\n");
+    ErwarteAktiv(true);
+    EXPECT_EQ(frmImport->spnKartei->value(), 3) << "a narrower file narrows the columns";
+    frmImport->ckbFach->setChecked(true);
+    frmImport->edtFach->setText("Alt");
+    frmImport->ckbImportKartei->setChecked(false);
+    frmImport->ckbAbfrage->setChecked(true);
+    frmImport->spnKarteiWert->setValue(5);
+    frmImport->cbbDatumFormat->setCurrentIndex(1);
+
+    frmImport->Zuruecksetzen();
+    ErwarteAktiv(false);
+    EXPECT_EQ(frmImport->Dateiedt->text(), "");
+    EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "");
+    EXPECT_EQ(frmImport->spnZeile->value(), 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Spalten()[i]->value(), i) << "the default columns are the field order";
+    EXPECT_EQ(frmImport->spnZeile->maximum(), 100);
+    for (QCheckBox* ckb : {frmImport->ckbFach, frmImport->ckbKategorie, frmImport->ckbKartei,
+                           frmImport->ckbErstellung, frmImport->ckbAbfrage})
+        EXPECT_FALSE(ckb->isChecked());
+    for (QCheckBox* ckb :
+         {frmImport->ckbImportKartei, frmImport->ckbImportErstellung, frmImport->ckbImportAbfrage})
+        EXPECT_TRUE(ckb->isChecked());
+    EXPECT_EQ(frmImport->edtFach->text(), "");
+    EXPECT_EQ(frmImport->spnKarteiWert->value(), 1);
+    EXPECT_EQ(frmImport->dtedtAbfrage->Datum(), TestHeute);
+    EXPECT_EQ(frmImport->dtedtErstellung->Datum(), TestHeute);
+    EXPECT_EQ(frmImport->cbbDatumFormat->currentText(), ".") << "the separator keeps its choice";
+}
+
+TEST_F(ImportFenster, LoadingAFileSetsTheRangesAndShowsTwoSampleRowsFromTheStartRow) {
+    DateiWaehlen("a;b\r\n\"x;y\";\"z\"\"\"\r\neins;zwei;drei\r\n");
+    EXPECT_EQ(frmImport->spnZeile->maximum(), 2);
+    for (QSpinBox* spalte : Spalten())
+        EXPECT_EQ(spalte->maximum(), 2);
+    EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "a;b;;\nx;y;z\";;");
+
+    frmImport->spnZeile->setValue(1);
+    EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "x;y;z\";;\neins;zwei;drei;");
+    frmImport->spnZeile->setValue(2);
+    EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "eins;zwei;drei;\n") << "the last row and an empty line";
+}
+
+TEST_F(ImportFenster, ANameThatIsNoFileDisablesTheControls) {
+    DateiWaehlen(Datei3);
+    ErwarteAktiv(true);
+    for (const std::string& name :
+         {Pfad("fehlt.csv").string(), Umgebung->Wurzel.string(), std::string("/dev/null")}) {
+        SCOPED_TRACE(name);
+        frmImport->Dateiedt->setText(QString::fromStdString(name));
+        ErwarteAktiv(false);
+        EXPECT_TRUE(Skript->Meldungen.empty());
+        frmImport->Dateiedt->setText(QString::fromStdString(Pfad("ein.csv").string()));
+    }
+}
+
+TEST_F(ImportFenster, AFileOfBinaryBytesLoadsAsRead) {
+    std::string binaer = "ab\0cd;\xff\xfe\x01\r\n"s;
+    for (int i = 0; i < 256; ++i)
+        binaer += static_cast<char>(i);
+    DateiWaehlen(binaer, "binaer.dat");
+    ErwarteAktiv(true);
+    EXPECT_TRUE(frmImport->mmoBeispiel->toPlainText().startsWith(QString::fromStdString("ab\0cd;"s)));
+    EXPECT_NO_THROW(frmImport->ErstelleImportEinstellungen());
+}
+
+TEST_F(ImportFenster, TheFileDialogChoosesTheFile) {
+    const auto pfad = Pfad("gewaehlt.csv");
+    DateiSchreiben(pfad, Datei3);
+    Skript->Dateinamen.push_back(QString::fromStdString(pfad.string()));
+    frmImport->btnDateiedtClick();
+    EXPECT_EQ(frmImport->Dateiedt->text().toStdString(), pfad.string());
+    ErwarteAktiv(true);
+    EXPECT_TRUE(Skript->Dateidialoge.at(0).Filter.isEmpty());
+
+    frmImport->btnDateiedtClick(); // cancelled
+    EXPECT_EQ(frmImport->Dateiedt->text().toStdString(), pfad.string());
+}
+
+TEST_F(ImportFenster, AnOverrideValueBoxStaysDisabledAfterLoadingAnotherFileButIsStillUsed) {
+    DateiWaehlen(Datei3);
+    frmImport->ckbKartei->setChecked(true);
+    EXPECT_TRUE(frmImport->spnKarteiWert->isEnabled());
+    EXPECT_FALSE(frmImport->spnKartei->isEnabled());
+    frmImport->spnKarteiWert->setValue(4);
+    DateiWaehlen(Datei3, "zwei.csv");
+    EXPECT_FALSE(frmImport->spnKarteiWert->isEnabled());
+    EXPECT_TRUE(frmImport->ckbKartei->isChecked());
+    const TImportEinstellung e = frmImport->ErstelleImportEinstellungen();
+    EXPECT_EQ(e.SpalteKartei, -1);
+    EXPECT_EQ(e.Werte.Kartei, 4);
+}
+
+TEST_F(ImportFenster, TheControlsMapOntoTheImportSettings) {
+    struct Fall {
+        const char* Name;
+        std::function<void(TfrmImport&)> Einstellen;
+        std::function<void(const TImportEinstellung&)> Pruefen;
+    };
+    const Fall faelle[] = {
+        {"defaults", [](TfrmImport&) {},
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.StartZeile, 0);
+             EXPECT_EQ(std::vector<int>({e.SpalteFach, e.SpalteKategorie, e.SpalteBekannt, e.SpalteFremd,
+                                         e.SpalteKartei, e.SpalteErstellungsdatum, e.SpalteAbfragedatum}),
+                       std::vector<int>({0, 1, 2, 3, 4, 5, 6}));
+             EXPECT_EQ(e.DatumTrenner, '-');
+             EXPECT_EQ(e.Werte.Fach, "");
+             EXPECT_EQ(e.Werte.Kartei, 0);
+             EXPECT_EQ(e.Werte.Erstellungsdatum, 0);
+         }},
+        {"columns moved and start row",
+         [](TfrmImport& f) {
+             f.spnZeile->setValue(1);
+             f.spnFach->setValue(6);
+             f.spnBekannt->setValue(0);
+             f.spnFremd->setValue(1);
+             f.cbbDatumFormat->setCurrentIndex(3);
+         },
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.StartZeile, 1);
+             EXPECT_EQ(e.SpalteFach, 6);
+             EXPECT_EQ(e.SpalteBekannt, 0);
+             EXPECT_EQ(e.SpalteFremd, 1);
+             EXPECT_EQ(e.DatumTrenner, '/');
+         }},
+        {"subject and category overridden, the category with an empty text",
+         [](TfrmImport& f) {
+             f.ckbFach->setChecked(true);
+             f.edtFach->setText("Französisch");
+             f.ckbKategorie->setChecked(true);
+         },
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.SpalteFach, -1);
+             EXPECT_EQ(e.Werte.Fach, "Französisch");
+             EXPECT_EQ(e.SpalteKategorie, -1);
+             EXPECT_EQ(e.Werte.Kategorie, "");
+         }},
+        {"box not imported: box 1 whatever the override says",
+         [](TfrmImport& f) {
+             f.ckbKartei->setChecked(true);
+             f.spnKarteiWert->setValue(5);
+             f.ckbImportKartei->setChecked(false);
+         },
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.SpalteKartei, -1);
+             EXPECT_EQ(e.Werte.Kartei, 1);
+         }},
+        {"box and dates overridden",
+         [](TfrmImport& f) {
+             f.ckbKartei->setChecked(true);
+             f.spnKarteiWert->setValue(5);
+             f.ckbErstellung->setChecked(true);
+             f.dtedtErstellung->SetDatum(45000);
+             f.ckbAbfrage->setChecked(true);
+             f.dtedtAbfrage->SetText("");
+         },
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.SpalteKartei, -1);
+             EXPECT_EQ(e.Werte.Kartei, 5);
+             EXPECT_EQ(e.SpalteErstellungsdatum, -1);
+             EXPECT_EQ(e.Werte.Erstellungsdatum, 45000);
+             EXPECT_EQ(e.SpalteAbfragedatum, -1);
+             EXPECT_EQ(e.Werte.Abfragedatum, TestHeute) << "an empty date box means today";
+         }},
+        {"dates not imported: today",
+         [](TfrmImport& f) {
+             f.ckbErstellung->setChecked(true);
+             f.dtedtErstellung->SetDatum(45000);
+             f.ckbImportErstellung->setChecked(false);
+             f.ckbImportAbfrage->setChecked(false);
+         },
+         [](const TImportEinstellung& e) {
+             EXPECT_EQ(e.SpalteErstellungsdatum, -1);
+             EXPECT_EQ(e.Werte.Erstellungsdatum, TestHeute);
+             EXPECT_EQ(e.SpalteAbfragedatum, -1);
+             EXPECT_EQ(e.Werte.Abfragedatum, TestHeute);
+         }},
+        {"a typed separator", [](TfrmImport& f) { f.cbbDatumFormat->setEditText("x-y"); },
+         [](const TImportEinstellung& e) { EXPECT_EQ(e.DatumTrenner, 'x'); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        frmImport->Zuruecksetzen();
+        frmImport->cbbDatumFormat->setCurrentIndex(0);
+        DateiWaehlen(Datei3);
+        fall.Einstellen(*frmImport);
+        fall.Pruefen(frmImport->ErstelleImportEinstellungen());
+    }
+}
+
+TEST_F(ImportFenster, TheDependentControlsFollowTheirCheckBoxes) {
+    DateiWaehlen(Datei3);
+    frmImport->ckbFach->setChecked(true);
+    EXPECT_FALSE(frmImport->spnFach->isEnabled());
+    EXPECT_TRUE(frmImport->edtFach->isEnabled());
+    frmImport->ckbImportErstellung->setChecked(false);
+    EXPECT_FALSE(frmImport->spnErstellung->isEnabled());
+    EXPECT_FALSE(frmImport->ckbErstellung->isEnabled());
+    EXPECT_FALSE(frmImport->dtedtErstellung->isEnabled());
+    frmImport->ckbErstellung->setChecked(true);
+    frmImport->ckbImportErstellung->setChecked(true);
+    EXPECT_FALSE(frmImport->spnErstellung->isEnabled());
+    EXPECT_TRUE(frmImport->ckbErstellung->isEnabled());
+    EXPECT_TRUE(frmImport->dtedtErstellung->isEnabled());
+}
+
+TEST_F(ImportFenster, OnlyJaImportsAndThenResetsTheWindow) {
+    DateiWaehlen(Datei3);
+    frmImport->cbbDatumFormat->setCurrentIndex(1);
+    Importieren(TAntwort::Nein);
+    ASSERT_EQ(Skript->Meldungen.size(), 1u);
+    const TMeldungsAufruf& frage = Skript->Meldungen[0];
+    EXPECT_EQ(frage.Titel, "Importieren ausführen?");
+    EXPECT_EQ(frage.Text,
+              "Das Importieren kann nicht rückgängig gemacht werden. Wenn Sie also einen Fehler beim "
+              "Importieren machen, kann das mit sehr viel Arbeit enden.\n"
+              "Machen Sie vorher zur Sicherheit ein Backup!\n"
+              "Importieren ausführen?");
+    EXPECT_EQ(frage.Symbol, TSymbol::Frage);
+    EXPECT_EQ(frage.Knoepfe, TKnoepfe::JaNein);
+    EXPECT_TRUE(Gespeichert().empty());
+    ErwarteAktiv(true);
+
+    Importieren(TAntwort::Ja);
+    EXPECT_EQ(Gespeichert(), (std::vector<std::string>{"Englisch|Tiere|Hund|dog|2|40973|40974",
+                                                       "Englisch|Essen|Brot|bread; white|3|40975|40976",
+                                                       "Latein|Tiere|Katze|feles|1|40977|40978"}));
+    ErwarteAktiv(false);
+    EXPECT_EQ(frmImport->Dateiedt->text(), "");
+    EXPECT_EQ(Skript->Meldungen.size(), 2u) << "no message after the import";
+}
+
+TEST_F(ImportFenster, AnEmptySeparatorIsRefusedBeforeAnythingRuns) {
+    DateiWaehlen(Datei3);
+    for (const QString& trenner : {QString(""), QString("ä")}) {
+        SCOPED_TRACE(trenner.toStdString());
+        Skript->Meldungen.clear();
+        frmImport->cbbDatumFormat->setEditText(trenner);
+        Importieren(TAntwort::Ja);
+        frmImport->btnVorschauClick();
+        ASSERT_EQ(Skript->Meldungen.size(), 2u);
+        for (const TMeldungsAufruf& m : Skript->Meldungen) {
+            EXPECT_EQ(m.Knoepfe, TKnoepfe::OK);
+            EXPECT_EQ(m.Symbol, TSymbol::Warnung);
+            EXPECT_TRUE(m.Text.contains("Datum-Trenner"));
+        }
+        EXPECT_TRUE(Skript->ModalGeoeffnet.empty());
+        EXPECT_TRUE(Gespeichert().empty());
+    }
+}
+
+TEST_F(ImportFenster, AFailingRowLeavesTheRowsBeforeItStoredAndCommitted) {
+    DateiWaehlen("A;k;eins;one;1;01.01.2024;01.01.2024\r\n"
+                 "A;k;zwei;two;2;01.01.2024;01.01.2024\r\n"
+                 "A;k;drei;three;kaputt;01.01.2024;01.01.2024\r\n"
+                 "A;k;vier;four;4;01.01.2024;01.01.2024\r\n");
+    frmImport->cbbDatumFormat->setCurrentIndex(1);
+    try {
+        Importieren(TAntwort::Ja);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& fehler) {
+        EXPECT_EQ(std::string(fehler.what()), "\"kaputt\" is an invalid integer");
+    }
+    EXPECT_EQ(Gespeichert().size(), 2u);
+    ErwarteAktiv(true);
+    EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window is not reset";
+
+    // The transaction has ended: another connection sees the two rows, and later writes still work.
+    auto andere = Umgebung->NeueDatenbank();
+    andere->SetBenutzer("Anna");
+    EXPECT_EQ(andere->GibAlleVokabeln().size(), 2u);
+    andere.reset();
+    Hinzufuegen("B", "k", "fünf", "five");
+    EXPECT_EQ(Gespeichert().size(), 3u);
+}
+
+TEST_F(ImportFenster, ExportThenImportThroughTheWindowsGivesTheSameEntries) {
+    Hinzufuegen("Englisch", "Tiere", "Hund", "dog", 2, 45300, 45292);
+    Hinzufuegen("Englisch", "Sätze", "Er sagte \"Hallo\"", "He said \"hello\"; then left", 5, 45400, 41000);
+    Hinzufuegen("Latein", "", " Katze\t", "feles\nmehrzeilig", 6, 45292, 45292);
+    Hinzufuegen("", "Ohne Fach", "Brot", "bread", 1, 45292, 45292);
+    const std::vector<std::string> vorher = Gespeichert();
+
+    QShowEvent zeigen;
+    QCoreApplication::sendEvent(frmExport, &zeigen);
+    frmExport->ckbUeberschrift->setChecked(true);
+    const auto datei = Pfad("runde.csv");
+    Skript->Dateinamen.push_back(QString::fromStdString(datei.string()));
+    frmExport->btnExportClick();
+
+    DB->Benutzerdatenbank().BenutzerAnlegen("Bert", "d41d8cd98f00b204e9800998ecf8427e");
+    DB->SetBenutzer("Bert");
+    QCoreApplication::sendEvent(frmImport, &zeigen);
+    frmImport->Dateiedt->setText(QString::fromStdString(datei.string()));
+    frmImport->spnZeile->setValue(1);
+    frmImport->cbbDatumFormat->setCurrentIndex(1);
+    Importieren(TAntwort::Ja);
+
+    std::vector<std::string> nachher = Gespeichert();
+    EXPECT_EQ(nachher, [&] {
+        auto erwartet = vorher;
+        // a lone LF inside a text comes back as CR LF, as the file format writes it
+        for (auto& zeile : erwartet)
+            if (auto stelle = zeile.find("feles\n"); stelle != std::string::npos)
+                zeile.replace(stelle, 6, "feles\r\n");
+        return erwartet;
+    }());
+}
+
+} // namespace

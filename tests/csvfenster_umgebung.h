@@ -1,0 +1,53 @@
+// The fixture of the CSV window tests: a logged-in user, the program-wide database, the three windows
+// created as at program start, and every box and dialog scripted.
+#pragma once
+
+#include "uExport.h"
+#include "uImport.h"
+#include "uImportVorschau.h"
+#include "uMain.h"
+#include "uSkript.h"
+#include "uTestUmgebung.h"
+#include "uVokabelDatenbank.h"
+
+#include <QLineEdit>
+
+#include <memory>
+
+class CsvFensterTest : public DatenbankTest {
+protected:
+    void SetUp() override {
+        DatenbankTest::SetUp();
+        VokabelDB = DB.get();
+        Einstellungen = DB->Einstellungen.get();
+        Skript = std::make_unique<TSkript>();
+        frmExport = new TfrmExport;
+        frmImport = new TfrmImport;
+        frmImportVorschau = new TfrmImportVorschau;
+    }
+
+    void TearDown() override {
+        delete frmImportVorschau;
+        delete frmImport;
+        delete frmExport;
+        frmImportVorschau = nullptr;
+        frmImport = nullptr;
+        frmExport = nullptr;
+        Skript.reset();
+        VokabelDB = nullptr;
+        Einstellungen = nullptr;
+        DatenbankTest::TearDown();
+    }
+
+    std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
+
+    // Writes a file and chooses it in the import window as a user typing its name would.
+    std::filesystem::path DateiWaehlen(const std::string& inhalt, const std::string& name = "ein.csv") {
+        const auto pfad = Pfad(name);
+        DateiSchreiben(pfad, inhalt);
+        frmImport->Dateiedt->setText(QString::fromStdString(pfad.string()));
+        return pfad;
+    }
+
+    std::unique_ptr<TSkript> Skript;
+};

@@ -1,0 +1,128 @@
+// The import preview: its sink, the grid it fills from it, and the runs the import window drives.
+#include "csvfenster_umgebung.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+namespace {
+
+class VorschauFenster : public CsvFensterTest {
+protected:
+    // The grid's rows as "a|b|...", read while the preview is shown.
+    std::vector<std::string> Gezeigt;
+    int Gezeigt_Male = 0;
+
+    void SetUp() override {
+        CsvFensterTest::SetUp();
+        Skript->BeiModal = [this](QDialog& fenster) {
+            EXPECT_EQ(&fenster, frmImportVorschau);
+            ++Gezeigt_Male;
+            Gezeigt = Zeilen();
+            return static_cast<int>(QDialog::Rejected);
+        };
+    }
+
+    std::vector<std::string> Zeilen() const {
+        const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
+        std::vector<std::string> zeilen;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            std::string zeile;
+            for (int c = 0; c < m->columnCount(); ++c)
+                zeile += (c ? "|" : "") + m->index(r, c).data().toString().toStdString();
+            zeilen.push_back(zeile);
+        }
+        return zeilen;
+    }
+};
+
+TEST_F(VorschauFenster, TheSinkKeepsCopiesInTheOrderReceived) {
+    TVorschauDatenbank sammlung;
+    {
+        TVokabel v(7, "F", "K", "B", "R", 9, 1.5, 2.25, Einstellungen);
+        sammlung.VokabelHinzufuegen(v);
+        v.Bekannt = "anders";
+        sammlung.VokabelHinzufuegen(v);
+    }
+    ASSERT_EQ(sammlung.Vokabeln.size(), 2u);
+    const TVokabel& erste = *sammlung.Vokabeln[0];
+    EXPECT_EQ(erste.VokNr, 7);
+    EXPECT_EQ(erste.Fach + erste.Kategorie + erste.Bekannt + erste.Fremd, "FKBR");
+    EXPECT_EQ(erste.Kartei, 9);
+    EXPECT_EQ(erste.Erstellungsdatum, 1.5);
+    EXPECT_EQ(erste.Abfragedatum, 2.25);
+    EXPECT_EQ(sammlung.Vokabeln[1]->Bekannt, "anders");
+    sammlung.Leeren();
+    EXPECT_TRUE(sammlung.Vokabeln.empty());
+}
+
+TEST_F(VorschauFenster, TheGridHasSevenTitledColumnsAndShowsTimesOnlyWhenThereAreSome) {
+    const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
+    const QStringList titel{"Fach",   "Kategorie",        "Bekannt",     "Fremd",
+                            "Kartei", "Erstellungsdatum", "Abfragedatum"};
+    ASSERT_EQ(m->columnCount(), 7);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), titel[c]);
+    const int breiten[] = {64, 80, 150, 150, 50, 120, 100};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(frmImportVorschau->strgrdVokabeln->columnWidth(c), breiten[c]);
+    EXPECT_EQ(frmImportVorschau->windowTitle(), "Importieren - Vorschau");
+    EXPECT_EQ(frmImportVorschau->btnSchliessen->text(), "S&chließen");
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+
+    VorschauDB->VokabelHinzufuegen(TVokabel(0, "F", "K", "B", "R", 0, 45292, 45292.5, nullptr));
+    frmImportVorschau->ListeAktualisieren();
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"F|K|B|R|0|01.01.2024|01.01.2024 12:00:00"}));
+}
+
+TEST_F(VorschauFenster, APreviewRunShowsWhatTheImportWouldCreateAndStoresNothing) {
+    DateiWaehlen("Fach;Kategorie;Bekannt;Fremd;Kartei;Erstellungsdatum;Abfragedatum\r\n"
+                 "Englisch;Tiere;Hund;dog;9;05-03-2012;06-03-2012\r\n"
+                 "Englisch;Tiere;Katze;cat;0;07-03-2012;08-03-2012\r\n");
+    frmImport->spnZeile->setValue(1);
+    frmImport->btnVorschauClick();
+    EXPECT_EQ(Gezeigt_Male, 1);
+    EXPECT_EQ(Gezeigt, (std::vector<std::string>{"Englisch|Tiere|Hund|dog|9|05.03.2012|06.03.2012",
+                                                 "Englisch|Tiere|Katze|cat|0|07.03.2012|08.03.2012"}));
+    EXPECT_TRUE(VorschauDB->Vokabeln.empty()) << "emptied after the preview";
+    EXPECT_TRUE(DB->GibAlleVokabeln().empty());
+    EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window keeps its settings";
+    EXPECT_EQ(frmImport->spnZeile->value(), 1);
+
+    // A second preview shows only its own entries.
+    frmImport->ckbFach->setChecked(true);
+    frmImport->edtFach->setText("Neu");
+    frmImport->spnZeile->setValue(2);
+    frmImport->btnVorschauClick();
+    EXPECT_EQ(Gezeigt, (std::vector<std::string>{"Neu|Tiere|Katze|cat|0|07.03.2012|08.03.2012"}));
+}
+
+TEST_F(VorschauFenster, ARowThatFailsShowsNoPreviewAndTheNextPreviewStartsEmpty) {
+    DateiWaehlen("A;k;eins;one;1;01-01-2024;01-01-2024\r\nA;k;zwei;two;1;01.01.2024;01-01-2024\r\n");
+    EXPECT_THROW(frmImport->btnVorschauClick(), std::runtime_error);
+    EXPECT_EQ(Gezeigt_Male, 0);
+    EXPECT_EQ(VorschauDB->Vokabeln.size(), 1u) << "what was collected stays until the next preview";
+
+    frmImport->cbbDatumFormat->setCurrentIndex(0);
+    frmImport->spnZeile->setValue(0);
+    frmImport->ckbImportErstellung->setChecked(false);
+    frmImport->ckbImportAbfrage->setChecked(false);
+    frmImport->btnVorschauClick();
+    EXPECT_EQ(Gezeigt, (std::vector<std::string>{"A|k|eins|one|1|01.01.2024|01.01.2024",
+                                                 "A|k|zwei|two|1|01.01.2024|01.01.2024"}));
+}
+
+TEST_F(VorschauFenster, NoRowsFromTheStartRowShowOnlyTheTitles) {
+    DateiWaehlen("");
+    frmImport->btnVorschauClick();
+    EXPECT_EQ(Gezeigt_Male, 1);
+    EXPECT_TRUE(Gezeigt.empty());
+    EXPECT_EQ(frmImport->spnZeile->maximum(), 0);
+    EXPECT_EQ(frmImport->spnFach->minimum(), 0);
+}
+
+} // namespace
