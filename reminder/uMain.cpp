@@ -6,7 +6,6 @@
 #include "uUtils.h"
 #include "uVokabelDatenbank.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTableWidget>
 
 #include <cerrno>
@@ -149,6 +149,8 @@ void TfrmMain::btnStartenClick() {
     const int fehlernummer = ProgrammAusfuehren(Trainerpfad);
     if (fehlernummer == 0) {
         close();
+        // A hidden window's closing alone does not end the application.
+        QCoreApplication::quit();
         return;
     }
     FehlerMelden("Failed to execute " + Trainerpfad.toStdString() + " : " + std::to_string(fehlernummer));
@@ -160,10 +162,4 @@ void TfrmMain::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
     if (!ereignis->spontaneous())
         FormShow();
-}
-
-void TfrmMain::closeEvent(QCloseEvent* ereignis) {
-    QWidget::closeEvent(ereignis);
-    // Also after the trainer has ended, when the window is hidden and its closing alone would not quit.
-    QCoreApplication::quit();
 }

@@ -56,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 };
 
 extern TfrmMain* frmMain;

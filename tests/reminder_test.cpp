@@ -18,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <regex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -131,6 +136,28 @@ TEST(ReminderZaehlen, SchreibtJeGelistetemBenutzerEineProtokollzeile) {
         if (std::regex_match(zeile, benutzerzeile))
             benutzerzeilen.push_back(zeile);
     EXPECT_EQ(benutzerzeilen, (std::vector<std::string>{"Bernd1", "Zora3"}));
+}
+
+// The trainer may be writing when the reminder starts at log-on: the count waits for its lock to go.
+TEST(ReminderZaehlen, WartetAufDieSperreEinesSchreibenden) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    const std::string datenbank = (umgebung.BenutzerOrdner() / "vokabeln.db").string();
+    std::promise<void> gesperrt;
+    std::thread schreibender([&] {
+        sqlite3* verbindung = nullptr;
+        sqlite3_open(datenbank.c_str(), &verbindung);
+        sqlite3_exec(verbindung, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        gesperrt.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(verbindung, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(verbindung);
+    });
+    gesperrt.get_future().wait();
+    std::string liste;
+    EXPECT_NO_THROW(liste = AlsText(FaelligeZaehlen(ReminderPfad(umgebung))));
+    schreibender.join();
+    EXPECT_EQ(liste, "Bernd:1 Zora:3 ");
 }
 
 TEST(ReminderFenster, ZeigtDieListeInDerTabelle) {
