@@ -6,8 +6,14 @@
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
+    // The main window hides during the login and modal windows come and go: the program ends only when
+    // the main window is closed or the login is left, never because no window happens to be visible.
+    anwendung.setQuitOnLastWindowClosed(false);
     uSystem::SystemInitialisieren();
-    FensterErzeugen();
+    if (!ProgrammStarten())
+        return 1;
     frmMain->show();
-    return anwendung.exec();
+    const int ergebnis = anwendung.exec();
+    FensterFreigeben();
+    return ergebnis;
 }

@@ -1,5 +1,224 @@
 #include "uBenutzerWahl.h"
 
+#include "uBenutzer.h"
+#include "uFenster.h"
+#include "uLernHilfen.h"
+#include "uMain.h"
+#include "uMeldung.h"
+#include "uVokabelDatenbank.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
 TfrmBenutzerWahl* frmBenutzerWahl = nullptr;
 
-TfrmBenutzerWahl::TfrmBenutzerWahl(QWidget* eltern) : QDialog(eltern) {}
+namespace {
+
+constexpr int TasteReturn = 13;
+
+QLabel* Beschriftung(QWidget* eltern, const QString& text, int links, int oben) {
+    auto* label = new QLabel(text, eltern);
+    label->move(links, oben);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+std::string PasswortDigest(const QString& passwort) {
+    return QCryptographicHash::hash(passwort.toUtf8(), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+TfrmBenutzerWahl::TfrmBenutzerWahl(QWidget* eltern) : QDialog(eltern) {
+    ControlsAnlegen();
+    FormCreate();
+}
+
+TfrmBenutzerWahl::~TfrmBenutzerWahl() = default;
+
+void TfrmBenutzerWahl::ControlsAnlegen() {
+    setWindowTitle(QStringLiteral("Lernquirl - Benutzer wählen"));
+    setFixedSize(294, 290);
+
+    Label9 = TitelLabel(this, 8, 8);
+    Label1 = Beschriftung(this, QStringLiteral("Benutzer:"), 16, 78);
+    cbbBenutzer = FreieAuswahl(this);
+    cbbBenutzer->setGeometry(96, 72, 188, 27);
+    cbbBenutzer->setToolTip(QStringLiteral("Benutzernamen aus der Liste wählen oder einen neuen angeben."));
+
+    Label2 = Beschriftung(this, QStringLiteral("Passwort:"), 16, 111);
+    edtPasswort = new QLineEdit(this);
+    edtPasswort->setEchoMode(QLineEdit::Password);
+    edtPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    edtPasswort->setGeometry(96, 104, 188, 20);
+    // The field keeps its hint, but it is not shown (see eventFilter).
+    edtPasswort->setToolTip(QStringLiteral("Das Passwort ist optional."));
+    edtPasswort->installEventFilter(this);
+
+    btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 128, 100, 40),
+                      QStringLiteral("Geben Sie die Benutzerdaten an und drücken Sie auf \"Weiter\" um das "
+                                     "Programm zu starten."));
+    btnNeu =
+        Knopf(this, QStringLiteral("Benutzer anlegen"), QRect(16, 176, 128, 40),
+              QStringLiteral("Geben Sie einen Benutzernamen und ein Passwort in die Eingabefelder ein und "
+                             "drücken Sie auf \"Benutzer anlegen\" um einen neuen Benutzer zu erstellen."));
+    btnLoeschen = Knopf(this, QStringLiteral("Benutzer löschen"), QRect(156, 176, 128, 40),
+                        QStringLiteral("Geben Sie den Benutzernamen in das Eingabefeld ein und drücken Sie "
+                                       "\"Benutzer löschen\" um den Benutzer zu löschen."));
+    btnBeenden = Knopf(this, QStringLiteral("Beenden"), QRect(16, 240, 268, 40),
+                       QStringLiteral("Beendet das Programm"));
+
+    Tabreihenfolge({cbbBenutzer, edtPasswort, btnWeiter, btnNeu, btnLoeschen, btnBeenden});
+
+    connect(cbbBenutzer, &QComboBox::editTextChanged, this, &TfrmBenutzerWahl::PasswortPruefen);
+    connect(edtPasswort, &QLineEdit::textChanged, this, &TfrmBenutzerWahl::edtPasswortChange);
+    connect(btnWeiter, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnWeiterClick);
+    connect(btnNeu, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnNeuClick);
+    connect(btnLoeschen, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnLoeschenClick);
+    connect(btnBeenden, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnBeendenClick);
+    // Return in the password field logs in (edtPasswortKeyDown); on a button it presses that button.
+    ReturnNurAufKnopf(*this);
+}
+
+void TfrmBenutzerWahl::FormCreate() {
+    Benutzerdatenbank = &VokabelDB->Benutzerdatenbank();
+}
+
+std::string TfrmBenutzerWahl::Benutzername() const {
+    return cbbBenutzer->currentText().toStdString();
+}
+
+bool TfrmBenutzerWahl::PasswortStimmt() {
+    return Benutzerdatenbank->PasswortKorrekt(Benutzername(), PasswortDigest(edtPasswort->text()));
+}
+
+void TfrmBenutzerWahl::showEvent(QShowEvent* ereignis) {
+    if (!ereignis->spontaneous()) {
+        if (frmMain) {
+            QRect lage = frameGeometry();
+            lage.moveCenter(frmMain->frameGeometry().center());
+            move(lage.topLeft());
+        }
+        FormShow();
+        cbbBenutzer->setFocus();
+    }
+    QDialog::showEvent(ereignis);
+}
+
+void TfrmBenutzerWahl::FormShow() {
+    edtPasswort->clear();
+    BenutzerAnzeigen();
+    PasswortPruefen();
+    BenutzerGewaehlt = false;
+}
+
+void TfrmBenutzerWahl::closeEvent(QCloseEvent* ereignis) {
+    bool schliessen = true;
+    FormCloseQuery(schliessen);
+    if (schliessen)
+        QDialog::closeEvent(ereignis);
+    else
+        ereignis->ignore();
+}
+
+void TfrmBenutzerWahl::FormCloseQuery(bool& schliessen) {
+    if (!BenutzerGewaehlt)
+        ProgrammBeenden();
+    schliessen = true;
+}
+
+void TfrmBenutzerWahl::keyPressEvent(QKeyEvent* ereignis) {
+    // Escape leaves the login like its title bar does: the program ends, it is not left without a window.
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(ereignis);
+}
+
+bool TfrmBenutzerWahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == edtPasswort) {
+        if (ereignis->type() == QEvent::ToolTip)
+            return true; // hints are off for the password field
+        if (ereignis->type() == QEvent::KeyPress) {
+            const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+            if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
+                edtPasswortKeyDown(TasteReturn);
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void TfrmBenutzerWahl::edtPasswortKeyDown(int taste) {
+    if (taste == TasteReturn)
+        btnWeiterClick();
+}
+
+void TfrmBenutzerWahl::edtPasswortChange() {
+    PasswortPruefen();
+}
+
+void TfrmBenutzerWahl::BenutzerAnzeigen() {
+    Benutzerdatenbank->BenutzerLaden();
+    // The caller checks the password once the list stands, not for every name on the way.
+    const QSignalBlocker sperre(cbbBenutzer);
+    cbbBenutzer->clear();
+    cbbBenutzer->clearEditText();
+    for (const std::string& name : Benutzerdatenbank->Benutzerliste)
+        cbbBenutzer->addItem(QString::fromStdString(name));
+    if (cbbBenutzer->count() > 0)
+        cbbBenutzer->setCurrentIndex(0);
+}
+
+void TfrmBenutzerWahl::PasswortPruefen() {
+    const bool korrekt = PasswortStimmt();
+    btnWeiter->setEnabled(korrekt);
+    if (!korrekt)
+        BenutzerGewaehlt = false;
+}
+
+void TfrmBenutzerWahl::btnWeiterClick() {
+    if (!PasswortStimmt())
+        return;
+    VokabelDB->SetBenutzer(Benutzername());
+    BenutzerGewaehlt = true;
+    accept();
+}
+
+void TfrmBenutzerWahl::btnNeuClick() {
+    const std::string name = Benutzername();
+    if (name.empty() || Benutzerdatenbank->BenutzerExistiert(name))
+        return;
+    if (Meldung(QStringLiteral("Soll ein neuer Benutzer angelegt werden?"),
+                QStringLiteral("Benutzer anlegen?"), TSymbol::Frage, TKnoepfe::JaNein, this) != TAntwort::Ja)
+        return;
+    Benutzerdatenbank->BenutzerAnlegen(name, PasswortDigest(edtPasswort->text()));
+    edtPasswort->clear();
+    BenutzerAnzeigen();
+    PasswortPruefen();
+}
+
+void TfrmBenutzerWahl::btnLoeschenClick() {
+    if (!PasswortStimmt())
+        return;
+    if (Meldung(
+            QStringLiteral("Wollen Sie den gewählten Benutzer wirklich löschen?\r\nWarnung: Die Daten können "
+                           "nach dem Löschen nicht wiederhergestellt werden!"),
+            QStringLiteral("Benutzer löschen?"), TSymbol::Warnung, TKnoepfe::JaNein, this) != TAntwort::Ja)
+        return;
+    Benutzerdatenbank->BenutzerLoeschen(Benutzername());
+    edtPasswort->clear();
+    BenutzerAnzeigen();
+    PasswortPruefen();
+}
+
+void TfrmBenutzerWahl::btnBeendenClick() {
+    BenutzerGewaehlt = false;
+    close(); // the close query asks for the end of the program
+}

@@ -1,12 +1,14 @@
 #include "uFenster.h"
 
 #include "uAbfrage.h"
+#include "uAnwendung.h"
 #include "uBenutzerWahl.h"
 #include "uEingabe.h"
 #include "uEinstellungen.h"
 #include "uExport.h"
 #include "uImport.h"
 #include "uImportVorschau.h"
+#include "uLernHilfen.h"
 #include "uMain.h"
 #include "uStatistik.h"
 #include "uVerwaltung.h"
@@ -14,9 +16,26 @@
 #include "uVorAbfrage.h"
 #include "uVorVokabeltest.h"
 
-void FensterErzeugen() {
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+namespace {
+
+std::function<void()> ProgrammEndeFunktion;
+
+template <typename T> void Freigeben(T*& fenster) {
+    delete fenster;
+    fenster = nullptr;
+}
+
+} // namespace
+
+void FensterErzeugen(const std::string& programmpfad) {
     // The main window creates the settings and the database object; every later window may use both.
-    frmMain = new TfrmMain;
+    frmMain = programmpfad.empty() ? new TfrmMain : new TfrmMain(programmpfad);
     frmVorAbfrage = new TfrmVorAbfrage(frmMain);
     frmAbfrage = new TfrmAbfrage(frmMain);
     frmEingabe = new TfrmEingabe(frmMain);
@@ -30,4 +49,58 @@ void FensterErzeugen() {
     frmImportVorschau = new TfrmImportVorschau(frmMain);
     frmVerwaltung = new TfrmVerwaltung(frmMain);
     frmVokabelBearbeiten = new TfrmVokabelBearbeiten(frmMain);
+}
+
+void FensterFreigeben() {
+    // In reverse order, so that no window outlives the database object its destructor may still use.
+    Freigeben(frmVokabelBearbeiten);
+    Freigeben(frmVerwaltung);
+    Freigeben(frmImportVorschau);
+    Freigeben(frmBenutzerWahl);
+    Freigeben(frmImport);
+    Freigeben(frmExport);
+    Freigeben(frmEinstellungen);
+    Freigeben(frmVorVokabeltest);
+    Freigeben(frmStatistik);
+    Freigeben(frmEingabe);
+    Freigeben(frmAbfrage);
+    Freigeben(frmVorAbfrage);
+    Freigeben(frmMain);
+}
+
+bool ProgrammStarten(const std::string& programmpfad) {
+    try {
+        FensterErzeugen(programmpfad);
+        return true;
+    } catch (const std::exception& fehler) {
+        FehlerMelden(fehler.what());
+    }
+    FensterFreigeben();
+    return false;
+}
+
+void ProgrammBeenden() {
+    if (ProgrammEndeFunktion)
+        ProgrammEndeFunktion();
+    else
+        QCoreApplication::exit(0); // leaves every nested modal loop as well
+}
+
+void SetProgrammEndeFunktion(std::function<void()> funktion) {
+    ProgrammEndeFunktion = std::move(funktion);
+}
+
+QLabel* TitelLabel(QWidget* eltern, int links, int oben) {
+    auto* label = new QLabel(QStringLiteral("Lernquirl II"), eltern);
+    UeberschriftSchrift(*label);
+    label->setGeometry(links, oben, 183, 23);
+    return label;
+}
+
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis) {
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setGeometry(lage);
+    if (!hinweis.isEmpty())
+        knopf->setToolTip(hinweis);
+    return knopf;
 }

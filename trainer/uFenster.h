@@ -1,4 +1,33 @@
-// Creates the trainer's thirteen windows once, in their fixed order, with the main window first.
+// Creates the trainer's thirteen windows once, in their fixed order, with the main window first, releases
+// them at the end, and ends the program. Also the few building blocks that the login and the main window
+// share.
 #pragma once
 
-void FensterErzeugen();
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// An empty program path stands for the running program file.
+void FensterErzeugen(const std::string& programmpfad = {});
+// Releases every window that exists, the main window (and with it the database object) last.
+void FensterFreigeben();
+
+// The start of the program: creates the windows; an error on the way (a database that cannot be opened,
+// a folder that cannot be written) goes to the error report, whatever was created is released again and
+// the result is false.
+bool ProgrammStarten(const std::string& programmpfad = {});
+
+// Ends the program's event loop, also from inside a modal window. Tests replace it to see that the end
+// was asked for.
+void ProgrammBeenden();
+void SetProgrammEndeFunktion(std::function<void()> funktion); // an empty function restores the real end
+
+// The bold 19-pixel "Lernquirl II" that heads the login and the main window.
+QLabel* TitelLabel(QWidget* eltern, int links, int oben);
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis = {});

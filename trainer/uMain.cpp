@@ -1,7 +1,33 @@
 #include "uMain.h"
 
+#include "uAbfrage.h"
+#include "uBenutzerWahl.h"
+#include "uEingabe.h"
+#include "uEinstellungen.h"
+#include "uExport.h"
+#include "uFenster.h"
+#include "uImport.h"
+#include "uLernHilfen.h"
+#include "uModal.h"
+#include "uStatistik.h"
 #include "uUtils.h"
+#include "uVerwaltung.h"
 #include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
+#include "uVorAbfrage.h"
+#include "uVorVokabeltest.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 TEinstellungen* Einstellungen = nullptr;
 TVokabelDatenbank* VokabelDB = nullptr;
@@ -11,10 +37,184 @@ std::string AbfrageSQL;
 bool IstVokabeltest = false;
 TfrmMain* frmMain = nullptr;
 
-TfrmMain::TfrmMain(QWidget* eltern) : QWidget(eltern) {}
+namespace {
 
-TfrmMain::~TfrmMain() = default;
+uint32_t TickCount() {
+    auto seit = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(seit).count());
+}
 
-void TfrmMain::FaelligeAnzeigen() {}
+// The windows are all created at start; a test that builds only a few of them still gets a main window
+// whose buttons do nothing for the missing ones.
+void Oeffnen(QDialog* fenster) {
+    if (fenster)
+        ModalZeigen(*fenster);
+}
 
-void TfrmMain::Anmelden() {}
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* eltern)
+    : TfrmMain(QCoreApplication::applicationFilePath().toStdString(), eltern) {}
+
+TfrmMain::TfrmMain(const std::string& programmpfad, QWidget* eltern) : QWidget(eltern) {
+    ControlsAnlegen();
+    FormCreate(programmpfad);
+}
+
+void TfrmMain::ControlsAnlegen() {
+    setWindowTitle(QStringLiteral("Lernquirl II"));
+    setFixedSize(497, 409);
+    if (QScreen* bildschirm = QGuiApplication::primaryScreen()) {
+        QRect rahmen = rect();
+        rahmen.moveCenter(bildschirm->availableGeometry().center());
+        move(rahmen.topLeft());
+    }
+
+    Label9 = TitelLabel(this, 8, 6);
+    lblFaellig = new QLabel(QStringLiteral("Fälligkeit..."), this);
+    lblFaellig->move(16, 40);
+    lblFaellig->adjustSize();
+
+    btnAbfrage = Knopf(this, QStringLiteral("Abfrage"), QRect(8, 64, 480, 40));
+    btnEingabe = Knopf(this, QStringLiteral("Eingabe"), QRect(8, 112, 480, 40));
+    btnVokabeltest = Knopf(this, QStringLiteral("Vokabeltest"), QRect(8, 160, 480, 40));
+    btnVerwaltung = Knopf(this, QStringLiteral("Verwaltung"), QRect(8, 216, 480, 40));
+    btnStatistik = Knopf(this, QStringLiteral("Statistik"), QRect(8, 264, 232, 40));
+    btnEinstellungen = Knopf(this, QStringLiteral("Einstellungen"), QRect(256, 264, 232, 40));
+    btnImport = Knopf(this, QStringLiteral("Import"), QRect(8, 312, 232, 40));
+    btnExport = Knopf(this, QStringLiteral("Export"), QRect(256, 312, 232, 40));
+    btnAbmelden = Knopf(this, QStringLiteral("<= Benutzer wechseln"), QRect(256, 360, 232, 40));
+
+    Tabreihenfolge({btnAbfrage, btnEingabe, btnStatistik, btnVerwaltung, btnVokabeltest, btnEinstellungen,
+                    btnImport, btnExport, btnAbmelden});
+
+    connect(btnAbfrage, &QPushButton::clicked, this, &TfrmMain::btnAbfrageClick);
+    connect(btnEingabe, &QPushButton::clicked, this, &TfrmMain::btnEingabeClick);
+    connect(btnVokabeltest, &QPushButton::clicked, this, &TfrmMain::btnVokabeltestClick);
+    connect(btnVerwaltung, &QPushButton::clicked, this, &TfrmMain::btnVerwaltungClick);
+    connect(btnStatistik, &QPushButton::clicked, this, &TfrmMain::btnStatistikClick);
+    connect(btnEinstellungen, &QPushButton::clicked, this, &TfrmMain::btnEinstellungenClick);
+    connect(btnImport, &QPushButton::clicked, this, &TfrmMain::btnImportClick);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmMain::btnExportClick);
+    connect(btnAbmelden, &QPushButton::clicked, this, &TfrmMain::btnAbmeldenClick);
+}
+
+void TfrmMain::FormCreate(const std::string& programmpfad) {
+    // The review window's shuffling relies on this seed.
+    ZufallInitialisieren(TickCount());
+    // Held here until the database object takes it: a failure to open the database must not leave
+    // the settings behind.
+    auto einstellungen = std::make_unique<TEinstellungen>(programmpfad);
+    einstellungen->Laden();
+    TEinstellungen* geladen = einstellungen.get();
+    VokabelDB = new TVokabelDatenbank(std::move(einstellungen));
+    Einstellungen = geladen;
+    Angemeldet = false;
+}
+
+TfrmMain::~TfrmMain() {
+    delete VokabelDB;
+    VokabelDB = nullptr;
+    Einstellungen = nullptr;
+}
+
+void TfrmMain::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (ereignis->spontaneous())
+        return;
+    // The login hides this window, which must not happen while Qt is still showing it: it starts from the
+    // event loop instead. Once logged in, showing only refreshes the due line, which may happen right away.
+    if (Angemeldet)
+        FormShow();
+    else
+        QTimer::singleShot(0, this, &TfrmMain::FormShow);
+}
+
+void TfrmMain::FormShow() {
+    Anmelden();
+    if (Angemeldet)
+        FaelligeAnzeigen();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* ereignis) {
+    // Until the settings are written the window stays: an error on the way leaves it open.
+    ereignis->ignore();
+    bool schliessen = true;
+    FormCloseQuery(schliessen);
+    if (!schliessen)
+        return;
+    ereignis->accept();
+    ProgrammBeenden();
+}
+
+void TfrmMain::FormCloseQuery(bool& schliessen) {
+    Einstellungen->Speichern();
+    schliessen = true;
+}
+
+void TfrmMain::Anmelden() {
+    if (Angemeldet)
+        return;
+    hide();
+    ModalZeigen(*frmBenutzerWahl);
+    if (!BenutzerGewaehlt)
+        return; // the login asked for the end of the program
+    Angemeldet = true;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::FaelligeAnzeigen() {
+    TVokabelListe faellig = VokabelDB->GibVokabeln(FaelligVorlage);
+    const std::size_t anzahl = faellig.size();
+    if (anzahl == 0)
+        lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
+    else if (anzahl == 1)
+        lblFaellig->setText(QStringLiteral("Heute ist 1 Vokabel fällig."));
+    else
+        lblFaellig->setText(QStringLiteral("Heute sind %1 Vokabeln fällig.").arg(anzahl));
+    lblFaellig->adjustSize();
+    VokabelListeFreigeben(faellig);
+}
+
+// The review window refreshes the due line itself when it is left with "<= Zurück".
+void TfrmMain::btnAbfrageClick() {
+    Oeffnen(frmVorAbfrage);
+}
+
+void TfrmMain::btnEingabeClick() {
+    Oeffnen(frmEingabe);
+    FaelligeAnzeigen();
+}
+
+void TfrmMain::btnVokabeltestClick() {
+    Oeffnen(frmVorVokabeltest);
+}
+
+void TfrmMain::btnVerwaltungClick() {
+    Oeffnen(frmVerwaltung);
+}
+
+void TfrmMain::btnStatistikClick() {
+    Oeffnen(frmStatistik);
+}
+
+void TfrmMain::btnEinstellungenClick() {
+    Oeffnen(frmEinstellungen);
+}
+
+// The import window refreshes the due line itself when it closes.
+void TfrmMain::btnImportClick() {
+    Oeffnen(frmImport);
+}
+
+void TfrmMain::btnExportClick() {
+    Oeffnen(frmExport);
+}
+
+void TfrmMain::btnAbmeldenClick() {
+    Angemeldet = false;
+    Anmelden();
+}

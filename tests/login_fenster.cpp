@@ -1,0 +1,518 @@
+// The login and the main window, offscreen against a real database in a folder of its own: creating,
+// deleting and choosing users, the password digest, the due line, logging out and in, what ends the
+// program and when the settings are written, and a start that meets a broken store.
+#include "uBenutzer.h"
+#include "uBenutzerWahl.h"
+#include "uEingabe.h"
+#include "uEinstellungen.h"
+#include "uExport.h"
+#include "uFenster.h"
+#include "uImport.h"
+#include "uMain.h"
+#include "uSkript.h"
+#include "uStatistik.h"
+#include "uTestUmgebung.h"
+#include "uUtils.h"
+#include "uVerwaltung.h"
+#include "uVokabelBearbeiten.h"
+#include "uVokabelDatenbank.h"
+#include "uVokabeln.h"
+#include "uVorAbfrage.h"
+#include "uVorVokabeltest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const std::string LeerDigest = "d41d8cd98f00b204e9800998ecf8427e";
+
+// The user-visible order in which Tab walks through the given controls, starting at the first.
+std::vector<QWidget*> TabFolge(const std::vector<QWidget*>& controls) {
+    std::vector<QWidget*> folge{controls.front()};
+    for (QWidget* w = controls.front()->nextInFocusChain(); w != controls.front(); w = w->nextInFocusChain())
+        if (std::find(controls.begin(), controls.end(), w) != controls.end())
+            folge.push_back(w);
+    return folge;
+}
+
+void VokabelnAnlegen(const std::string& benutzer, int anzahl, int kartei, double abfragedatum) {
+    VokabelDB->SetBenutzer(benutzer);
+    for (int i = 0; i < anzahl; ++i) {
+        TVokabel vokabel(0, "Fach", "Kategorie", "Haus", "house", kartei, TestHeute, abfragedatum,
+                         Einstellungen);
+        VokabelDB->VokabelHinzufuegen(vokabel);
+    }
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    TTestUmgebung Umgebung;
+    TSkript Skript;
+    int Enden = 0; // how often the program's end was asked for
+
+    void SetUp() override {
+        SetProgrammEndeFunktion([this] { ++Enden; });
+        frmMain = new TfrmMain(Umgebung.Programmpfad);
+        frmBenutzerWahl = new TfrmBenutzerWahl;
+    }
+    void TearDown() override {
+        FensterFreigeben();
+        SetProgrammEndeFunktion({});
+    }
+
+    TfrmBenutzerWahl& Wahl() { return *frmBenutzerWahl; }
+    TBenutzerDatenbank& Registry() { return VokabelDB->Benutzerdatenbank(); }
+
+    void Eingeben(const QString& name, const QString& passwort) {
+        Wahl().cbbBenutzer->setEditText(name);
+        Wahl().edtPasswort->setText(passwort);
+    }
+    void Anlegen(const QString& name, const QString& passwort) {
+        Eingeben(name, passwort);
+        Skript.Antworten.push_back(TAntwort::Ja);
+        Wahl().btnNeuClick();
+    }
+    QStringList Liste() {
+        QStringList namen;
+        for (int i = 0; i < Wahl().cbbBenutzer->count(); ++i)
+            namen << Wahl().cbbBenutzer->itemText(i);
+        return namen;
+    }
+    // The login, when it is shown modally, chooses this user.
+    void BeimLoginWaehlen(const QString& name, const QString& passwort = {}) {
+        Skript.BeiModal = [this, name, passwort](QDialog& fenster) {
+            EXPECT_EQ(&fenster, frmBenutzerWahl);
+            EXPECT_FALSE(frmMain->isVisible());
+            fenster.show();
+            EXPECT_EQ(Wahl().edtPasswort->text(), QString());
+            Eingeben(name, passwort);
+            Wahl().btnWeiterClick();
+            return fenster.result();
+        };
+    }
+    std::string Einstellungsdatei() { return DateiLesen(Umgebung.BenutzerOrdner() / EinstellungsDateiName); }
+};
+
+TEST_F(LoginTest, HauptfensterHatSeineControls) {
+    TfrmMain& f = *frmMain;
+    EXPECT_EQ(f.windowTitle(), "Lernquirl II");
+    EXPECT_EQ(f.minimumSize(), QSize(497, 409));
+    EXPECT_EQ(f.maximumSize(), QSize(497, 409));
+    EXPECT_EQ(f.lblFaellig->text(), "Fälligkeit...");
+    EXPECT_EQ(f.lblFaellig->pos(), QPoint(16, 40));
+    struct Zeile {
+        QWidget* control;
+        QString text;
+        QRect lage;
+    };
+    const std::vector<Zeile> tabelle = {
+        {f.Label9, "Lernquirl II", {8, 6, 183, 23}},
+        {f.btnAbfrage, "Abfrage", {8, 64, 480, 40}},
+        {f.btnEingabe, "Eingabe", {8, 112, 480, 40}},
+        {f.btnVokabeltest, "Vokabeltest", {8, 160, 480, 40}},
+        {f.btnVerwaltung, "Verwaltung", {8, 216, 480, 40}},
+        {f.btnStatistik, "Statistik", {8, 264, 232, 40}},
+        {f.btnEinstellungen, "Einstellungen", {256, 264, 232, 40}},
+        {f.btnImport, "Import", {8, 312, 232, 40}},
+        {f.btnExport, "Export", {256, 312, 232, 40}},
+        {f.btnAbmelden, "<= Benutzer wechseln", {256, 360, 232, 40}},
+    };
+    for (const Zeile& z : tabelle) {
+        SCOPED_TRACE(z.text.toStdString());
+        auto* knopf = qobject_cast<QPushButton*>(z.control);
+        EXPECT_EQ(knopf ? knopf->text() : qobject_cast<QLabel*>(z.control)->text(), z.text);
+        EXPECT_EQ(z.control->geometry(), z.lage);
+        EXPECT_TRUE(z.control->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(f.Label9->font().bold());
+    EXPECT_EQ(f.Label9->font().pixelSize(), 19);
+    EXPECT_EQ(f.Label9->font().family(), "Sans");
+    const std::vector<QWidget*> tab = {f.btnAbfrage,    f.btnEingabe,     f.btnStatistik,
+                                       f.btnVerwaltung, f.btnVokabeltest, f.btnEinstellungen,
+                                       f.btnImport,     f.btnExport,      f.btnAbmelden};
+    EXPECT_EQ(TabFolge(tab), tab);
+}
+
+TEST_F(LoginTest, LoginHatSeineControls) {
+    TfrmBenutzerWahl& w = Wahl();
+    EXPECT_EQ(w.windowTitle(), "Lernquirl - Benutzer wählen");
+    EXPECT_EQ(w.minimumSize(), QSize(294, 290));
+    EXPECT_EQ(w.maximumSize(), QSize(294, 290));
+    EXPECT_EQ(w.parentWidget(), nullptr); // its own task-bar button
+    struct Zeile {
+        QWidget* control;
+        QRect lage;
+        QString hinweis;
+    };
+    const std::vector<Zeile> tabelle = {
+        {w.Label9, {8, 8, 183, 23}, ""},
+        {w.cbbBenutzer, {96, 72, 188, 27}, "Benutzernamen aus der Liste wählen oder einen neuen angeben."},
+        {w.edtPasswort, {96, 104, 188, 20}, "Das Passwort ist optional."},
+        {w.btnWeiter,
+         {184, 128, 100, 40},
+         "Geben Sie die Benutzerdaten an und drücken Sie auf \"Weiter\" um das Programm zu starten."},
+        {w.btnNeu,
+         {16, 176, 128, 40},
+         "Geben Sie einen Benutzernamen und ein Passwort in die Eingabefelder ein und drücken Sie auf "
+         "\"Benutzer "
+         "anlegen\" um einen neuen Benutzer zu erstellen."},
+        {w.btnLoeschen,
+         {156, 176, 128, 40},
+         "Geben Sie den Benutzernamen in das Eingabefeld ein und drücken Sie \"Benutzer löschen\" um den "
+         "Benutzer "
+         "zu löschen."},
+        {w.btnBeenden, {16, 240, 268, 40}, "Beendet das Programm"},
+    };
+    for (const Zeile& z : tabelle) {
+        SCOPED_TRACE(z.hinweis.toStdString());
+        EXPECT_EQ(z.control->geometry(), z.lage);
+        EXPECT_EQ(z.control->toolTip(), z.hinweis);
+    }
+    EXPECT_EQ(w.Label1->text(), "Benutzer:");
+    EXPECT_EQ(w.Label1->pos(), QPoint(16, 78));
+    EXPECT_EQ(w.Label2->text(), "Passwort:");
+    EXPECT_EQ(w.Label2->pos(), QPoint(16, 111));
+    EXPECT_EQ(w.btnWeiter->text(), "Weiter =>");
+    EXPECT_EQ(w.btnNeu->text(), "Benutzer anlegen");
+    EXPECT_EQ(w.btnLoeschen->text(), "Benutzer löschen");
+    EXPECT_EQ(w.btnBeenden->text(), "Beenden");
+    EXPECT_TRUE(w.cbbBenutzer->isEditable());
+    EXPECT_EQ(w.edtPasswort->echoMode(), QLineEdit::Password);
+    w.edtPasswort->ensurePolished();
+    EXPECT_EQ(
+        w.edtPasswort->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, w.edtPasswort),
+        '*');
+    w.show();
+    // The password field's hint is never shown, the buttons' hints are.
+    for (QWidget* control : {static_cast<QWidget*>(w.edtPasswort), static_cast<QWidget*>(w.btnBeenden)}) {
+        QHelpEvent hinweis(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(control, &hinweis);
+        EXPECT_EQ(QToolTip::isVisible(), control == w.btnBeenden);
+        QToolTip::hideText();
+    }
+    const std::vector<QWidget*> tab = {w.cbbBenutzer, w.edtPasswort, w.btnWeiter,
+                                       w.btnNeu,      w.btnLoeschen, w.btnBeenden};
+    EXPECT_EQ(TabFolge(tab), tab);
+    EXPECT_TRUE(w.focusWidget() == w.cbbBenutzer || w.cbbBenutzer->isAncestorOf(w.focusWidget()));
+}
+
+TEST(LoginDigest, Md5UeberDieUtf8BytesOhneTrimmen) {
+    const std::vector<std::pair<QString, std::string>> tabelle = {
+        {"", LeerDigest},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {" a ", "e49736f09a17efd3daec360132426f43"},
+        {"Passwört", "f8d53c71db994eb22f9e0f4645208d3b"},
+    };
+    for (const auto& [passwort, digest] : tabelle)
+        EXPECT_EQ(PasswortDigest(passwort), digest) << passwort.toStdString();
+}
+
+TEST_F(LoginTest, ErsterBenutzerOhnePasswortImFrischenOrdner) {
+    Wahl().show();
+    EXPECT_EQ(Wahl().cbbBenutzer->count(), 0);
+    EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "");
+    EXPECT_FALSE(Wahl().btnWeiter->isEnabled());
+
+    Anlegen("Anna", "");
+    ASSERT_EQ(Skript.Meldungen.size(), 1u);
+    EXPECT_EQ(Skript.Meldungen[0].Text, "Soll ein neuer Benutzer angelegt werden?");
+    EXPECT_EQ(Skript.Meldungen[0].Titel, "Benutzer anlegen?");
+    EXPECT_EQ(Skript.Meldungen[0].Symbol, TSymbol::Frage);
+    EXPECT_EQ(Skript.Meldungen[0].Knoepfe, TKnoepfe::JaNein);
+    EXPECT_EQ(Liste(), QStringList{"Anna"});
+    EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna");
+    EXPECT_TRUE(Registry().PasswortKorrekt("Anna", LeerDigest));
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+
+    QTest::keyClick(Wahl().edtPasswort, Qt::Key_A);
+    EXPECT_FALSE(Wahl().btnWeiter->isEnabled());
+    QTest::keyClick(Wahl().edtPasswort, Qt::Key_Backspace);
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+}
+
+TEST_F(LoginTest, AnlegenNurNachJaUndNurFuerNeueNamen) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Wahl().show();
+
+    Eingeben("Zora", "geheim");
+    Wahl().btnNeuClick(); // unscripted: answered "Nein"
+    EXPECT_EQ(Liste(), QStringList{"Anna"});
+
+    Anlegen("Zora", "geheim");
+    EXPECT_EQ(Liste(), (QStringList{"Anna", "Zora"}));
+    EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna"); // the first name, not the new one
+    EXPECT_EQ(Wahl().edtPasswort->text(), "");
+    EXPECT_TRUE(Registry().PasswortKorrekt("Zora", PasswortDigest("geheim")));
+    EXPECT_FALSE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
+
+    // An existing or an empty name: not even asked.
+    Skript.Meldungen.clear();
+    Eingeben("Zora", "anders");
+    Wahl().btnNeuClick();
+    Eingeben("", "");
+    Wahl().btnNeuClick();
+    EXPECT_TRUE(Skript.Meldungen.empty());
+    EXPECT_TRUE(Registry().PasswortKorrekt("Zora", PasswortDigest("geheim")));
+
+    // Return in the user box lists nothing that the registry does not hold.
+    Eingeben("Xaver", "");
+    QTest::keyClick(Wahl().cbbBenutzer->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Liste(), (QStringList{"Anna", "Zora"}));
+}
+
+TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {
+    Registry().BenutzerAnlegen("Anna", PasswortDigest("geheim"));
+    Wahl().show();
+    EXPECT_FALSE(Wahl().btnWeiter->isEnabled()); // Anna is chosen, the field empty
+
+    struct Fall {
+        QString name, passwort;
+    };
+    for (const Fall& fall : {Fall{"Anna", "falsch"}, Fall{"Anna", "Geheim"}, Fall{"anna", "geheim"},
+                             Fall{"Bert", "geheim"}, Fall{"Anna ", "geheim"}}) {
+        SCOPED_TRACE((fall.name + "/" + fall.passwort).toStdString());
+        Eingeben(fall.name, fall.passwort);
+        EXPECT_FALSE(Wahl().btnWeiter->isEnabled());
+        QTest::keyClick(Wahl().edtPasswort, Qt::Key_Return);
+        Wahl().btnWeiterClick();
+        EXPECT_TRUE(Wahl().isVisible());
+        EXPECT_FALSE(BenutzerGewaehlt);
+        EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
+    }
+    EXPECT_TRUE(Skript.Meldungen.empty());
+
+    // Return in the password field logs in when the password is right.
+    Eingeben("Anna", "geheim");
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+    QTest::keyClick(Wahl().edtPasswort, Qt::Key_Return);
+    EXPECT_FALSE(Wahl().isVisible());
+    EXPECT_EQ(Wahl().result(), QDialog::Accepted);
+    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
+    EXPECT_EQ(Enden, 0);
+}
+
+TEST_F(LoginTest, LoeschenNurMitPasswortUndNachDerWarnung) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Registry().BenutzerAnlegen("Bert", PasswortDigest("pw"));
+    VokabelnAnlegen("Bert", 2, 1, TestHeute);
+    Wahl().show();
+
+    Eingeben("Bert", "falsch");
+    Wahl().btnLoeschenClick();
+    EXPECT_TRUE(Skript.Meldungen.empty());
+
+    Eingeben("Bert", "pw");
+    Skript.Antworten.push_back(TAntwort::Nein);
+    Wahl().btnLoeschenClick();
+    ASSERT_EQ(Skript.Meldungen.size(), 1u);
+    EXPECT_EQ(Skript.Meldungen[0].Text,
+              "Wollen Sie den gewählten Benutzer wirklich löschen?\r\nWarnung: Die Daten "
+              "können nach dem Löschen nicht wiederhergestellt werden!");
+    EXPECT_EQ(Skript.Meldungen[0].Titel, "Benutzer löschen?");
+    EXPECT_EQ(Skript.Meldungen[0].Symbol, TSymbol::Warnung);
+    EXPECT_EQ(Skript.Meldungen[0].Knoepfe, TKnoepfe::JaNein);
+    EXPECT_EQ(Liste(), (QStringList{"Anna", "Bert"}));
+    EXPECT_EQ(Wahl().edtPasswort->text(), "pw");
+
+    Skript.Antworten.push_back(TAntwort::Ja);
+    Wahl().btnLoeschenClick();
+    EXPECT_EQ(Liste(), QStringList{"Anna"});
+    EXPECT_FALSE(Registry().BenutzerExistiert("Bert"));
+    EXPECT_EQ(Wahl().edtPasswort->text(), "");
+    EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna");
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+    // A new Bert starts with an empty collection: the old table went with the user.
+    ASSERT_TRUE(Registry().BenutzerAnlegen("Bert", LeerDigest));
+    VokabelDB->SetBenutzer("Bert");
+    EXPECT_TRUE(VokabelDB->GibAlleVokabeln().empty());
+}
+
+TEST_F(LoginTest, FaelligkeitszeileZaehltNurFaelligesUnterKartei6) {
+    struct Bestand {
+        int anzahl, kartei;
+        double datum;
+    };
+    struct Fall {
+        std::string benutzer;
+        std::vector<Bestand> bestand;
+        QString zeile;
+    };
+    const std::vector<Fall> faelle = {
+        {"Null", {{1, 2, TestHeute + 1}}, "Heute sind keine Vokabeln fällig."},
+        {"Eins", {{1, 1, TestHeute}, {3, 2, TestHeute + 3}}, "Heute ist 1 Vokabel fällig."},
+        {"Zwoelf", {{7, 3, TestHeute - 5}, {5, 5, TestHeute}}, "Heute sind 12 Vokabeln fällig."},
+        {"Gelernt", {{2, 6, TestHeute - 100}, {1, 6, TestHeute}}, "Heute sind keine Vokabeln fällig."},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.benutzer);
+        Registry().BenutzerAnlegen(fall.benutzer, LeerDigest);
+        for (const Bestand& b : fall.bestand)
+            VokabelnAnlegen(fall.benutzer, b.anzahl, b.kartei, b.datum);
+        frmMain->FaelligeAnzeigen();
+        EXPECT_EQ(frmMain->lblFaellig->text(), fall.zeile);
+        EXPECT_GE(frmMain->lblFaellig->width(), frmMain->lblFaellig->sizeHint().width());
+    }
+}
+
+TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Registry().BenutzerAnlegen("Bert", PasswortDigest("pw"));
+    VokabelnAnlegen("Anna", 2, 1, TestHeute);
+    VokabelnAnlegen("Bert", 1, 2, TestHeute - 1);
+
+    BeimLoginWaehlen("Anna");
+    frmMain->show();
+    EreignisseAbarbeiten();
+    ASSERT_EQ(Skript.ModalGeoeffnet.size(), 1u);
+    EXPECT_TRUE(Angemeldet);
+    EXPECT_TRUE(frmMain->isVisible());
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 2 Vokabeln fällig.");
+
+    Wahl().edtPasswort->setText("übrig"); // the login empties it when it is shown again
+    BeimLoginWaehlen("Bert", "pw");
+    QTest::mouseClick(frmMain->btnAbmelden, Qt::LeftButton);
+    EreignisseAbarbeiten();
+    EXPECT_EQ(Skript.ModalGeoeffnet.size(), 2u);
+    EXPECT_TRUE(Angemeldet);
+    EXPECT_TRUE(frmMain->isVisible());
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute ist 1 Vokabel fällig.");
+    EXPECT_EQ(Enden, 0);
+}
+
+TEST_F(LoginTest, LoginVerlassenEndetOhneEinstellungenZuSchreiben) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    const std::string vorher = Einstellungsdatei();
+    ASSERT_FALSE(vorher.empty());
+    const std::vector<std::pair<std::string, std::function<void(TfrmBenutzerWahl&)>>> wege = {
+        {"Beenden", [](TfrmBenutzerWahl& w) { QTest::mouseClick(w.btnBeenden, Qt::LeftButton); }},
+        {"Titelleiste", [](TfrmBenutzerWahl& w) { w.close(); }},
+        {"Escape", [](TfrmBenutzerWahl& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, verlassen] : wege) {
+        SCOPED_TRACE(name);
+        Enden = 0;
+        Einstellungen->SetKarteiAbstand(2, 7);
+        Skript.BeiModal = [this, verlassen = verlassen](QDialog& fenster) {
+            fenster.show();
+            verlassen(Wahl());
+            EXPECT_FALSE(fenster.isVisible());
+            return fenster.result();
+        };
+        frmMain->hide();
+        frmMain->show();
+        EreignisseAbarbeiten();
+        EXPECT_EQ(Enden, 1);
+        EXPECT_FALSE(Angemeldet);
+        EXPECT_FALSE(frmMain->isVisible());
+        EXPECT_EQ(Einstellungsdatei(), vorher);
+    }
+}
+
+TEST_F(LoginTest, HauptfensterSchliessenSchreibtEinstellungen) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    BeimLoginWaehlen("Anna");
+    frmMain->show();
+    EreignisseAbarbeiten();
+    ASSERT_TRUE(Angemeldet);
+    Einstellungen->SetKarteiAbstand(2, 7);
+    EXPECT_EQ(Einstellungsdatei().find("2=7"), std::string::npos);
+
+    EXPECT_TRUE(frmMain->close());
+    EXPECT_EQ(Enden, 1);
+    EXPECT_NE(Einstellungsdatei().find("2=7"), std::string::npos);
+}
+
+TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
+    TTestUmgebung umgebung;
+    TSkript skript;
+    ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad));
+    ASSERT_NE(frmVokabelBearbeiten, nullptr);
+    VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+    VokabelDB->SetBenutzer("Anna");
+    Angemeldet = true;
+
+    struct Fall {
+        QPushButton* knopf;
+        QDialog* fenster;
+        bool frischtAuf;
+    };
+    TfrmMain& f = *frmMain;
+    const std::vector<Fall> faelle = {
+        {f.btnAbfrage, frmVorAbfrage, false},
+        {f.btnEingabe, frmEingabe, true},
+        {f.btnVokabeltest, frmVorVokabeltest, false},
+        {f.btnVerwaltung, frmVerwaltung, false},
+        {f.btnStatistik, frmStatistik, false},
+        {f.btnEinstellungen, frmEinstellungen, false},
+        {f.btnImport, frmImport, false},
+        {f.btnExport, frmExport, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.knopf->text().toStdString());
+        EXPECT_TRUE(fall.knopf->isEnabled());
+        f.lblFaellig->setText("alt");
+        skript.ModalGeoeffnet.clear();
+        fall.knopf->click();
+        ASSERT_EQ(skript.ModalGeoeffnet.size(), 1u);
+        EXPECT_EQ(skript.ModalGeoeffnet[0], fall.fenster);
+        EXPECT_EQ(fall.fenster->parentWidget(), frmMain);
+        EXPECT_EQ(f.lblFaellig->text(), fall.frischtAuf ? "Heute sind keine Vokabeln fällig." : "alt");
+    }
+    EXPECT_EQ(frmBenutzerWahl->parentWidget(), nullptr);
+    FensterFreigeben();
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_EQ(VokabelDB, nullptr);
+    Angemeldet = false;
+}
+
+TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {
+    struct Fall {
+        std::string name;
+        std::string unberuehrt; // the file in the data home that must stay as it was
+        std::function<void(TTestUmgebung&)> vorbereiten;
+        std::string berichtBeginn;
+    };
+    const std::vector<Fall> faelle = {
+        {"keine Datenbank", "Lernquirl/vokabeln.db",
+         [](TTestUmgebung& u) {
+             std::filesystem::create_directories(u.BenutzerOrdner());
+             DateiSchreiben(u.BenutzerOrdner() / "vokabeln.db", std::string(4096, 'x'));
+         },
+         "file is not a database"},
+        {"Ordner ist eine Datei", "Lernquirl",
+         [](TTestUmgebung& u) { DateiSchreiben(u.BenutzerOrdner(), "kein Ordner"); }, ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TTestUmgebung umgebung;
+        TSkript skript;
+        fall.vorbereiten(umgebung);
+        const std::string vorher = DateiLesen(umgebung.DatenHeim / fall.unberuehrt);
+
+        EXPECT_FALSE(ProgrammStarten(umgebung.Programmpfad));
+        ASSERT_EQ(skript.Fehlerberichte.size(), 1u);
+        const std::string bericht = skript.Fehlerberichte[0].toStdString();
+        EXPECT_EQ(bericht.rfind(fall.berichtBeginn, 0), 0u) << bericht;
+        EXPECT_EQ(frmMain, nullptr);
+        EXPECT_EQ(frmBenutzerWahl, nullptr);
+        EXPECT_EQ(VokabelDB, nullptr);
+        EXPECT_EQ(Einstellungen, nullptr);
+        EXPECT_EQ(DateiLesen(umgebung.DatenHeim / fall.unberuehrt), vorher);
+    }
+}
+
+} // namespace
