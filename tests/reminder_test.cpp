@@ -22,10 +22,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
-#include <regex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -130,11 +130,12 @@ TEST(ReminderZaehlen, SchreibtJeGelistetemBenutzerEineProtokollzeile) {
     FaelligeZaehlen(ReminderPfad(umgebung));
     uProtokoll::SetZiel({});
     // The store logs its statements as well; only the lines that are a user name and a number count here.
-    const std::regex benutzerzeile("(Bernd|Carl|Zora)[0-9]+");
     std::vector<std::string> benutzerzeilen;
     for (const auto& zeile : zeilen)
-        if (std::regex_match(zeile, benutzerzeile))
-            benutzerzeilen.push_back(zeile);
+        for (const char* name : {"Bernd", "Carl", "Zora"})
+            if (zeile.starts_with(name) && zeile.size() > std::strlen(name) &&
+                zeile.find_first_not_of("0123456789", std::strlen(name)) == std::string::npos)
+                benutzerzeilen.push_back(zeile);
     EXPECT_EQ(benutzerzeilen, (std::vector<std::string>{"Bernd1", "Zora3"}));
 }
 
