@@ -1,7 +1,5 @@
 # Entering, editing, reviewing and testing vocabulary: the five windows, offscreen.
 foreach(fenster abfrage eingabe bearbeiten vorfenster)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/lernen_${fenster}.cpp)
-    lernquirl_test(lernen_${fenster} SOURCES lernen_${fenster}.cpp lernen_umgebung.h
-                   LIBS trainer_fenster GUI LABELS lernen fenster TIMEOUT 180)
-  endif()
+  lernquirl_test(lernen_${fenster} SOURCES lernen_${fenster}.cpp lernen_umgebung.h
+                 LIBS trainer_fenster GUI LABELS lernen fenster TIMEOUT 180)
 endforeach()

@@ -99,6 +99,8 @@ void TfrmEingabe::FormShow() {
     cbbKategorie->setEditText(KategorieAufforderung);
     TexteFreigeben(false);
     cbbFach->setFocus();
+    // Typing replaces the prompt instead of extending it.
+    cbbFach->lineEdit()->selectAll();
     mmoBekannt->clear();
     mmoFremd->clear();
     EingabeZaehler = 0;
