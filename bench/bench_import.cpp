@@ -1,0 +1,197 @@
+// Imports a CSV file of 100 000 rows through the importer into a fresh user's table of a real database, in
+// one transaction as the import window does, and inserts the same rows bare through SQLite (one prepared
+// statement, one transaction) in the same process; then exports the imported entries. The last line
+// compares the two inserts.
+#include "uBenutzer.h"
+#include "uImportExport.h"
+#include "uSystem.h"
+#include "uUtils.h"
+#include "uVokabelDatenbank.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Zeilen = 100000;
+constexpr int Runden = 3;
+
+struct TZeile {
+    std::string Fach, Kategorie, Bekannt, Fremd;
+    int Kartei;
+    double Erstellt, Abfrage;
+};
+
+std::vector<TZeile> ZeilenErzeugen() {
+    const char* faecher[] = {"Englisch", "Französisch", "Spanisch", "Latein", "Erdkunde; Länder"};
+    const char* kategorien[] = {"Tiere", "Küche", "Verben", "Redewendungen; Alltag", "Sätze mit \"Zitat\"",
+                                ""};
+    const char* bekannt[] = {
+        "der Hund",       "die Größe",         "über die Straße gehen", "„Guten Morgen“, sagte er",
+        "Schlüssel; Tür", "äußerst wählerisch"};
+    const char* fremd[] = {"the dog",   "the size",         "to cross the street", "he said \"good morning\"",
+                           "key; door", " extremely picky "};
+    std::vector<TZeile> zeilen;
+    zeilen.reserve(Zeilen);
+    for (int i = 0; i < Zeilen; ++i) {
+        const double erstellt = 40000 + i % 4000;
+        zeilen.push_back({faecher[i % 5], kategorien[i % 6],
+                          std::string(bekannt[i % 6]) + " " + std::to_string(i),
+                          std::string(fremd[(i / 6) % 6]) + " " + std::to_string(i), 1 + i % 6, erstellt,
+                          erstellt + i % 60});
+    }
+    return zeilen;
+}
+
+double Millisekunden(std::chrono::steady_clock::time_point seit) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - seit).count();
+}
+
+void Pruefen(int rc, sqlite3* db, const char* was) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw std::runtime_error(std::string(was) + ": " + sqlite3_errmsg(db));
+}
+
+// The same rows through the C API alone: one prepared statement, one transaction.
+double RohEinfuegen(const std::string& datenbank, const std::string& tabelle,
+                    const std::vector<TZeile>& zeilen) {
+    sqlite3* db = nullptr;
+    Pruefen(sqlite3_open(datenbank.c_str(), &db), db, "open");
+    const auto anfang = std::chrono::steady_clock::now();
+    Pruefen(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+    const std::string sql = "INSERT INTO " + SqlBezeichner(tabelle) +
+                            " (Fach, Kategorie, Bekannt, Fremd, Kartei, Erstellungsdatum, Abfragedatum)"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?)";
+    sqlite3_stmt* anweisung = nullptr;
+    Pruefen(sqlite3_prepare_v2(db, sql.c_str(), -1, &anweisung, nullptr), db, "prepare");
+    for (const TZeile& z : zeilen) {
+        sqlite3_bind_text(anweisung, 1, z.Fach.c_str(), static_cast<int>(z.Fach.size()), SQLITE_STATIC);
+        sqlite3_bind_text(anweisung, 2, z.Kategorie.c_str(), static_cast<int>(z.Kategorie.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_text(anweisung, 3, z.Bekannt.c_str(), static_cast<int>(z.Bekannt.size()), SQLITE_STATIC);
+        sqlite3_bind_text(anweisung, 4, z.Fremd.c_str(), static_cast<int>(z.Fremd.size()), SQLITE_STATIC);
+        sqlite3_bind_int(anweisung, 5, z.Kartei);
+        sqlite3_bind_double(anweisung, 6, z.Erstellt);
+        sqlite3_bind_double(anweisung, 7, z.Abfrage);
+        Pruefen(sqlite3_step(anweisung), db, "step");
+        sqlite3_reset(anweisung);
+    }
+    sqlite3_finalize(anweisung);
+    Pruefen(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+    const double ms = Millisekunden(anfang);
+    sqlite3_close(db);
+    return ms;
+}
+
+// Takes every entry and keeps nothing: what the importer costs without the database.
+class TZaehler : public IVokabelHinzufuegen {
+public:
+    int Anzahl = 0;
+    void VokabelHinzufuegen(const TVokabel&) override { ++Anzahl; }
+};
+
+} // namespace
+
+int main() {
+    try {
+        std::string muster = (fs::temp_directory_path() / "lernquirl-bench-XXXXXX").string();
+        if (!mkdtemp(muster.data()))
+            throw std::runtime_error("mkdtemp failed");
+        const fs::path wurzel = muster;
+        fs::create_directories(wurzel / "programm");
+        fs::create_directories(wurzel / "daten");
+        setenv("XDG_DATA_HOME", (wurzel / "daten").c_str(), 1);
+        uSystem::SetKurzesDatumsformat(uSystem::DatumsformatAusMuster("%d.%m.%Y"));
+        uSystem::SetHeute(45292);
+
+        const std::vector<TZeile> zeilen = ZeilenErzeugen();
+        const std::string csvPfad = (wurzel / "vokabeln.csv").string();
+        {
+            TCsvDokument dokument;
+            for (int i = 0; i < Zeilen; ++i) {
+                const TZeile& z = zeilen[static_cast<std::size_t>(i)];
+                dokument.SetZelle(feFach, i, z.Fach);
+                dokument.SetZelle(feKategorie, i, z.Kategorie);
+                dokument.SetZelle(feBekannt, i, z.Bekannt);
+                dokument.SetZelle(feFremd, i, z.Fremd);
+                dokument.SetZelle(feKartei, i, std::to_string(z.Kartei));
+                dokument.SetZelle(feErstellungsdatum, i, uSystem::DatumAlsText(z.Erstellt));
+                dokument.SetZelle(feAbfragedatum, i, uSystem::DatumAlsText(z.Abfrage));
+            }
+            dokument.Speichern(csvPfad);
+        }
+        std::printf("file: %d rows, %ju bytes\n", Zeilen, static_cast<uintmax_t>(fs::file_size(csvPfad)));
+
+        auto einstellungen = std::make_unique<TEinstellungen>((wurzel / "programm" / "Lernquirl").string());
+        einstellungen->Laden();
+        TVokabelDatenbank db(std::move(einstellungen));
+        const std::string leer = "d41d8cd98f00b204e9800998ecf8427e";
+        TImportEinstellung einstellung;
+        einstellung.DatumTrenner = '.';
+        // The machine may be busy with other work: each figure is the best of a few rounds, each round into
+        // fresh tables.
+        double roh = 1e300, import = 1e300, laden = 0, ohneDatenbank = 1e300;
+        for (int runde = 1; runde <= Runden; ++runde) {
+            const std::string nummer = std::to_string(runde);
+            db.Benutzerdatenbank().BenutzerAnlegen("Roh" + nummer, leer);
+            db.Benutzerdatenbank().BenutzerAnlegen("Import" + nummer, leer);
+            roh = std::min(roh, RohEinfuegen(db.Datenbankpfad, "vok_Roh" + nummer, zeilen));
+
+            db.SetBenutzer("Import" + nummer);
+            const auto anfang = std::chrono::steady_clock::now();
+            TCsvDokument dokument;
+            dokument.Laden(csvPfad);
+            const double gelesen = Millisekunden(anfang);
+            TImporter importer(einstellung, db, dokument);
+            db.TransaktionBeginnen();
+            importer.Importieren();
+            db.TransaktionBeenden();
+            if (const double ms = Millisekunden(anfang); ms < import) {
+                import = ms;
+                laden = gelesen;
+            }
+
+            const auto ohne = std::chrono::steady_clock::now();
+            TZaehler zaehler;
+            TImporter(einstellung, zaehler, dokument).Importieren();
+            ohneDatenbank = std::min(ohneDatenbank, Millisekunden(ohne));
+        }
+        std::printf("import: reading the file %.1f ms, converting and storing %.1f ms (best of %d)\n", laden,
+                    import - laden, Runden);
+        std::printf("import without a database: converting %d rows %.1f ms\n", Zeilen, ohneDatenbank);
+
+        auto anfang = std::chrono::steady_clock::now();
+        TVokabelListe vokabeln = db.GibAlleVokabeln();
+        const double lesen = Millisekunden(anfang);
+        if (vokabeln.size() != Zeilen)
+            throw std::runtime_error("imported " + std::to_string(vokabeln.size()) + " rows");
+        TFeldAuswahl alle;
+        alle.fill(true);
+        anfang = std::chrono::steady_clock::now();
+        TExporter exporter((wurzel / "export.csv").string(), true, alle, std::move(vokabeln));
+        exporter.Exportieren();
+        const double export_ = Millisekunden(anfang);
+        std::printf("export: %d rows, %.1f ms (reading the entries from the database before: %.1f ms)\n",
+                    Zeilen, export_, lesen);
+
+        std::error_code fehler;
+        fs::remove_all(wurzel, fehler);
+        std::printf("import: %d rows, %.0f ms, bare insert %.0f ms, ratio %.2f\n", Zeilen, import, roh,
+                    import / roh);
+        return 0;
+    } catch (const std::exception& fehler) {
+        std::fprintf(stderr, "bench_import: %s\n", fehler.what());
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+// Any bytes read as a CSV file: the reader must not fail, every row must count as padded to the longest,
+// and writing the cells and reading them back must give the same cells.
+#include "uCsvDokument.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
+    const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
+    TCsvDokument dokument;
+    dokument.LadenAusText(text);
+    const int zeilen = dokument.Zeilenanzahl();
+    const int zellen = dokument.MaxZellenanzahl();
+    if ((zeilen == 0) != (zellen == 0))
+        std::abort();
+    for (int zeile = 0; zeile < zeilen; ++zeile)
+        if (dokument.Zellenanzahl(zeile) != zellen)
+            std::abort();
+    if (!dokument.Zelle(zellen, 0).empty() || !dokument.Zelle(0, zeilen).empty() ||
+        !dokument.Zelle(-1, 0).empty())
+        std::abort();
+
+    TCsvDokument wieder;
+    wieder.LadenAusText(dokument.AlsText());
+    if (wieder.Zeilenanzahl() != zeilen || wieder.MaxZellenanzahl() != zellen)
+        std::abort();
+    for (int zeile = 0; zeile < zeilen; ++zeile)
+        for (int spalte = 0; spalte < zellen; ++spalte)
+            if (wieder.Zelle(spalte, zeile) != dokument.Zelle(spalte, zeile))
+                std::abort();
+    return 0;
+}

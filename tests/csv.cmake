@@ -1,0 +1,6 @@
+# The CSV format, the exporter, the importer and the two cell conversions: no Qt.
+lernquirl_test(csv_format SOURCES csv_format.cpp LIBS csv)
+target_compile_definitions(csv_format PRIVATE CSV_TESTDATEN="${CMAKE_CURRENT_LIST_DIR}/daten")
+lernquirl_test(csv_konvertierung SOURCES csv_konvertierung.cpp LIBS csv)
+lernquirl_test(csv_export SOURCES csv_export.cpp LIBS csv)
+lernquirl_test(csv_import SOURCES csv_import.cpp LIBS csv)
