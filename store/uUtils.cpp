@@ -109,7 +109,27 @@ bool GleichOhneAsciiGross(const std::string& a, const std::string& b) {
 }
 
 std::string DatumEinsetzen(const std::string& vorlage) {
-    return ErstesErsetzen(vorlage, "<datumStr>", uSystem::ZahlAlsText(uSystem::Heute(), 10));
+    return PlatzhalterErsetzen(vorlage, "<datumStr>", uSystem::ZahlAlsText(uSystem::Heute(), 10));
+}
+
+std::string PlatzhalterErsetzen(const std::string& vorlage, const std::string& platzhalter,
+                                const std::string& wert) {
+    if (platzhalter.empty())
+        return vorlage;
+    for (std::size_t i = 0; i < vorlage.size(); ++i) {
+        const char c = vorlage[i];
+        if (c == '\'' || c == '"') {
+            // A doubled quote inside ends the quoted part and opens the next one at once: same result.
+            const std::size_t ende = vorlage.find(c, i + 1);
+            if (ende == std::string::npos)
+                break;
+            i = ende;
+            continue;
+        }
+        if (vorlage.compare(i, platzhalter.size(), platzhalter) == 0)
+            return std::string(vorlage, 0, i) + wert + vorlage.substr(i + platzhalter.size());
+    }
+    return vorlage;
 }
 
 std::string ErstesErsetzen(const std::string& text, const std::string& platzhalter, const std::string& wert) {

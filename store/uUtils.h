@@ -32,11 +32,15 @@ bool IstInListe(const std::string& wert, const TStringArray& liste);
 // Equal when only ASCII letters differ in case (the way SQLite compares table names and INI keys match).
 bool GleichOhneAsciiGross(const std::string& a, const std::string& b);
 
-// Replaces the first "<datumStr>" by today's day number.
+// Replaces the first "<datumStr>" outside quoted text by today's day number.
 std::string DatumEinsetzen(const std::string& vorlage);
 
 // Replaces the first exact occurrence of platzhalter; the text comes back unchanged without one.
 std::string ErstesErsetzen(const std::string& text, const std::string& platzhalter, const std::string& wert);
+// The same for a query template: text inside '...' or "..." is a value or name already written into the
+// template, never a placeholder, so a subject that reads "<datumStr>" stays as typed.
+std::string PlatzhalterErsetzen(const std::string& vorlage, const std::string& platzhalter,
+                                const std::string& wert);
 
 // 'text' with inner single quotes doubled.
 std::string SqlText(const std::string& text);

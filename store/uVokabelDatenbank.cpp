@@ -93,8 +93,8 @@ void TVokabelDatenbank::SetBenutzer(const std::string& name) {
 std::string TVokabelDatenbank::BenutzerEinsetzen(const std::string& vorlage) const {
     if (AktuellerBenutzer.empty())
         throw std::runtime_error(KeinBenutzer);
-    return ErstesErsetzen(vorlage, "<benutzer>",
-                          SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer)));
+    return PlatzhalterErsetzen(vorlage, "<benutzer>",
+                               SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer)));
 }
 
 TVokabelListe TVokabelDatenbank::VokabelnLesen(const std::string& vorlage) {

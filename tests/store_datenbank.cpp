@@ -102,11 +102,12 @@ TEST_F(DatenbankTest, store_PlatzhalterNurEinmal) {
     EXPECT_THROW(DB->GibVokabeln("SELECT * FROM <benutzer> WHERE Fach IN (SELECT Fach FROM <benutzer>)"),
                  std::runtime_error);
     Hinzufuegen("Englisch", "", "Text", "<datumStr>");
-    // The first occurrence turns into 45292, the second stays literal text and finds the second entry.
+    // A placeholder inside a literal is a typed value: it stays, and the first one outside is replaced.
     const TVokabelListe gefunden =
-        DB->GibVokabeln("SELECT * FROM <benutzer> WHERE Fremd = '<datumStr>' OR Fremd = '<datumStr>'");
+        DB->GibVokabeln("SELECT * FROM <benutzer> WHERE Fremd = '<datumStr>' AND Abfragedatum = <datumStr>");
     ASSERT_EQ(gefunden.size(), 1u);
     EXPECT_EQ(gefunden[0]->Bekannt, "Text");
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = " + SqlText("<benutzer> <datumStr>")), 0);
     EXPECT_EQ(DB->GibVokabeln("SELECT * FROM <benutzer> WHERE Abfragedatum = <datumStr> AND Fremd <> "
                               "'<datumStr>'")
                   .size(),

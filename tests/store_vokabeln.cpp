@@ -151,7 +151,12 @@ TEST(store_vorlagen, NurDasErsteVorkommen) {
     TTestUmgebung umgebung;
     EXPECT_EQ(DatumEinsetzen("a <= <datumStr> AND b = <datumStr>"), "a <= 45292 AND b = <datumStr>");
     EXPECT_EQ(DatumEinsetzen("ohne Platzhalter <DATUMSTR>"), "ohne Platzhalter <DATUMSTR>");
+    EXPECT_EQ(DatumEinsetzen("Fach = '<datumStr>' AND \"<datumStr>\" < <datumStr>"),
+              "Fach = '<datumStr>' AND \"<datumStr>\" < 45292");
+    EXPECT_EQ(PlatzhalterErsetzen("'O''<x>' <x> <x>", "<x>", "1"), "'O''<x>' 1 <x>");
+    EXPECT_EQ(PlatzhalterErsetzen("'offen <x>", "<x>", "1"), "'offen <x>");
     EXPECT_EQ(ErstesErsetzen("<x><x>", "<x>", "1"), "1<x>");
+    EXPECT_EQ(ErstesErsetzen("'<x>' <x>", "<x>", "1"), "'1' <x>");
     EXPECT_EQ(ErstesErsetzen("abc", "", "1"), "abc");
     EXPECT_EQ(ErstesErsetzen("<x>", "<x>", "<x><x>"), "<x><x>");
 }
