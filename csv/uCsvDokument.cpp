@@ -1,5 +1,6 @@
 #include "uCsvDokument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -104,28 +105,8 @@ void TCsvDokument::LadenAusText(std::string_view text) {
     std::vector<std::string> zeile;
     while (pos < n) {
         std::string zelle;
-        if (text[pos] == Anfuehrungszeichen) {
-            ++pos;
-            while (pos < n) {
-                std::size_t ende = pos;
-                while (ende < n && text[ende] != Anfuehrungszeichen && !IstZeilenumbruch(text[ende]))
-                    ++ende;
-                zelle.append(text.substr(pos, ende - pos));
-                pos = ende;
-                if (pos == n)
-                    break;
-                if (IstZeilenumbruch(text[pos])) {
-                    zelle += "\r\n";
-                    pos = NachZeilenumbruch(text, pos);
-                } else if (pos + 1 < n && text[pos + 1] == Anfuehrungszeichen) {
-                    zelle += Anfuehrungszeichen;
-                    pos += 2;
-                } else {
-                    ++pos;
-                    break;
-                }
-            }
-        }
+        if (text[pos] == Anfuehrungszeichen)
+            pos = AngefuehrtLesen(text, pos + 1, zelle);
         // The rest of the cell: all of an unquoted one, or what follows the closing quote.
         const std::size_t anfang = pos;
         while (pos < n && text[pos] != Trenner && !IstZeilenumbruch(text[pos]))
@@ -142,16 +123,39 @@ void TCsvDokument::LadenAusText(std::string_view text) {
             continue;
         }
         pos = NachZeilenumbruch(text, pos);
-        if (static_cast<int>(zeile.size()) > MaxZellen)
-            MaxZellen = static_cast<int>(zeile.size());
-        Zeilen.push_back(std::move(zeile));
-        zeile.clear();
+        ZeileAnfuegen(zeile);
     }
-    if (!zeile.empty()) {
-        if (static_cast<int>(zeile.size()) > MaxZellen)
-            MaxZellen = static_cast<int>(zeile.size());
-        Zeilen.push_back(std::move(zeile));
+    if (!zeile.empty())
+        ZeileAnfuegen(zeile);
+}
+
+void TCsvDokument::ZeileAnfuegen(std::vector<std::string>& zeile) {
+    MaxZellen = std::max(MaxZellen, static_cast<int>(zeile.size()));
+    Zeilen.push_back(std::move(zeile));
+    zeile.clear();
+}
+
+std::size_t TCsvDokument::AngefuehrtLesen(std::string_view text, std::size_t pos, std::string& zelle) const {
+    const std::size_t n = text.size();
+    while (pos < n) {
+        std::size_t ende = pos;
+        while (ende < n && text[ende] != Anfuehrungszeichen && !IstZeilenumbruch(text[ende]))
+            ++ende;
+        zelle.append(text.substr(pos, ende - pos));
+        pos = ende;
+        if (pos == n)
+            break;
+        if (IstZeilenumbruch(text[pos])) {
+            zelle += "\r\n";
+            pos = NachZeilenumbruch(text, pos);
+        } else if (pos + 1 < n && text[pos + 1] == Anfuehrungszeichen) {
+            zelle += Anfuehrungszeichen;
+            pos += 2;
+        } else {
+            return pos + 1;
+        }
     }
+    return pos; // no closing quote: the cell ends with the file
 }
 
 namespace {

@@ -46,4 +46,9 @@ private:
     std::vector<std::vector<std::string>> Zeilen;
     int MaxZellen = 0;
     bool Aufgefuellt = false; // rows of a loaded file count as padded to MaxZellen
+
+    void ZeileAnfuegen(std::vector<std::string>& zeile);
+    // Reads the text of a quoted cell from just after its opening quote; returns the position after the
+    // closing quote.
+    std::size_t AngefuehrtLesen(std::string_view text, std::size_t pos, std::string& zelle) const;
 };
