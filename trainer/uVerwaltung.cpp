@@ -60,6 +60,15 @@ QComboBox* NeueSortierliste(QWidget* eltern, int index, int x, int y) {
     return liste;
 }
 
+// Free text with a drop-down list; a typed text is used as it is, not added to the list.
+QComboBox* NeueEingabeliste(QWidget* eltern, int x, int y) {
+    auto* liste = new QComboBox(eltern);
+    liste->setEditable(true);
+    liste->setInsertPolicy(QComboBox::NoInsert);
+    liste->setGeometry(x, y, 144, 27);
+    return liste;
+}
+
 void Fett(QLabel* label, int pixel) {
     QFont schrift(QStringLiteral("Sans"));
     schrift.setPixelSize(pixel);
@@ -69,20 +78,6 @@ void Fett(QLabel* label, int pixel) {
 
 std::string Richtung(const QCheckBox* absteigend) {
     return absteigend->isChecked() ? " DESC" : " ASC";
-}
-
-// The search pattern as an SQL literal. The store fills in "<datumStr>" wherever it first finds it, so a
-// pattern holding that placeholder is written as two joined literals that the store cannot mistake for it.
-std::string SuchLiteral(const std::string& muster) {
-    static const std::string platzhalter = "<datumStr>";
-    std::string literal;
-    std::size_t anfang = 0;
-    for (std::size_t fund = muster.find(platzhalter); fund != std::string::npos;
-         fund = muster.find(platzhalter, fund + 1)) {
-        literal += SqlText(muster.substr(anfang, fund + 1 - anfang)) + " || ";
-        anfang = fund + 1;
-    }
-    return literal + SqlText(muster.substr(anfang));
 }
 
 } // namespace
@@ -162,16 +157,10 @@ void TfrmVerwaltung::UntenAufbauen() {
     Label10 = NeuesLabel(this, "Einzelne Vokabel:", 8, 376, 109, 15);
     btnVokabelAendern = NeuerKnopf(this, "Vokabel bearbeiten", 8, 403, 136, 40);
     Label6 = NeuesLabel(this, "Fach:", 160, 376, 34, 15);
-    cbbFach = new QComboBox(this);
-    cbbFach->setEditable(true);
-    cbbFach->setInsertPolicy(QComboBox::NoInsert);
-    cbbFach->setGeometry(160, 397, 144, 27);
+    cbbFach = NeueEingabeliste(this, 160, 397);
     btnFach = NeuerKnopf(this, "Fach setzen", 160, 430, 144, 25);
     Label7 = NeuesLabel(this, "Kategorie:", 312, 376, 65, 15);
-    cbbKategorie = new QComboBox(this);
-    cbbKategorie->setEditable(true);
-    cbbKategorie->setInsertPolicy(QComboBox::NoInsert);
-    cbbKategorie->setGeometry(312, 397, 144, 27);
+    cbbKategorie = NeueEingabeliste(this, 312, 397);
     btnKategorie = NeuerKnopf(this, "Kategorie setzen", 312, 430, 144, 25);
     Label8 = NeuesLabel(this, "Kartei:", 464, 376, 41, 15);
     spnKartei = new QSpinBox(this);
@@ -240,8 +229,7 @@ void TfrmVerwaltung::SortierungAendern() {
 
 void TfrmVerwaltung::SucheAendern() {
     const std::string muster = "%" + edtSuche->text().toStdString() + "%";
-    SuchKlausel =
-        std::string("WHERE ") + Suchfelder[cbbSuche->currentIndex()] + " LIKE " + SuchLiteral(muster);
+    SuchKlausel = std::string("WHERE ") + Suchfelder[cbbSuche->currentIndex()] + " LIKE " + SqlText(muster);
 }
 
 void TfrmVerwaltung::VokabelnLaden() {
