@@ -124,7 +124,8 @@ protected:
             }
             const std::string erwartet =
                 fall.Fehler == Format ? "\"" + fall.Zelle + "\" is not a valid date format" : fall.Fehler;
-            EXPECT_EQ(Fehlertext([&] { DatumAusZelle(fall.Zelle, fall.Trenner); }), erwartet);
+            // what() ends at a NUL of the cell (found by fuzzing).
+            EXPECT_EQ(Fehlertext([&] { DatumAusZelle(fall.Zelle, fall.Trenner); }), erwartet.c_str());
         }
     }
 };
@@ -169,6 +170,8 @@ TEST_F(csv_datum, DeutschesFormat) {
         {"5a.3.2012", '.', 0, 0, 0, Format},
         {"05.03.2012\t", '.', 0, 0, 0, Format},
         {"05.03.2012\r\n", '.', 0, 0, 0, Format},
+        {std::string("\xFF\x0C\0\0", 4), '.', 0, 0, 0, Format},
+        {std::string("5.3\0", 4), '.', 0, 0, 0, Format},
     });
 }
 
