@@ -2,6 +2,7 @@
 // trainer writes. Every test works on a real database file; children are forked processes with their own
 // connection, as the two programs are.
 #include "uBenutzer.h"
+#include "uImportExport.h"
 #include "uTestUmgebung.h"
 #include "uVokabelDatenbank.h"
 
@@ -44,7 +45,8 @@ template <typename F> std::pair<pid_t, FILE*> KindStarten(F arbeit) {
 
 std::string IntegritaetPruefen(const std::string& pfad) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Read-write, as the next start of a program opens it: a hot journal left by the kill is rolled back.
+    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* st = nullptr;
     std::string ergebnis = "kein Ergebnis";
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
@@ -139,4 +141,48 @@ TEST_F(ProzessFehler, DieErinnerungLiestWaehrendDerTrainerSchreibt) {
     waitpid(pid, nullptr, 0);
 
     EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Kartei = 3"), 1000);
+}
+
+TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeicherte) {
+    Fuellen(50);
+    DB.reset();
+
+    auto [pid, ein] = KindStarten([this](FILE* aus) {
+        TCsvDokument dokument;
+        for (int zeile = 0; zeile < 100000; ++zeile) {
+            dokument.SetZelle(feFach, zeile, "Französisch");
+            dokument.SetZelle(feKategorie, zeile, "Verben");
+            dokument.SetZelle(feBekannt, zeile, "gehen " + std::to_string(zeile));
+            dokument.SetZelle(feFremd, zeile, "aller " + std::to_string(zeile));
+            dokument.SetZelle(feKartei, zeile, "2");
+            dokument.SetZelle(feErstellungsdatum, zeile, "01.01.2024");
+            dokument.SetZelle(feAbfragedatum, zeile, "01.01.2024");
+        }
+        auto db = Umgebung->NeueDatenbank();
+        db->SetBenutzer("Anna");
+        TImportEinstellung einstellung;
+        einstellung.DatumTrenner = '.';
+        TImporter importer(einstellung, *db, dokument);
+        std::fprintf(aus, "start\n");
+        db->TransaktionBeginnen();
+        importer.Importieren();
+        db->TransaktionBeenden();
+        std::fprintf(aus, "fertig\n");
+    });
+    char zeile[512];
+    ASSERT_TRUE(std::fgets(zeile, sizeof zeile, ein));
+    ASSERT_STREQ(zeile, "start\n");
+    usleep(150 * 1000);
+    kill(pid, SIGKILL);
+    const bool fertig = std::fgets(zeile, sizeof zeile, ein) && std::string(zeile) == "fertig\n";
+    std::fclose(ein);
+    waitpid(pid, nullptr, 0);
+
+    EXPECT_EQ(IntegritaetPruefen(Umgebung->BenutzerOrdner() / "vokabeln.db"), "ok");
+    DB = Umgebung->NeueDatenbank();
+    DB->SetBenutzer("Anna");
+    // The import is one transaction: it is there whole or not at all, and what was there before stays.
+    const int64_t anzahl = DB->GibAnzahl("SELECT * FROM <benutzer>");
+    EXPECT_TRUE(anzahl == 50 || (fertig && anzahl == 100050)) << anzahl;
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = 'Englisch'"), 50);
 }
