@@ -41,6 +41,8 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     schrift.setPixelSize(19);
     schrift.setBold(true);
     Label1->setFont(schrift);
+    // Labels grow to their text, so that the font cannot cut them off.
+    Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
 
     rgrpSpeicherort = new QGroupBox(QStringLiteral("Speicherort der Vokabeln und der Einstellungen"), this);
     rgrpSpeicherort->setGeometry(16, 40, 301, 72);
@@ -60,14 +62,19 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     grb1->setGeometry(64, 120, 184, 209);
     // Positions inside the box count from the top of its contents, below the caption.
     const QPoint innen = grb1->contentsRect().topLeft();
-    const int zeilen[6][2] = {{10, 3}, {41, 34}, {73, 66}, {105, 98}, {137, 130}, {169, 162}};
+    const int feldOben[6] = {3, 34, 66, 98, 130, 162};
     QLabel** labels[] = {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
     QLineEdit** felder[] = {&edtKartei1, &edtKartei2, &edtKartei3, &edtKartei4, &edtKartei5, &edtKartei6};
     for (int n = 0; n < 6; ++n) {
         *labels[n] = new QLabel(QStringLiteral("Kartei %1").arg(n + 1), grb1);
-        (*labels[n])->setGeometry(innen.x() + 13, innen.y() + zeilen[n][0], 43, 15);
+        // Level with its field: centred on the field's height rather than on the designed 15 pixels,
+        // which this font does not fit.
+        const QSize groesse = (*labels[n])->sizeHint().expandedTo(QSize(43, 15));
+        (*labels[n])
+            ->setGeometry(innen.x() + 13, innen.y() + feldOben[n] + (22 - groesse.height()) / 2,
+                          groesse.width(), groesse.height());
         *felder[n] = new QLineEdit(grb1);
-        (*felder[n])->setGeometry(innen.x() + 85, innen.y() + zeilen[n][1], 80, 22);
+        (*felder[n])->setGeometry(innen.x() + 85, innen.y() + feldOben[n], 80, 22);
         (*felder[n])->installEventFilter(this);
     }
 

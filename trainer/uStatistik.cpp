@@ -29,6 +29,8 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {
     schrift.setPixelSize(19);
     schrift.setBold(true);
     Label1->setFont(schrift);
+    // Grown to its text, so that the font cannot cut it off.
+    Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
 
     lstStatistik = new QListWidget(this);
     lstStatistik->setGeometry(8, 40, 400, 240);

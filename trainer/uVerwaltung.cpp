@@ -37,9 +37,15 @@ const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",       
 const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
 const int Spaltenbreiten[] = {100, 100, 200, 200, 50, 120, 120};
 
+// Labels grow to their text, so that no font cuts them off.
+void Anpassen(QLabel* label) {
+    label->resize(label->sizeHint().expandedTo(label->size()));
+}
+
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
     auto* label = new QLabel(QString::fromUtf8(text), eltern);
     label->setGeometry(x, y, b, h);
+    Anpassen(label);
     return label;
 }
 
@@ -74,6 +80,7 @@ void Fett(QLabel* label, int pixel) {
     schrift.setPixelSize(pixel);
     schrift.setBold(true);
     label->setFont(schrift);
+    Anpassen(label);
 }
 
 std::string Richtung(const QCheckBox* absteigend) {
