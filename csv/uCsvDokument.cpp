@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -80,6 +81,12 @@ int TCsvDokument::MaxZellenanzahl() const {
 }
 
 void TCsvDokument::Laden(const std::string& pfad) {
+    // A pipe would block the program and a device such as /dev/zero never end: only plain files are read.
+    std::error_code fehler;
+    const auto art = std::filesystem::status(pfad, fehler).type();
+    if (art != std::filesystem::file_type::not_found && art != std::filesystem::file_type::regular &&
+        art != std::filesystem::file_type::none)
+        throw DateiFehler("Unable to read file", pfad);
     TDatei datei(std::fopen(pfad.c_str(), "rb"));
     if (!datei)
         throw DateiFehler("Unable to open file", pfad);
@@ -88,7 +95,6 @@ void TCsvDokument::Laden(const std::string& pfad) {
     std::size_t gelesen;
     while ((gelesen = std::fread(puffer, 1, sizeof puffer, datei.get())) > 0)
         inhalt.append(puffer, gelesen);
-    // A folder opens but does not read.
     if (std::ferror(datei.get()))
         throw DateiFehler("Unable to read file", pfad);
     LadenAusText(inhalt);

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sekunden="${FUZZ_SEKUNDEN:-30}"
 fuzz/bauen.sh build-fuzz
+rm -rf build-fuzz/funde
 mkdir -p build-fuzz/funde
 for programm in build-fuzz/fuzz_*; do
   [ -x "$programm" ] || continue

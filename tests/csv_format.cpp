@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -183,6 +185,8 @@ TEST(csv_format, DateifehlerMitPfad) {
     dokument.LadenAusText("a;b");
     const std::string fehlt = (umgebung.Wurzel / "fehlt.csv").string();
     const std::string ordner = umgebung.Wurzel.string();
+    const std::string pipe = (umgebung.Wurzel / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string ohneOrdner = (umgebung.Wurzel / "kein Ordner" / "x.csv").string();
     struct TDateiFall {
         const char* Name;
@@ -192,6 +196,8 @@ TEST(csv_format, DateifehlerMitPfad) {
     const std::vector<TDateiFall> faelle = {
         {"fehlende Datei", [&] { dokument.Laden(fehlt); }, "Unable to open file \"" + fehlt + "\""},
         {"Ordner gelesen", [&] { dokument.Laden(ordner); }, "Unable to read file \"" + ordner + "\""},
+        {"Pipe gelesen", [&] { dokument.Laden(pipe); }, "Unable to read file \"" + pipe + "\""},
+        {"Gerät gelesen", [&] { dokument.Laden("/dev/zero"); }, "Unable to read file \"/dev/zero\""},
         {"Ordner fehlt", [&] { dokument.Speichern(ohneOrdner); },
          "Unable to create file \"" + ohneOrdner + "\""},
         {"Ordner als Datei", [&] { dokument.Speichern(ordner); }, "Unable to create file \"" + ordner + "\""},
