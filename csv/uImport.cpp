@@ -38,7 +38,8 @@ QCheckBox* NeueCheckBox(const QString& text, const QRect& ort, bool fett, QWidge
         schrift.setBold(true);
         box->setFont(schrift);
     }
-    box->setGeometry(ort);
+    // Where this toolkit's font needs more room than designed, the box widens rather than cut its text.
+    box->setGeometry(ort.x(), ort.y(), std::max(ort.width(), box->sizeHint().width()), ort.height());
     return box;
 }
 
@@ -177,6 +178,17 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     dtedtAbfrage = new TDatumFeld(this);
     dtedtAbfrage->setGeometry(472, 426, 176, 20);
 
+    // The bold "Erstellungsdatum:" needs more room in this toolkit's font than designed: the column of the
+    // "Spalte:" labels and boxes moves right as far as it needs, so that the rows stay aligned.
+    const int versatz = std::max(0, ckbImportErstellung->geometry().right() + 6 - Label18->x());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label8, Label10, Label12, Label14, Label16, Label18, Label20})
+        w->move(w->x() + versatz, w->y());
+    for (QSpinBox* spalte : Spalten()) {
+        spalte->move(spalte->x() + versatz, spalte->y());
+        Verankern(spalte, UntenLinks);
+    }
+
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label4,        Label7,          Label8,           Label9,        Label10,
              Label11,       Label12,         Label13,          Label14,       Label16,
@@ -237,7 +249,6 @@ QSpinBox* TfrmImport::NeueSpalte(int links, int oben, int wert) {
     spin->setRange(0, SpaltenBereich);
     spin->setValue(wert);
     spin->setGeometry(links, oben, 50, 20);
-    Verankern(spin, UntenLinks);
     return spin;
 }
 

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -148,6 +150,20 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
 TfrmImportVorschau::~TfrmImportVorschau() {
     delete VorschauDB;
     VorschauDB = nullptr;
+}
+
+// The designed place lies partly off a small screen; there the window moves just far enough to be seen.
+void TfrmImportVorschau::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    const QScreen* bildschirm = screen();
+    if (ereignis->spontaneous() || !bildschirm)
+        return;
+    const QRect frei = bildschirm->availableGeometry();
+    const QRect rahmen = frameGeometry();
+    const int links = std::max(frei.left(), std::min(rahmen.left(), frei.right() + 1 - rahmen.width()));
+    const int oben = std::max(frei.top(), std::min(rahmen.top(), frei.bottom() + 1 - rahmen.height()));
+    if (links != rahmen.left() || oben != rahmen.top())
+        move(links, oben);
 }
 
 void TfrmImportVorschau::ListeAktualisieren() {

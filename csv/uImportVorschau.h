@@ -41,6 +41,9 @@ public:
     void ListeAktualisieren();
     void btnSchliessenClick();
 
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
 private:
     TVorschauModell* Modell;
 };

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -396,6 +397,67 @@ TEST_F(ImportFenster, ExportThenImportThroughTheWindowsGivesTheSameEntries) {
                 zeile.replace(stelle, 6, "feles\r\n");
         return erwartet;
     }());
+}
+
+TEST_F(ImportFenster, AFileThatCannotBeReadReachesTheErrorReportWithNothingEnabled) {
+    // Opens as a regular file, but reading its start fails.
+    const std::string name = "/proc/self/mem";
+    if (!std::filesystem::is_regular_file(name))
+        GTEST_SKIP() << name << " is no regular file here";
+    DateiWaehlen(Datei3);
+    try {
+        frmImport->Dateiedt->setText(QString::fromStdString(name));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& fehler) {
+        EXPECT_EQ(std::string(fehler.what()), "Unable to read file \"/proc/self/mem\"");
+    }
+    ErwarteAktiv(false);
+}
+
+TEST_F(ImportFenster, ClosingTheWindowAnyWayRefreshesTheDueLine) {
+    Angemeldet = true;
+    frmMain = new TfrmMain(Umgebung->Programmpfad);
+    VokabelDB->SetBenutzer("Anna");
+    QShowEvent zeigen;
+    QCoreApplication::sendEvent(frmImport, &zeigen);
+    DateiWaehlen(Datei3);
+    frmImport->cbbDatumFormat->setCurrentIndex(1);
+    Importieren(TAntwort::Ja);
+
+    frmImport->show();
+    frmMain->lblFaellig->clear();
+    frmImport->reject(); // Escape
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+
+    frmImport->show();
+    frmMain->lblFaellig->clear();
+    frmImport->btnZurueckClick();
+    EXPECT_FALSE(frmImport->isVisible());
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+    EXPECT_TRUE(frmMain->isVisible());
+
+    delete frmMain; // releases its own database object
+    frmMain = nullptr;
+    Angemeldet = false;
+}
+
+TEST_F(ImportFenster, NoTextIsCutOffAndNoControlCoversAnother) {
+    for (QWidget* fenster : std::initializer_list<QWidget*>{frmExport, frmImport, frmImportVorschau}) {
+        SCOPED_TRACE(fenster->windowTitle().toStdString());
+        const QList<QWidget*> controls = fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* c : controls) {
+            if (qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c)) {
+                EXPECT_GE(c->width(), c->sizeHint().width()) << c->property("text").toString().toStdString();
+            }
+            for (QWidget* anderer : controls) {
+                if (anderer != c && !c->isWindow() && !anderer->isWindow()) {
+                    EXPECT_FALSE(c->geometry().intersects(anderer->geometry()))
+                        << c->property("text").toString().toStdString() << " / "
+                        << anderer->property("text").toString().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
