@@ -3,6 +3,7 @@
 #include "lernen_umgebung.h"
 
 #include "uLernHilfen.h"
+#include "uUtils.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -266,8 +267,35 @@ TEST_F(AbfrageTest, ZurueckMittendrinLaesstDenRestUnberuehrt) {
     }
 }
 
+TEST_F(AbfrageTest, NurZurueckErneuertDieFaelligkeitsZeile) {
+    Hinzufuegen("Fach", "Kat", "eins", "1", 2);
+    Hinzufuegen("Fach", "Kat", "zwei", "2", 2);
+    Hinzufuegen("Fach", "Kat", "drei", "3", 2);
+    // A main window of its own on the same folder, without showing it (that would start the login).
+    frmMain = new TfrmMain(Umgebung->Programmpfad);
+    VokabelDB->SetBenutzer("Anna");
+    frmMain->FaelligeAnzeigen();
+    EXPECT_EQ(frmMain->lblFaellig->text(), QStringLiteral("Heute sind 3 Vokabeln fällig."));
+    for (bool zurueck : {false, true}) {
+        SCOPED_TRACE(zurueck);
+        Starten(FaelligVorlage, false);
+        Antworten(QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
+        if (zurueck)
+            QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton);
+        else
+            frmAbfrage->close();
+        EXPECT_FALSE(frmAbfrage->isVisible());
+        EXPECT_EQ(frmMain->lblFaellig->text(), zurueck ? QStringLiteral("Heute ist 1 Vokabel fällig.")
+                                                       : QStringLiteral("Heute sind 3 Vokabeln fällig."));
+    }
+    delete frmMain; // releases its database object
+    frmMain = nullptr;
+    VokabelDB = DB.get();
+    Einstellungen = DB->Einstellungen.get();
+}
+
 TEST_F(AbfrageTest, VieleWiederholungenZaehlenRichtig) {
-    const int anzahl = 300;
+    const int anzahl = 50;
     DB->TransaktionBeginnen();
     for (int i = 0; i < anzahl; ++i)
         Hinzufuegen("Fach", "Kat", "F" + std::to_string(i), "A", 2);

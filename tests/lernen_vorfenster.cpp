@@ -305,4 +305,19 @@ TEST_F(VorFensterTest, VokabeltestBeurteiltNachTestregel) {
     EXPECT_FALSE(frmVorVokabeltest->isVisible());
 }
 
+TEST_F(VorFensterTest, KeinTextWirdAbgeschnitten) {
+    for (QWidget* fenster : {static_cast<QWidget*>(frmVorAbfrage), static_cast<QWidget*>(frmAbfrage),
+                             static_cast<QWidget*>(frmEingabe), static_cast<QWidget*>(frmVorVokabeltest),
+                             static_cast<QWidget*>(frmVokabelBearbeiten)}) {
+        for (QWidget* control : fenster->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control))
+                continue;
+            SCOPED_TRACE(fenster->windowTitle().toStdString() + ": " +
+                         control->property("text").toString().toStdString());
+            EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_GE(control->height(), control->sizeHint().height());
+        }
+    }
+}
+
 } // namespace

@@ -86,6 +86,7 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     ReturnNurAufKnopf(*this);
+    TexteNichtAbschneiden(*this);
 
     mmoRichtig->installEventFilter(this);
     connect(btnJa, &QPushButton::clicked, this, &TfrmAbfrage::btnJaClick);

@@ -65,6 +65,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
 
     Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
     ReturnNurAufKnopf(*this);
+    TexteNichtAbschneiden(*this);
 
     connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
     connect(cbbFach, &QComboBox::activated, this, &TfrmEingabe::cbbFachSelect);

@@ -2,13 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextDocument>
+
+#include <algorithm>
 
 std::string MemoText(const QPlainTextEdit& memo) {
     // toPlainText would turn non-breaking blanks into ordinary ones; the raw text keeps them.
@@ -65,6 +69,25 @@ void ReturnNurAufKnopf(QDialog& fenster) {
         knopf->setDefault(false);
     }
     fenster.installEventFilter(new TReturnFilter(&fenster));
+}
+
+void TexteNichtAbschneiden(QWidget& fenster) {
+    for (QWidget* control : fenster.findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(control);
+        if (!label && !qobject_cast<QCheckBox*>(control) && !qobject_cast<QRadioButton*>(control))
+            continue;
+        const QSize noetig = control->sizeHint();
+        QRect ort = control->geometry();
+        const int mehrBreite = std::max(0, noetig.width() - ort.width());
+        const int mehrHoehe = std::max(0, noetig.height() - ort.height());
+        if (!mehrBreite && !mehrHoehe)
+            continue;
+        if (label && (label->alignment() & Qt::AlignHCenter))
+            ort.moveLeft(std::max(0, ort.left() - mehrBreite / 2));
+        ort.setWidth(ort.width() + mehrBreite);
+        ort.setHeight(ort.height() + mehrHoehe);
+        control->setGeometry(ort);
+    }
 }
 
 void Tabreihenfolge(std::initializer_list<QWidget*> controls) {

@@ -23,6 +23,10 @@ void UeberschriftSchrift(QLabel& label);
 // elsewhere, so that Return in a combo box or a read-only text never closes or advances the window.
 void ReturnNurAufKnopf(QDialog& fenster);
 
+// Labels, check boxes and radio buttons were placed for another system's font: where their text would be
+// cut off here, they grow to fit it (centred labels keep their centre).
+void TexteNichtAbschneiden(QWidget& fenster);
+
 // Tab order along the given controls.
 void Tabreihenfolge(std::initializer_list<QWidget*> controls);
 

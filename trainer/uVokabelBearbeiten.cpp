@@ -59,6 +59,7 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
     Tabreihenfolge(
         {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd, btnSpeichern, btnZurueck});
     ReturnNurAufKnopf(*this);
+    TexteNichtAbschneiden(*this);
 
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);

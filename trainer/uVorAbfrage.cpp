@@ -43,6 +43,7 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {
 
     Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});
     ReturnNurAufKnopf(*this);
+    TexteNichtAbschneiden(*this);
 
     connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
     connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);

@@ -82,6 +82,7 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
     Tabreihenfolge(
         {ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck, btnWeiter});
     ReturnNurAufKnopf(*this);
+    TexteNichtAbschneiden(*this);
 
     connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
     connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
