@@ -1,6 +1,7 @@
 #include "uImport.h"
 
 #include "uAnker.h"
+#include "uAnwendung.h"
 #include "uDateidialog.h"
 #include "uDatumFeld.h"
 #include "uImportVorschau.h"
@@ -310,7 +311,14 @@ void TfrmImport::DateiedtChange() {
     KomponentenAktivieren(false);
     if (!vorhanden)
         return;
-    CSVDokument->Laden(name);
+    try {
+        CSVDokument->Laden(name);
+    } catch (const std::exception& fehler) {
+        // The change is reported from inside the line edit, which an error must not unwind: the report is
+        // shown from here, just as the event loop would show it.
+        FehlerMelden(fehler.what());
+        return;
+    }
     KomponentenAktivieren(true);
     spnZeile->setMaximum(std::max(0, CSVDokument->Zeilenanzahl() - 1));
     for (QSpinBox* spalte : Spalten())

@@ -405,12 +405,10 @@ TEST_F(ImportFenster, AFileThatCannotBeReadReachesTheErrorReportWithNothingEnabl
     if (!std::filesystem::is_regular_file(name))
         GTEST_SKIP() << name << " is no regular file here";
     DateiWaehlen(Datei3);
-    try {
-        frmImport->Dateiedt->setText(QString::fromStdString(name));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& fehler) {
-        EXPECT_EQ(std::string(fehler.what()), "Unable to read file \"/proc/self/mem\"");
-    }
+    frmImport->Dateiedt->setText(QString::fromStdString(name));
+    ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+    EXPECT_TRUE(Skript->Fehlerberichte[0].startsWith("Unable to read file \"/proc/self/mem\".\n\n"))
+        << Skript->Fehlerberichte[0].toStdString();
     ErwarteAktiv(false);
 }
 
