@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
 
 #include <functional>
 
@@ -455,6 +457,43 @@ TEST_F(ImportFenster, NoTextIsCutOffAndNoControlCoversAnother) {
                 }
             }
         }
+    }
+}
+
+TEST_F(ImportFenster, ControlsFollowTheirEdgesWhenTheWindowsGrow) {
+    struct Fall {
+        QWidget* Control;
+        int Links, Oben, Breite, Hoehe; // change of each when the window grows by 100 x 50
+    };
+    auto* f = frmImport;
+    auto* v = frmImportVorschau;
+    const Fall faelle[] = {
+        {f->Dateiedt, 0, 0, 100, 0},       {f->btnDateiedt, 100, 0, 0, 0},
+        {f->spnZeile, 0, 0, 0, 0},         {f->cbbDatumFormat, 0, 0, 0, 0},
+        {f->mmoBeispiel, 0, 0, 100, 50},   {f->Label7, 0, 50, 0, 0},
+        {f->spnAbfrage, 0, 50, 0, 0},      {f->dtedtAbfrage, 0, 50, 0, 0},
+        {f->btnZurueck, 0, 50, 0, 0},      {f->btnVorschau, 100, 50, 0, 0},
+        {f->btnImport, 100, 50, 0, 0},     {v->strgrdVokabeln, 0, 0, 100, 50},
+        {v->btnSchliessen, 0, 50, 100, 0}, {frmExport->btnExport, 0, 0, 0, 0},
+    };
+    const std::initializer_list<QWidget*> fenster = {frmImport, frmImportVorschau, frmExport};
+    for (QWidget* w : fenster)
+        w->show();
+    EreignisseAbarbeiten();
+    std::vector<QRect> vorher;
+    for (const Fall& fall : faelle)
+        vorher.push_back(fall.Control->geometry());
+    for (QWidget* w : fenster)
+        w->resize(w->size() + QSize(100, 50));
+    EreignisseAbarbeiten();
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const Fall& fall = faelle[i];
+        SCOPED_TRACE(fall.Control->metaObject()->className() + (" #" + std::to_string(i)));
+        const QRect jetzt = fall.Control->geometry();
+        EXPECT_EQ(jetzt.x() - vorher[i].x(), fall.Links);
+        EXPECT_EQ(jetzt.y() - vorher[i].y(), fall.Oben);
+        EXPECT_EQ(jetzt.width() - vorher[i].width(), fall.Breite);
+        EXPECT_EQ(jetzt.height() - vorher[i].height(), fall.Hoehe);
     }
 }
 
