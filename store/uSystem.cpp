@@ -193,6 +193,9 @@ double TagesNummer(int jahr, unsigned monat, unsigned tag) {
 }
 
 bool GueltigesDatum(int jahr, unsigned monat, unsigned tag) {
+    // The calendar types keep day and month in one byte: 271 would wrap round to 15 before ok() sees it.
+    if (monat < 1 || monat > 12 || tag < 1 || tag > 31)
+        return false;
     return (std::chrono::year{jahr} / std::chrono::month{monat} / std::chrono::day{tag}).ok();
 }
 
@@ -218,7 +221,13 @@ std::string DatumAlsText(double tagesNummer) {
         else if (teil == 'M')
             text += Zweistellig(monat, format.FuehrendeNullen);
         else if (format.VierstelligesJahr)
-            text += std::to_string(jahr);
+            // Padded, so that year 61 reads back as 0061 and not as a two-digit 2061.
+            text += jahr >= 0 && jahr < 1000 ? std::string(jahr < 10    ? 3
+                                                           : jahr < 100 ? 2
+                                                                        : 1,
+                                                           '0') +
+                                                   std::to_string(jahr)
+                                             : std::to_string(jahr);
         else
             text += Zweistellig(static_cast<unsigned>(((jahr % 100) + 100) % 100), true);
     }

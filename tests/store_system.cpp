@@ -63,8 +63,10 @@ TEST(store_system, DatumAlsTextUndZurueck) {
     EXPECT_EQ(TextAlsDatum("  5.3.2012 "), maerz);
     EXPECT_EQ(TextAlsDatum("5.3.12"), maerz); // two-digit year near today
     EXPECT_EQ(TextAlsDatum("5.3.99"), TagesNummer(1999, 3, 5));
-    for (const char* falsch :
-         {"", "   ", "31.02.2012", "05-03-2012", "5.3", "1.2.3.4", "a.b.c", "05.13.2012"}) {
+    EXPECT_EQ(DatumAlsText(TagesNummer(61, 1, 1)), "01.01.0061");
+    EXPECT_EQ(TextAlsDatum("01.01.0061"), TagesNummer(61, 1, 1));
+    for (const char* falsch : {"", "   ", "31.02.2012", "05-03-2012", "5.3", "1.2.3.4", "a.b.c", "05.13.2012",
+                               "9999.01.2012", "271.01.2012", "01.257.2012", "0.1.2012"}) {
         SCOPED_TRACE(falsch);
         EXPECT_FALSE(TextAlsDatum(falsch).has_value());
     }
