@@ -7,7 +7,7 @@ pakete=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick fonts-dejavu-core locales
+  xvfb xauth xdotool imagemagick openbox fonts-dejavu-core locales
   hyperfine dpkg-dev file
 )
 fehlend=()
