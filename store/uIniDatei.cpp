@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,10 +39,35 @@ std::string Fehlertext(const std::string& was, const std::string& pfad, int fehl
     return was + " " + pfad + ": " + std::strerror(fehlernummer);
 }
 
+// Writes the whole text; false with errno set when the file cannot be made or written. A new file that
+// failed halfway is removed again.
+bool DateiSchreiben(const std::string& pfad, const std::string& inhalt, bool neu) {
+    FILE* datei = std::fopen(pfad.c_str(), "wb");
+    if (!datei)
+        return false;
+    bool gut =
+        std::fwrite(inhalt.data(), 1, inhalt.size(), datei) == inhalt.size() && std::fflush(datei) == 0;
+    if (gut && neu)
+        gut = fsync(fileno(datei)) == 0;
+    const int fehler = errno;
+    gut = std::fclose(datei) == 0 && gut;
+    if (!gut) {
+        if (neu)
+            std::remove(pfad.c_str());
+        errno = fehler ? fehler : EIO;
+    }
+    return gut;
+}
+
 } // namespace
 
 TIniDatei::TIniDatei(const std::string& inhalt) {
+    // Editors that save UTF-8 may put a byte order mark before the first section; it is kept, not read.
     std::size_t anfang = 0;
+    if (inhalt.compare(0, Bom.size(), Bom) == 0) {
+        MitBom = true;
+        anfang = Bom.size();
+    }
     while (anfang < inhalt.size()) {
         const std::size_t ende = inhalt.find('\n', anfang);
         if (ende == std::string::npos) {
@@ -67,20 +94,34 @@ TIniDatei TIniDatei::AusDatei(const std::string& pfad) {
 
 void TIniDatei::InDatei(const std::string& pfad) const {
     const std::string inhalt = Text();
-    // Written in place: a read-only file must stay as it is, which replacing it by a renamed copy would not.
-    std::unique_ptr<FILE, int (*)(FILE*)> datei(std::fopen(pfad.c_str(), "wb"), std::fclose);
-    if (!datei)
+    // A read-only file stays as it is.
+    if (access(pfad.c_str(), F_OK) == 0 && access(pfad.c_str(), W_OK) != 0)
         throw std::runtime_error(
             Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
-    const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
-    const int fehler = errno;
-    if (std::fclose(datei.release()) != 0 || !geschrieben)
-        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad,
-                                            geschrieben ? errno : fehler));
+    // Written beside it and then renamed over it, so that a write failing halfway (a full disk) leaves
+    // the old file whole. A folder that allows no new file gets the file written in place.
+    const std::string neu = pfad + ".neu";
+    if (DateiSchreiben(neu, inhalt, true)) {
+        struct stat alt {};
+        if (stat(pfad.c_str(), &alt) == 0)
+            chmod(neu.c_str(), alt.st_mode & 07777);
+        if (std::rename(neu.c_str(), pfad.c_str()) == 0)
+            return;
+        const int fehler = errno;
+        std::remove(neu.c_str());
+        throw std::runtime_error(
+            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, fehler));
+    }
+    if (errno != EACCES && errno != EROFS && errno != EPERM)
+        throw std::runtime_error(
+            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
+    if (!DateiSchreiben(pfad, inhalt, false))
+        throw std::runtime_error(
+            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
 }
 
 std::string TIniDatei::Text() const {
-    std::string text;
+    std::string text = MitBom ? Bom : std::string();
     for (std::size_t i = 0; i < Zeilen.size(); ++i) {
         text += Zeilen[i];
         if (i + 1 < Zeilen.size() || EndetMitZeilenumbruch)
@@ -123,7 +164,7 @@ std::optional<int32_t> TIniDatei::GanzzahlLesen(const std::string& abschnitt,
         return std::nullopt;
     const char* anfang = wert->data();
     const char* ende = anfang + wert->size();
-    if (*anfang == '+')
+    if (*anfang == '+' && ende - anfang > 1 && anfang[1] != '-')
         ++anfang;
     int32_t zahl = 0;
     const auto ergebnis = std::from_chars(anfang, ende, zahl);

@@ -34,6 +34,8 @@ private:
     std::vector<std::string> Zeilen; // without their '\n'; a '\r' before it stays part of the line
     bool EndetMitZeilenumbruch = true;
     bool CrLf = false;
+    bool MitBom = false;
+    static inline const std::string Bom = "\xEF\xBB\xBF";
 
     struct TFund {
         std::size_t Zeile;

@@ -54,7 +54,8 @@ void TEinstellungen::Laden() {
         if (ini.GanzzahlLesen("Diagnose", "Protokoll", 0) != 0)
             uProtokoll::AufStandardfehler();
     } else {
-        SpeicherOrt = 0;
+        // The location read above is kept and written with the defaults: were 0 written into the program
+        // folder, the next start would look in the per-user folder and this run's data would seem lost.
         KarteiAbstaende = VorgabeAbstaende;
         Speichern();
     }

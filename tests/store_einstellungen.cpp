@@ -64,12 +64,15 @@ TEST(store_einstellungen, BenutzerdateiMitSpeicherOrt1) {
     DateiSchreiben(u.BenutzerOrdner() / "einstellungen.cfg", benutzerdatei);
     const auto e = u.NeueEinstellungen();
     EXPECT_EQ(e->Speicherpfad, Ordner(u.Programmordner));
-    EXPECT_EQ(e->SpeicherOrt, 0);
+    EXPECT_EQ(e->SpeicherOrt, 1);
     EXPECT_EQ(e->KarteiAbstaende, Vorgaben);
     const TIniDatei geschrieben = TIniDatei::AusDatei((u.Programmordner / "einstellungen.cfg").string());
-    EXPECT_EQ(geschrieben.GanzzahlLesen("Allgemein", "SpeicherOrt"), 0);
+    EXPECT_EQ(geschrieben.GanzzahlLesen("Allgemein", "SpeicherOrt"), 1);
     EXPECT_EQ(geschrieben.GanzzahlLesen("Karteien", "5"), 90);
     EXPECT_EQ(DateiLesen(u.BenutzerOrdner() / "einstellungen.cfg"), benutzerdatei);
+    // The next start finds the data of this run where this run put it.
+    const auto naechster = u.NeueEinstellungen();
+    EXPECT_EQ(naechster->Speicherpfad, Ordner(u.Programmordner));
 }
 
 TEST(store_einstellungen, SpeicherOrt7UndUngueltigeWerte) {

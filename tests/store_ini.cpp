@@ -3,8 +3,12 @@
 #include "uIniDatei.h"
 #include "uTestUmgebung.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(store_ini, LesenOhneGrossUndLeerzeichen) {
     const TIniDatei ini("; Kommentar\n"
@@ -18,6 +22,7 @@ TEST(store_ini, LesenOhneGrossUndLeerzeichen) {
                         "5=-7\n"
                         "5=8\n"
                         "6=+4\n"
+                        "8=+-5\n"
                         "Müll ohne Gleichheitszeichen\n"
                         "[karteien]\n"
                         "7=70\n");
@@ -29,7 +34,8 @@ TEST(store_ini, LesenOhneGrossUndLeerzeichen) {
     EXPECT_FALSE(ini.GanzzahlLesen("Karteien", "4").has_value()); // beyond 32 bits
     EXPECT_EQ(ini.GanzzahlLesen("Karteien", "5"), -7);            // the first of two
     EXPECT_EQ(ini.GanzzahlLesen("Karteien", "6"), 4);
-    EXPECT_EQ(ini.GanzzahlLesen("Karteien", "7"), 70); // a second section of the same name
+    EXPECT_FALSE(ini.GanzzahlLesen("Karteien", "8").has_value()); // two signs
+    EXPECT_EQ(ini.GanzzahlLesen("Karteien", "7"), 70);            // a second section of the same name
     EXPECT_EQ(ini.GanzzahlLesen("Fehlt", "1", 42), 42);
     EXPECT_FALSE(ini.Lesen("Allgemein", "1").has_value());
 }
@@ -49,6 +55,8 @@ TEST(store_ini, SchreibenBehaeltFremdeZeilen) {
          "[Allgemein]\nA=1\nSpeicherOrt=1\n\n[Karteien]\n1=0\n2=3\n\n[Danach]\n"},
         {"ohne Zeilenende am Schluss", "[Karteien]\n1=4",
          "[Karteien]\n1=0\n2=3\n\n[Allgemein]\nSpeicherOrt=1\n"},
+        {"Byte order mark vor dem ersten Abschnitt", "\xEF\xBB\xBF[Allgemein]\nSpeicherOrt=0\n[Karteien]\n",
+         "\xEF\xBB\xBF[Allgemein]\nSpeicherOrt=1\n[Karteien]\n1=0\n2=3\n"},
         {"CR LF bleibt", "[Allgemein]\r\nSpeicherOrt=0\r\nMüll\r\n",
          "[Allgemein]\r\nSpeicherOrt=1\r\nMüll\r\n\r\n[Karteien]\r\n1=0\r\n2=3\r\n"},
     };
@@ -82,4 +90,33 @@ TEST(store_ini, DateiFehlerNennenDenPfad) {
                Vergleich("Datei", DateiLesen(pfad), "[A]\nx=1\n");
     });
     EXPECT_THROW(TIniDatei::AusDatei((u.Wurzel / "fehlt.cfg").string()), std::runtime_error);
+}
+
+TEST(store_ini, EinAbgebrochenesSchreibenLaesstDieAlteDatei) {
+    TTestUmgebung u;
+    const std::string pfad = (u.Wurzel / "einstellungen.cfg").string();
+    const std::string alt = "[Allgemein]\nSpeicherOrt=0\n; " + std::string(3000, 'x') + "\n[Karteien]\n1=0\n";
+    DateiSchreiben(pfad, alt);
+    TIniDatei ini = TIniDatei::AusDatei(pfad);
+    ini.Schreiben("Karteien", "1", "5");
+    // A file size limit stands in for a full disk.
+    pid_t kind = fork();
+    if (kind == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze{512, 512};
+        setrlimit(RLIMIT_FSIZE, &grenze);
+        try {
+            ini.InDatei(pfad);
+        } catch (const std::runtime_error&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not reported";
+    EXPECT_EQ(DateiLesen(pfad), alt);
+    EXPECT_FALSE(std::filesystem::exists(pfad + ".neu"));
+    ini.InDatei(pfad);
+    EXPECT_EQ(TIniDatei::AusDatei(pfad).GanzzahlLesen("Karteien", "1"), 5);
 }
