@@ -1,8 +1,8 @@
 #include "uExport.h"
 
 #include "uDateidialog.h"
+#include "uFensterHilfen.h"
 #include "uImportExport.h"
-#include "uImportVorschau.h"
 #include "uMain.h"
 #include "uUtils.h"
 #include "uVokabelDatenbank.h"
@@ -20,12 +20,11 @@ namespace {
 
 constexpr const char* Alle = "Alle";
 
-void ListeFuellen(QComboBox* liste, const TStringArray& werte) {
-    liste->clear();
-    liste->addItem(QString::fromUtf8(Alle));
-    for (const auto& wert : werte)
-        liste->addItem(QString::fromStdString(wert));
-    liste->setCurrentIndex(0);
+// "Alle" first and chosen, then the values.
+void ListeMitAlleFuellen(QComboBox& liste, const TStringArray& werte) {
+    TStringArray eintraege{Alle};
+    eintraege.insert(eintraege.end(), werte.begin(), werte.end());
+    ListeFuellen(liste, eintraege, 0);
 }
 
 // "(Fach LIKE 'x')", or nothing when "Alle" is chosen.
@@ -42,16 +41,16 @@ TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Exportieren"));
     resize(315, 390);
 
-    Label1 = CsvTitel(QStringLiteral("Exportieren"), 110, this);
+    Label1 = Ueberschrift(QStringLiteral("Exportieren"), QRect(8, 8, 110, 23), this);
 
-    Label2 = CsvLabel(QStringLiteral("Fach:"), 16, 48, false, this);
-    cbbFach = new QComboBox(this);
+    Label2 = Beschriftung(QStringLiteral("Fach:"), 16, 48, this);
+    cbbFach = FesteAuswahl(this);
     cbbFach->setGeometry(104, 37, 200, 23);
-    Label3 = CsvLabel(QStringLiteral("Kategorie:"), 16, 80, false, this);
-    cbbKategorie = new QComboBox(this);
+    Label3 = Beschriftung(QStringLiteral("Kategorie:"), 16, 80, this);
+    cbbKategorie = FesteAuswahl(this);
     cbbKategorie->setGeometry(104, 69, 200, 23);
 
-    Label4 = CsvLabel(QStringLiteral("Daten exportieren:"), 16, 120, false, this);
+    Label4 = Beschriftung(QStringLiteral("Daten exportieren:"), 16, 120, this);
     cklstbFelder = new QListWidget(this);
     cklstbFelder->setGeometry(32, 136, 272, 152);
     for (const char* name : Feldnamen) {
@@ -63,21 +62,13 @@ TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
 
     ckbUeberschrift = new QCheckBox(QStringLiteral("Spaltennamen als 1. Zeile hinzufügen"), this);
     ckbUeberschrift->setGeometry(16, 296, 216, 19);
-    // The designed width is too narrow for the text in this toolkit's fonts; the box may widen.
-    ckbUeberschrift->resize(std::max(216, ckbUeberschrift->sizeHint().width()), 19);
+    NichtAbschneiden(*ckbUeberschrift);
 
-    btnZurueck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZurueck->setGeometry(8, 344, 120, 40);
-    btnZurueck->setAutoDefault(false);
-    btnExport = new QPushButton(QStringLiteral("Exportieren"), this);
-    btnExport->setGeometry(184, 344, 120, 40);
-    btnExport->setAutoDefault(false);
+    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 344, 120, 40));
+    btnExport = Knopf(this, QStringLiteral("Exportieren"), QRect(184, 344, 120, 40));
+    KeinStandardKnopf(*this);
 
-    setTabOrder(cbbFach, cbbKategorie);
-    setTabOrder(cbbKategorie, cklstbFelder);
-    setTabOrder(cklstbFelder, ckbUeberschrift);
-    setTabOrder(ckbUeberschrift, btnZurueck);
-    setTabOrder(btnZurueck, btnExport);
+    Tabreihenfolge({cbbFach, cbbKategorie, cklstbFelder, ckbUeberschrift, btnZurueck, btnExport});
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);
@@ -91,8 +82,8 @@ void TfrmExport::showEvent(QShowEvent* ereignis) {
 
 void TfrmExport::FormShow() {
     TVokabelListe vokabeln = VokabelDB->GibAlleVokabeln();
-    ListeFuellen(cbbFach, FaecherErmitteln(vokabeln));
-    ListeFuellen(cbbKategorie, KategorienErmitteln(vokabeln));
+    ListeMitAlleFuellen(*cbbFach, FaecherErmitteln(vokabeln));
+    ListeMitAlleFuellen(*cbbKategorie, KategorienErmitteln(vokabeln));
     for (int i = 0; i < cklstbFelder->count(); ++i)
         cklstbFelder->item(i)->setCheckState(Qt::Checked);
     VokabelListeFreigeben(vokabeln);

@@ -4,6 +4,7 @@
 #include "uAnwendung.h"
 #include "uDateidialog.h"
 #include "uDatumFeld.h"
+#include "uFensterHilfen.h"
 #include "uImportVorschau.h"
 #include "uMain.h"
 #include "uMeldung.h"
@@ -34,13 +35,10 @@ constexpr int SpaltenBereich = 100; // the column and row range until a file is 
 
 QCheckBox* NeueCheckBox(const QString& text, const QRect& ort, bool fett, QWidget* eltern) {
     auto* box = new QCheckBox(text, eltern);
-    if (fett) {
-        QFont schrift = box->font();
-        schrift.setBold(true);
-        box->setFont(schrift);
-    }
-    // Where this toolkit's font needs more room than designed, the box widens rather than cut its text.
-    box->setGeometry(ort.x(), ort.y(), std::max(ort.width(), box->sizeHint().width()), ort.height());
+    if (fett)
+        Fett(*box);
+    box->setGeometry(ort);
+    NichtAbschneiden(*box);
     return box;
 }
 
@@ -98,9 +96,9 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     resize(680, 506);
     setMinimumSize(680, 506);
 
-    Label1 = CsvTitel(QStringLiteral("Importieren"), 130, this);
+    Label1 = Ueberschrift(QStringLiteral("Importieren"), QRect(8, 8, 130, 23), this);
 
-    Label2 = CsvLabel(QStringLiteral("Datei auswählen:"), 16, 40, false, this);
+    Label2 = Beschriftung(QStringLiteral("Datei auswählen:"), 16, 40, this);
     Dateiedt = new QLineEdit(this);
     Dateiedt->setGeometry(16, 56, 636, 20);
     Verankern(Dateiedt, AnkerLinks | AnkerOben | AnkerRechts);
@@ -109,14 +107,12 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     btnDateiedt->setGeometry(652, 56, 23, 20);
     Verankern(btnDateiedt, AnkerOben | AnkerRechts);
 
-    Label3 = CsvLabel(QStringLiteral("Ab Zeile:"), 16, 104, false, this);
+    Label3 = Beschriftung(QStringLiteral("Ab Zeile:"), 16, 104, this);
     spnZeile = new QSpinBox(this);
     spnZeile->setGeometry(72, 99, 72, 20);
 
-    Label5 = CsvLabel(QStringLiteral("Datum-Trenner:"), 408, 104, false, this);
-    cbbDatumFormat = new QComboBox(this);
-    cbbDatumFormat->setEditable(true);
-    cbbDatumFormat->setInsertPolicy(QComboBox::NoInsert);
+    Label5 = Beschriftung(QStringLiteral("Datum-Trenner:"), 408, 104, this);
+    cbbDatumFormat = FreieAuswahl(this);
     cbbDatumFormat->addItems(
         {QStringLiteral("(Standard)"), QStringLiteral("."), QStringLiteral("-"), QStringLiteral("/")});
     cbbDatumFormat->setCurrentIndex(0);
@@ -132,32 +128,32 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     Verankern(mmoBeispiel, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
     Label4 =
-        CsvLabel(QStringLiteral("Anordnung der Daten in der zu importierenden Datei:"), 16, 204, false, this);
+        Beschriftung(QStringLiteral("Anordnung der Daten in der zu importierenden Datei:"), 16, 204, this);
 
     const QString ueberschreiben = QStringLiteral("Wert überschreiben:");
-    Label7 = CsvLabel(QStringLiteral("Fach:"), 56, 239, true, this);
-    Label8 = CsvLabel(QStringLiteral("Spalte:"), 168, 239, false, this);
+    Label7 = FetteBeschriftung(QStringLiteral("Fach:"), 56, 239, this);
+    Label8 = Beschriftung(QStringLiteral("Spalte:"), 168, 239, this);
     spnFach = NeueSpalte(216, 234, 0);
     ckbFach = NeueCheckBox(ueberschreiben, {320, 232, 151, 22}, false, this);
     edtFach = new QLineEdit(this);
     edtFach->setGeometry(472, 234, 200, 20);
 
-    Label9 = CsvLabel(QStringLiteral("Kategorie:"), 56, 271, true, this);
-    Label10 = CsvLabel(QStringLiteral("Spalte:"), 168, 271, false, this);
+    Label9 = FetteBeschriftung(QStringLiteral("Kategorie:"), 56, 271, this);
+    Label10 = Beschriftung(QStringLiteral("Spalte:"), 168, 271, this);
     spnKategorie = NeueSpalte(216, 266, 1);
     ckbKategorie = NeueCheckBox(ueberschreiben, {320, 264, 151, 22}, false, this);
     edtKategorie = new QLineEdit(this);
     edtKategorie->setGeometry(472, 266, 200, 20);
 
-    Label11 = CsvLabel(QStringLiteral("Bekannt:"), 56, 303, true, this);
-    Label12 = CsvLabel(QStringLiteral("Spalte:"), 168, 303, false, this);
+    Label11 = FetteBeschriftung(QStringLiteral("Bekannt:"), 56, 303, this);
+    Label12 = Beschriftung(QStringLiteral("Spalte:"), 168, 303, this);
     spnBekannt = NeueSpalte(216, 298, 2);
-    Label13 = CsvLabel(QStringLiteral("Fremd:"), 56, 337, true, this);
-    Label14 = CsvLabel(QStringLiteral("Spalte:"), 168, 337, false, this);
+    Label13 = FetteBeschriftung(QStringLiteral("Fremd:"), 56, 337, this);
+    Label14 = Beschriftung(QStringLiteral("Spalte:"), 168, 337, this);
     spnFremd = NeueSpalte(216, 332, 3);
 
     ckbImportKartei = NeueCheckBox(QStringLiteral("Kartei:"), {29, 366, 64, 22}, true, this);
-    Label16 = CsvLabel(QStringLiteral("Spalte:"), 168, 367, false, this);
+    Label16 = Beschriftung(QStringLiteral("Spalte:"), 168, 367, this);
     spnKartei = NeueSpalte(216, 362, 4);
     ckbKartei = NeueCheckBox(ueberschreiben, {320, 360, 151, 22}, false, this);
     spnKarteiWert = new QSpinBox(this);
@@ -166,14 +162,14 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     spnKarteiWert->setGeometry(472, 363, 50, 20);
 
     ckbImportErstellung = NeueCheckBox(QStringLiteral("Erstellungsdatum:"), {29, 396, 138, 22}, true, this);
-    Label18 = CsvLabel(QStringLiteral("Spalte:"), 168, 399, false, this);
+    Label18 = Beschriftung(QStringLiteral("Spalte:"), 168, 399, this);
     spnErstellung = NeueSpalte(216, 394, 5);
     ckbErstellung = NeueCheckBox(ueberschreiben, {320, 392, 151, 22}, false, this);
     dtedtErstellung = new TDatumFeld(this);
     dtedtErstellung->setGeometry(472, 394, 176, 20);
 
     ckbImportAbfrage = NeueCheckBox(QStringLiteral("Abfragedatum:"), {29, 428, 117, 22}, true, this);
-    Label20 = CsvLabel(QStringLiteral("Spalte:"), 168, 431, false, this);
+    Label20 = Beschriftung(QStringLiteral("Spalte:"), 168, 431, this);
     spnAbfrage = NeueSpalte(216, 426, 6);
     ckbAbfrage = NeueCheckBox(ueberschreiben, {320, 424, 151, 22}, false, this);
     dtedtAbfrage = new TDatumFeld(this);
@@ -198,17 +194,13 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
              ckbErstellung, dtedtErstellung, ckbImportAbfrage, ckbAbfrage,    dtedtAbfrage})
         Verankern(w, UntenLinks);
 
-    btnZurueck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZurueck->setGeometry(8, 463, 120, 40);
+    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 463, 120, 40));
     Verankern(btnZurueck, UntenLinks);
-    btnVorschau = new QPushButton(QStringLiteral("Vorschau"), this);
-    btnVorschau->setGeometry(416, 463, 124, 40);
+    btnVorschau = Knopf(this, QStringLiteral("Vorschau"), QRect(416, 463, 124, 40));
     Verankern(btnVorschau, AnkerRechts | AnkerUnten);
-    btnImport = new QPushButton(QStringLiteral("Importieren"), this);
-    btnImport->setGeometry(551, 463, 124, 40);
+    btnImport = Knopf(this, QStringLiteral("Importieren"), QRect(551, 463, 124, 40));
     Verankern(btnImport, AnkerRechts | AnkerUnten);
-    for (QPushButton* knopf : {btnZurueck, btnVorschau, btnImport})
-        knopf->setAutoDefault(false);
+    KeinStandardKnopf(*this);
 
     edtFach->setEnabled(false);
     edtKategorie->setEnabled(false);

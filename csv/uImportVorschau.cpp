@@ -1,6 +1,7 @@
 #include "uImportVorschau.h"
 
 #include "uAnker.h"
+#include "uFensterHilfen.h"
 #include "uSystem.h"
 
 #include <QAbstractTableModel>
@@ -16,28 +17,6 @@
 
 TVorschauDatenbank* VorschauDB = nullptr;
 TfrmImportVorschau* frmImportVorschau = nullptr;
-
-QLabel* CsvTitel(const QString& text, int breite, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    QFont schrift(QStringLiteral("Sans"));
-    schrift.setPixelSize(19);
-    schrift.setBold(true);
-    label->setFont(schrift);
-    label->setGeometry(8, 8, std::max(breite, label->sizeHint().width()), 23);
-    return label;
-}
-
-QLabel* CsvLabel(const QString& text, int links, int oben, bool fett, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    if (fett) {
-        QFont schrift = label->font();
-        schrift.setBold(true);
-        label->setFont(schrift);
-    }
-    label->move(links, oben);
-    label->adjustSize();
-    return label;
-}
 
 TVorschauDatenbank::~TVorschauDatenbank() {
     VokabelListeFreigeben(Vokabeln);
@@ -119,7 +98,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     setMinimumSize(732, 171);
     move(802, 238);
 
-    Label1 = CsvTitel(QStringLiteral("Importieren - Vorschau"), 251, this);
+    Label1 = Ueberschrift(QStringLiteral("Importieren - Vorschau"), QRect(8, 8, 251, 23), this);
 
     Modell = new TVorschauModell(this);
     strgrdVokabeln = new QTableView(this);
@@ -139,8 +118,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
         strgrdVokabeln->setColumnWidth(i, breiten[i]);
     Verankern(strgrdVokabeln, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
-    btnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnSchliessen->setGeometry(312, 281, 124, 40);
+    btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
     connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
 

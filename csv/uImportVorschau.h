@@ -49,8 +49,3 @@ private:
 };
 
 extern TfrmImportVorschau* frmImportVorschau;
-
-// Building blocks shared by the three CSV windows: the bold 19-pixel heading at 8, 8 (widened where the
-// text needs more than the designed width), and a label sized to its text.
-QLabel* CsvTitel(const QString& text, int breite, QWidget* eltern);
-QLabel* CsvLabel(const QString& text, int links, int oben, bool fett, QWidget* eltern);

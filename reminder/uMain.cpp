@@ -2,6 +2,7 @@
 
 #include "uAnwendung.h"
 #include "uBenutzer.h"
+#include "uFensterHilfen.h"
 #include "uProtokoll.h"
 #include "uUtils.h"
 #include "uVokabelDatenbank.h"
@@ -82,12 +83,7 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(elter
     setWindowTitle(QStringLiteral("Lernquirl - Fällige Vokabeln"));
     setFixedSize(374, 240);
 
-    Label1 = new QLabel(QStringLiteral("Fällige Vokabeln"), this);
-    Label1->setGeometry(8, 8, 182, 23);
-    QFont titelschrift(QStringLiteral("Sans"));
-    titelschrift.setPixelSize(19);
-    titelschrift.setBold(true);
-    Label1->setFont(titelschrift);
+    Label1 = Ueberschrift(QStringLiteral("Fällige Vokabeln"), QRect(8, 8, 182, 23), this);
 
     Label2 = new QLabel(QStringLiteral("Heute sind für die folgenden Benutzer Vokabeln fällig:"), this);
     Label2->setGeometry(16, 40, 337, 15);
@@ -101,10 +97,8 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(elter
     strgrdBenutzer->verticalHeader()->hide();
     strgrdBenutzer->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    btnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
-    btnBeenden->setGeometry(16, 192, 120, 42);
-    btnStarten = new QPushButton(QStringLiteral("Lernquirl starten"), this);
-    btnStarten->setGeometry(200, 192, 160, 42);
+    btnBeenden = Knopf(this, QStringLiteral("Beenden"), QRect(16, 192, 120, 42));
+    btnStarten = Knopf(this, QStringLiteral("Lernquirl starten"), QRect(200, 192, 160, 42));
 
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
     connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);

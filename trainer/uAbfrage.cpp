@@ -1,5 +1,6 @@
 #include "uAbfrage.h"
 
+#include "uFensterHilfen.h"
 #include "uLernHilfen.h"
 #include "uMain.h"
 #include "uModal.h"
@@ -41,13 +42,6 @@ QPlainTextEdit* Textfeld(int links, QWidget* eltern) {
     return feld;
 }
 
-QLabel* FreiesLabel(const QString& text, int links, int oben, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    label->move(links, oben);
-    label->adjustSize();
-    return label;
-}
-
 void LabelSetzen(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
@@ -59,11 +53,9 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
-    Label5 = new QLabel(QStringLiteral("Abfrage"), this);
-    Label5->setGeometry(8, 8, 87, 23);
-    UeberschriftSchrift(*Label5);
-    lblZaehler = FreiesLabel(QString(), 96, 16, this);
-    lblFach = FreiesLabel(QString(), 16, 32, this);
+    Label5 = Ueberschrift(QStringLiteral("Abfrage"), QRect(8, 8, 87, 23), this);
+    lblZaehler = Beschriftung(QString(), 96, 16, this);
+    lblFach = Beschriftung(QString(), 16, 32, this);
     Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), 8, this);
     Label2 = SpaltenKopf(QStringLiteral("Ihre Antwort:"), 288, this);
     Label3 = SpaltenKopf(QStringLiteral("Richtige Antwort:"), 576, this);
@@ -71,18 +63,13 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
     mmoAntwort = Textfeld(288, this);
     mmoRichtig = Textfeld(576, this);
     mmoRichtig->setReadOnly(true);
-    btnBearbeiten = new QPushButton(QStringLiteral("Vokabel bearbeiten"), this);
-    btnBearbeiten->setGeometry(8, 304, 270, 40);
+    btnBearbeiten = Knopf(this, QStringLiteral("Vokabel bearbeiten"), QRect(8, 304, 270, 40));
     btnBearbeiten->hide();
-    Label4 = FreiesLabel(QStringLiteral("War Ihre Antwort richtig?"), 560, 312, this);
-    btnJa = new QPushButton(QStringLiteral("Ja"), this);
-    btnJa->setGeometry(720, 312, 126, 25);
-    btnNein = new QPushButton(QStringLiteral("Nein"), this);
-    btnNein->setGeometry(720, 340, 126, 25);
-    btnWeiter = new QPushButton(QStringLiteral("Weiter =>"), this);
-    btnWeiter->setGeometry(576, 368, 270, 40);
-    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZuruck->setGeometry(8, 368, 270, 40);
+    Label4 = Beschriftung(QStringLiteral("War Ihre Antwort richtig?"), 560, 312, this);
+    btnJa = Knopf(this, QStringLiteral("Ja"), QRect(720, 312, 126, 25));
+    btnNein = Knopf(this, QStringLiteral("Nein"), QRect(720, 340, 126, 25));
+    btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(576, 368, 270, 40));
+    btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 368, 270, 40));
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     ReturnNurAufKnopf(*this);

@@ -2,7 +2,7 @@
 
 #include "uBenutzer.h"
 #include "uFenster.h"
-#include "uLernHilfen.h"
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uMeldung.h"
 #include "uVokabelDatenbank.h"
@@ -22,13 +22,6 @@ namespace {
 
 constexpr int TasteReturn = 13;
 
-QLabel* Beschriftung(QWidget* eltern, const QString& text, int links, int oben) {
-    auto* label = new QLabel(text, eltern);
-    label->move(links, oben);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 std::string PasswortDigest(const QString& passwort) {
@@ -47,12 +40,12 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     setFixedSize(294, 290);
 
     Label9 = TitelLabel(this, 8, 8);
-    Label1 = Beschriftung(this, QStringLiteral("Benutzer:"), 16, 78);
+    Label1 = Beschriftung(QStringLiteral("Benutzer:"), 16, 78, this);
     cbbBenutzer = FreieAuswahl(this);
     cbbBenutzer->setGeometry(96, 72, 188, 27);
     cbbBenutzer->setToolTip(QStringLiteral("Benutzernamen aus der Liste wählen oder einen neuen angeben."));
 
-    Label2 = Beschriftung(this, QStringLiteral("Passwort:"), 16, 111);
+    Label2 = Beschriftung(QStringLiteral("Passwort:"), 16, 111, this);
     edtPasswort = new QLineEdit(this);
     edtPasswort->setEchoMode(QLineEdit::Password);
     edtPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));

@@ -1,5 +1,6 @@
 #include "uEingabe.h"
 
+#include "uFensterHilfen.h"
 #include "uLernHilfen.h"
 #include "uMain.h"
 #include "uMeldung.h"
@@ -34,9 +35,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Eingabe"));
     resize(783, 361);
 
-    Label4 = new QLabel(QStringLiteral("Eingabe"), this);
-    Label4->setGeometry(8, 8, 89, 23);
-    UeberschriftSchrift(*Label4);
+    Label4 = Ueberschrift(QStringLiteral("Eingabe"), QRect(8, 8, 89, 23), this);
     lblZaehler = new QLabel(QStringLiteral("(0)"), this);
     lblZaehler->setGeometry(96, 16, 64, 15);
     Label5 = new QLabel(QStringLiteral("Fach:"), this);
@@ -58,10 +57,8 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     Label3->setGeometry(231, 334, 65, 15);
     cbbKategorie = FreieAuswahl(this);
     cbbKategorie->setGeometry(296, 328, 272, 27);
-    btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
-    btnSpeichern->setGeometry(576, 104, 200, 40);
-    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZuruck->setGeometry(576, 312, 200, 40);
+    btnSpeichern = Knopf(this, QStringLiteral("Speichern"), QRect(576, 104, 200, 40));
+    btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(576, 312, 200, 40));
 
     Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
     ReturnNurAufKnopf(*this);

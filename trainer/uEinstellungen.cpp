@@ -1,6 +1,7 @@
 #include "uEinstellungen.h"
 
 #include "uAnker.h"
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uMeldung.h"
 #include "uUtils.h"
@@ -35,14 +36,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     resize(321, 380);
 
-    Label1 = new QLabel(QStringLiteral("Einstellungen"), this);
-    Label1->setGeometry(8, 6, 128, 24);
-    QFont schrift(QStringLiteral("Sans"));
-    schrift.setPixelSize(19);
-    schrift.setBold(true);
-    Label1->setFont(schrift);
-    // Labels grow to their text, so that the font cannot cut them off.
-    Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
+    Label1 = Ueberschrift(QStringLiteral("Einstellungen"), QRect(8, 6, 128, 24), this);
 
     rgrpSpeicherort = new QGroupBox(QStringLiteral("Speicherort der Vokabeln und der Einstellungen"), this);
     rgrpSpeicherort->setGeometry(16, 40, 301, 72);
@@ -78,27 +72,14 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
         (*felder[n])->installEventFilter(this);
     }
 
-    btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnAbbrechen->setGeometry(8, 332, 108, 40);
-    btnAbbrechen->setAutoDefault(false);
+    btnAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QRect(8, 332, 108, 40));
     Verankern(btnAbbrechen, AnkerLinks | AnkerUnten);
-    btnOK = new QPushButton(QStringLiteral("Speichern"), this);
-    btnOK->setGeometry(201, 332, 108, 40);
-    btnOK->setAutoDefault(false);
+    btnOK = Knopf(this, QStringLiteral("Speichern"), QRect(201, 332, 108, 40));
     Verankern(btnOK, AnkerRechts | AnkerUnten);
+    KeinStandardKnopf(*this);
 
-    QWidget* reihenfolge[] = {btnOK,
-                              btnAbbrechen,
-                              rbProgrammverzeichnis,
-                              rbBenutzerdatenverzeichnis,
-                              edtKartei1,
-                              edtKartei2,
-                              edtKartei3,
-                              edtKartei4,
-                              edtKartei5,
-                              edtKartei6};
-    for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
+                    edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

@@ -6,9 +6,9 @@
 #include "uEingabe.h"
 #include "uEinstellungen.h"
 #include "uExport.h"
+#include "uFensterHilfen.h"
 #include "uImport.h"
 #include "uImportVorschau.h"
-#include "uLernHilfen.h"
 #include "uMain.h"
 #include "uStatistik.h"
 #include "uVerwaltung.h"
@@ -17,8 +17,7 @@
 #include "uVorVokabeltest.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPushButton>
+#include <QRect>
 
 #include <exception>
 
@@ -91,16 +90,5 @@ void SetProgrammEndeFunktion(std::function<void()> funktion) {
 }
 
 QLabel* TitelLabel(QWidget* eltern, int links, int oben) {
-    auto* label = new QLabel(QStringLiteral("Lernquirl II"), eltern);
-    UeberschriftSchrift(*label);
-    label->setGeometry(links, oben, 183, 23);
-    return label;
-}
-
-QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis) {
-    auto* knopf = new QPushButton(text, eltern);
-    knopf->setGeometry(lage);
-    if (!hinweis.isEmpty())
-        knopf->setToolTip(hinweis);
-    return knopf;
+    return Ueberschrift(QStringLiteral("Lernquirl II"), QRect(links, oben, 183, 23), eltern);
 }

@@ -1,16 +1,11 @@
 // Creates the trainer's thirteen windows once, in their fixed order, with the main window first, releases
-// them at the end, and ends the program. Also the few building blocks that the login and the main window
-// share.
+// them at the end, and ends the program. Also the heading that the login and the main window share.
 #pragma once
-
-#include <QRect>
-#include <QString>
 
 #include <functional>
 #include <string>
 
 class QLabel;
-class QPushButton;
 class QWidget;
 
 // An empty program path stands for the running program file.
@@ -30,4 +25,3 @@ void SetProgrammEndeFunktion(std::function<void()> funktion); // an empty functi
 
 // The bold 19-pixel "Lernquirl II" that heads the login and the main window.
 QLabel* TitelLabel(QWidget* eltern, int links, int oben);
-QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis = {});

@@ -6,8 +6,8 @@
 #include "uEinstellungen.h"
 #include "uExport.h"
 #include "uFenster.h"
+#include "uFensterHilfen.h"
 #include "uImport.h"
-#include "uLernHilfen.h"
 #include "uModal.h"
 #include "uStatistik.h"
 #include "uUtils.h"
@@ -71,9 +71,7 @@ void TfrmMain::ControlsAnlegen() {
     }
 
     Label9 = TitelLabel(this, 8, 6);
-    lblFaellig = new QLabel(QStringLiteral("Fälligkeit..."), this);
-    lblFaellig->move(16, 40);
-    lblFaellig->adjustSize();
+    lblFaellig = Beschriftung(QStringLiteral("Fälligkeit..."), 16, 40, this);
 
     btnAbfrage = Knopf(this, QStringLiteral("Abfrage"), QRect(8, 64, 480, 40));
     btnEingabe = Knopf(this, QStringLiteral("Eingabe"), QRect(8, 112, 480, 40));

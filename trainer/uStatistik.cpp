@@ -1,5 +1,6 @@
 #include "uStatistik.h"
 
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uUtils.h"
 #include "uVokabelDatenbank.h"
@@ -23,23 +24,15 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {
     // Its own place on the screen rather than centred over the main window.
     move(380, 298);
 
-    Label1 = new QLabel(QStringLiteral("Statistik"), this);
-    Label1->setGeometry(8, 8, 75, 24);
-    QFont schrift(QStringLiteral("Sans"));
-    schrift.setPixelSize(19);
-    schrift.setBold(true);
-    Label1->setFont(schrift);
-    // Grown to its text, so that the font cannot cut it off.
-    Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
+    Label1 = Ueberschrift(QStringLiteral("Statistik"), QRect(8, 8, 75, 24), this);
 
     lstStatistik = new QListWidget(this);
     lstStatistik->setGeometry(8, 40, 400, 240);
 
-    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZuruck->setGeometry(208, 288, 200, 40);
-    btnZuruck->setAutoDefault(false);
+    btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(208, 288, 200, 40));
+    KeinStandardKnopf(*this);
 
-    setTabOrder(lstStatistik, btnZuruck);
+    Tabreihenfolge({lstStatistik, btnZuruck});
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
 }
 

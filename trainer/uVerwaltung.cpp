@@ -2,6 +2,7 @@
 
 #include "uAnker.h"
 #include "uDatumFeld.h"
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uMeldung.h"
 #include "uModal.h"
@@ -37,28 +38,23 @@ const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",       
 const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
 const int Spaltenbreiten[] = {100, 100, 200, 200, 50, 120, 120};
 
-// Labels grow to their text, so that no font cuts them off.
-void Anpassen(QLabel* label) {
-    label->resize(label->sizeHint().expandedTo(label->size()));
-}
-
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
     auto* label = new QLabel(QString::fromUtf8(text), eltern);
     label->setGeometry(x, y, b, h);
-    Anpassen(label);
+    NichtAbschneiden(*label);
     return label;
 }
 
-QPushButton* NeuerKnopf(QWidget* eltern, const char* text, int x, int y, int b, int h) {
-    auto* knopf = new QPushButton(QString::fromUtf8(text), eltern);
-    knopf->setGeometry(x, y, b, h);
-    // Return in the search field must not press a button.
-    knopf->setAutoDefault(false);
-    return knopf;
+// "1." and "2." before the two sort fields.
+QLabel* NummerLabel(QWidget* eltern, const char* text, int y) {
+    QLabel* label = NeuesLabel(eltern, text, 118, y, 15, 16);
+    label->setFont(FetteSchrift(13));
+    NichtAbschneiden(*label);
+    return label;
 }
 
 QComboBox* NeueSortierliste(QWidget* eltern, int index, int x, int y) {
-    auto* liste = new QComboBox(eltern);
+    QComboBox* liste = FesteAuswahl(eltern);
     for (const char* spalte : Sortierspalten)
         liste->addItem(QString::fromUtf8(spalte));
     liste->setCurrentIndex(index);
@@ -68,19 +64,9 @@ QComboBox* NeueSortierliste(QWidget* eltern, int index, int x, int y) {
 
 // Free text with a drop-down list; a typed text is used as it is, not added to the list.
 QComboBox* NeueEingabeliste(QWidget* eltern, int x, int y) {
-    auto* liste = new QComboBox(eltern);
-    liste->setEditable(true);
-    liste->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* liste = FreieAuswahl(eltern);
     liste->setGeometry(x, y, 144, 27);
     return liste;
-}
-
-void Fett(QLabel* label, int pixel) {
-    QFont schrift(QStringLiteral("Sans"));
-    schrift.setPixelSize(pixel);
-    schrift.setBold(true);
-    label->setFont(schrift);
-    Anpassen(label);
 }
 
 std::string Richtung(const QCheckBox* absteigend) {
@@ -106,8 +92,7 @@ TfrmVerwaltung::~TfrmVerwaltung() {
 }
 
 void TfrmVerwaltung::ObenAufbauen() {
-    lblUeberschrift = NeuesLabel(this, "Verwaltung", 8, 8, 126, 23);
-    Fett(lblUeberschrift, 19);
+    lblUeberschrift = Ueberschrift(QStringLiteral("Verwaltung"), QRect(8, 8, 126, 23), this);
 
     Panel1 = new QFrame(this);
     Panel1->setFrameShape(QFrame::Box);
@@ -115,18 +100,16 @@ void TfrmVerwaltung::ObenAufbauen() {
     Panel1->setLineWidth(1);
     Panel1->setGeometry(8, 40, 914, 66);
     Label1 = NeuesLabel(Panel1, "Sortieren nach:", 8, 10, 98, 15);
-    Label2 = NeuesLabel(Panel1, "1.", 118, 10, 15, 16);
-    Fett(Label2, 13);
+    Label2 = NummerLabel(Panel1, "1.", 10);
     cbbSortieren1 = NeueSortierliste(Panel1, 0, 136, 5);
     ckbSortieren1 = new QCheckBox(QStringLiteral("Absteigend"), Panel1);
     ckbSortieren1->setGeometry(304, 8, 95, 22);
-    Label3 = NeuesLabel(Panel1, "2.", 118, 40, 15, 16);
-    Fett(Label3, 13);
+    Label3 = NummerLabel(Panel1, "2.", 40);
     cbbSortieren2 = NeueSortierliste(Panel1, 1, 136, 33);
     ckbSortieren2 = new QCheckBox(QStringLiteral("Absteigend"), Panel1);
     ckbSortieren2->setGeometry(304, 34, 95, 22);
     Label4 = NeuesLabel(Panel1, "Suchen in:", 416, 10, 67, 15);
-    cbbSuche = new QComboBox(Panel1);
+    cbbSuche = FesteAuswahl(Panel1);
     cbbSuche->addItems({QStringLiteral("Fach"), QStringLiteral("Kategorie"), QStringLiteral("Bekannt"),
                         QStringLiteral("Unbekannt")});
     cbbSuche->setCurrentIndex(2);
@@ -162,38 +145,37 @@ void TfrmVerwaltung::ObenAufbauen() {
 void TfrmVerwaltung::UntenAufbauen() {
     const unsigned untenLinks = AnkerLinks | AnkerUnten;
     Label10 = NeuesLabel(this, "Einzelne Vokabel:", 8, 376, 109, 15);
-    btnVokabelAendern = NeuerKnopf(this, "Vokabel bearbeiten", 8, 403, 136, 40);
+    btnVokabelAendern = Knopf(this, QStringLiteral("Vokabel bearbeiten"), QRect(8, 403, 136, 40));
     Label6 = NeuesLabel(this, "Fach:", 160, 376, 34, 15);
     cbbFach = NeueEingabeliste(this, 160, 397);
-    btnFach = NeuerKnopf(this, "Fach setzen", 160, 430, 144, 25);
+    btnFach = Knopf(this, QStringLiteral("Fach setzen"), QRect(160, 430, 144, 25));
     Label7 = NeuesLabel(this, "Kategorie:", 312, 376, 65, 15);
     cbbKategorie = NeueEingabeliste(this, 312, 397);
-    btnKategorie = NeuerKnopf(this, "Kategorie setzen", 312, 430, 144, 25);
+    btnKategorie = Knopf(this, QStringLiteral("Kategorie setzen"), QRect(312, 430, 144, 25));
     Label8 = NeuesLabel(this, "Kartei:", 464, 376, 41, 15);
     spnKartei = new QSpinBox(this);
     spnKartei->setRange(1, 6);
     spnKartei->setValue(1);
     spnKartei->setGeometry(464, 400, 144, 20);
-    btnKartei = NeuerKnopf(this, "Kartei setzen", 464, 430, 144, 25);
+    btnKartei = Knopf(this, QStringLiteral("Kartei setzen"), QRect(464, 430, 144, 25));
     Label9 = NeuesLabel(this, "Abfragedatum:", 616, 376, 94, 15);
     dtedtAbfrage = new TDatumFeld(this);
     dtedtAbfrage->setGeometry(616, 400, 120, 20);
-    btnAbfrage = NeuerKnopf(this, "Abfragedatum setzen", 616, 430, 144, 25);
+    btnAbfrage = Knopf(this, QStringLiteral("Abfragedatum setzen"), QRect(616, 430, 144, 25));
     for (QWidget* control : std::initializer_list<QWidget*>{
              Label10, btnVokabelAendern, Label6, cbbFach, btnFach, Label7, cbbKategorie, btnKategorie, Label8,
              spnKartei, btnKartei, Label9, dtedtAbfrage, btnAbfrage})
         Verankern(control, untenLinks);
-    btnZurueck = NeuerKnopf(this, "<= Zurück", 687, 459, 240, 40);
+    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(687, 459, 240, 40));
     Verankern(btnZurueck, AnkerRechts | AnkerUnten);
+    // Return in the search field must not press a button.
+    KeinStandardKnopf(*this);
 }
 
 void TfrmVerwaltung::ReihenfolgeSetzen() {
-    const QWidget* reihenfolge[] = {
-        strgrdListe,   cbbSortieren1, cbbSortieren2, cbbSuche,   edtSuche,          ckbSortieren1,
-        ckbSortieren2, btnZurueck,    dtedtAbfrage,  btnAbfrage, btnVokabelAendern, cbbFach,
-        btnFach,       cbbKategorie,  btnKategorie,  btnKartei,  spnKartei};
-    for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
-        setTabOrder(const_cast<QWidget*>(reihenfolge[i - 1]), const_cast<QWidget*>(reihenfolge[i]));
+    Tabreihenfolge({strgrdListe, cbbSortieren1, cbbSortieren2, cbbSuche, edtSuche, ckbSortieren1,
+                    ckbSortieren2, btnZurueck, dtedtAbfrage, btnAbfrage, btnVokabelAendern, cbbFach, btnFach,
+                    cbbKategorie, btnKategorie, btnKartei, spnKartei});
 }
 
 void TfrmVerwaltung::Verbinden() {
@@ -253,20 +235,9 @@ void TfrmVerwaltung::ListeAnzeigen() {
     Modell->Anzeigen();
 }
 
-namespace {
-void ListeFuellen(QComboBox* box, const TStringArray& werte) {
-    box->clear();
-    box->clearEditText();
-    for (const std::string& wert : werte)
-        box->addItem(QString::fromStdString(wert));
-    if (box->count() > 0)
-        box->setCurrentIndex(0);
-}
-} // namespace
-
 void TfrmVerwaltung::FachUndKategorieLaden() {
-    ListeFuellen(cbbFach, FaecherErmitteln(AngezeigteVokabeln));
-    ListeFuellen(cbbKategorie, KategorienErmitteln(AngezeigteVokabeln));
+    ListeFuellen(*cbbFach, FaecherErmitteln(AngezeigteVokabeln), 0);
+    ListeFuellen(*cbbKategorie, KategorienErmitteln(AngezeigteVokabeln), 0);
 }
 
 TVokabelVerweise TfrmVerwaltung::GibMarkierteVokabeln() const {

@@ -1,6 +1,7 @@
 #include "uVokabelBearbeiten.h"
 
 #include "uDatumFeld.h"
+#include "uFensterHilfen.h"
 #include "uLernHilfen.h"
 #include "uMain.h"
 #include "uVokabelDatenbank.h"
@@ -19,9 +20,7 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
     setWindowTitle(QStringLiteral("Vokabel bearbeiten"));
     setFixedSize(582, 361);
 
-    Label1 = new QLabel(QStringLiteral("Vokabel bearbeiten"), this);
-    Label1->setGeometry(8, 8, 214, 23);
-    UeberschriftSchrift(*Label1);
+    Label1 = Ueberschrift(QStringLiteral("Vokabel bearbeiten"), QRect(8, 8, 214, 23), this);
     Label2 = new QLabel(QStringLiteral("Fach:"), this);
     Label2->setGeometry(16, 40, 34, 15);
     cbbFach = FreieAuswahl(this);
@@ -50,11 +49,9 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
     mmoFremd = new QPlainTextEdit(this);
     mmoFremd->setGeometry(304, 120, 270, 178);
     mmoFremd->setTabChangesFocus(true);
-    btnZurueck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZurueck->setGeometry(8, 312, 240, 40);
+    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 312, 240, 40));
     // The ampersand is shown as it is, so the button has no access key.
-    btnSpeichern = new QPushButton(QStringLiteral("Speichern && Zurück"), this);
-    btnSpeichern->setGeometry(334, 312, 240, 40);
+    btnSpeichern = Knopf(this, QStringLiteral("Speichern && Zurück"), QRect(334, 312, 240, 40));
 
     Tabreihenfolge(
         {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd, btnSpeichern, btnZurueck});

@@ -2,7 +2,7 @@
 
 #include "uAbfrage.h"
 #include "uAnker.h"
-#include "uLernHilfen.h"
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uMeldung.h"
 #include "uModal.h"
@@ -21,24 +21,18 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(297, 222);
 
-    Label2 = new QLabel(QStringLiteral("Abfrage"), this);
-    Label2->setGeometry(8, 6, 87, 23);
-    UeberschriftSchrift(*Label2);
+    Label2 = Ueberschrift(QStringLiteral("Abfrage"), QRect(8, 6, 87, 23), this);
     rbAlleFaecher = new QRadioButton(QStringLiteral("Alle Fächer abfragen"), this);
     rbAlleFaecher->setGeometry(8, 40, 153, 22);
     rbEinFach = new QRadioButton(QStringLiteral("Nur ein Fach abfragen"), this);
     rbEinFach->setGeometry(8, 80, 163, 22);
     rbEinFach->setChecked(true);
-    Label1 = new QLabel(QStringLiteral("Fach:"), this);
-    Label1->move(24, 112);
-    Label1->adjustSize();
+    Label1 = Beschriftung(QStringLiteral("Fach:"), 24, 112, this);
     ComboBox1 = FesteAuswahl(this);
     ComboBox1->setGeometry(32, 136, 240, 28);
-    Button1 = new QPushButton(QStringLiteral("<= Zurück"), this);
-    Button1->setGeometry(8, 174, 108, 40);
+    Button1 = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 174, 108, 40));
     Verankern(Button1, AnkerLinks | AnkerUnten);
-    Button2 = new QPushButton(QStringLiteral("Weiter =>"), this);
-    Button2->setGeometry(184, 174, 108, 40);
+    Button2 = Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 174, 108, 40));
     Verankern(Button2, AnkerRechts | AnkerUnten);
 
     Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});

@@ -3,7 +3,7 @@
 #include "uAbfrage.h"
 #include "uAnker.h"
 #include "uDatumFeld.h"
-#include "uLernHilfen.h"
+#include "uFensterHilfen.h"
 #include "uMain.h"
 #include "uModal.h"
 #include "uSystem.h"
@@ -24,13 +24,6 @@ QCheckBox* Filter(const QString& text, int oben, int breite, QWidget* eltern) {
     auto* box = new QCheckBox(text, eltern);
     box->setGeometry(24, oben, breite, 26);
     return box;
-}
-
-QLabel* FreiesLabel(const QString& text, int oben, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    label->move(40, oben);
-    label->adjustSize();
-    return label;
 }
 
 bool Leer(const TDatumFeld& feld) {
@@ -55,9 +48,7 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Vokabeltest"));
     resize(297, 336);
 
-    lblUeberschrift = new QLabel(QStringLiteral("Vokabeltest"), this);
-    lblUeberschrift->setGeometry(8, 6, 109, 24);
-    UeberschriftSchrift(*lblUeberschrift);
+    lblUeberschrift = Ueberschrift(QStringLiteral("Vokabeltest"), QRect(8, 6, 109, 24), this);
     ckbFach = Filter(QStringLiteral("Ein bestimmtes Fach"), 40, 145, this);
     cbbFach = FesteAuswahl(this);
     cbbFach->setGeometry(40, 72, 240, 26);
@@ -65,18 +56,16 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
     cbbKategorie = FesteAuswahl(this);
     cbbKategorie->setGeometry(40, 144, 240, 26);
     ckbDatum = Filter(QStringLiteral("Ein bestimmter Eingabezeitraum"), 184, 208, this);
-    Label1 = FreiesLabel(QStringLiteral("Von:"), 231, this);
+    Label1 = Beschriftung(QStringLiteral("Von:"), 40, 231, this);
     dtedtVon = new TDatumFeld(this);
     dtedtVon->setGeometry(72, 224, 184, 22);
     dtedtVon->SetWochenAbMontag(true);
-    Label2 = FreiesLabel(QStringLiteral("Bis:"), 263, this);
+    Label2 = Beschriftung(QStringLiteral("Bis:"), 40, 263, this);
     dtedtBis = new TDatumFeld(this);
     dtedtBis->setGeometry(72, 256, 184, 22);
-    btnZuruck = new QPushButton(QStringLiteral("<= Zurück"), this);
-    btnZuruck->setGeometry(8, 290, 108, 40);
+    btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 290, 108, 40));
     Verankern(btnZuruck, AnkerLinks | AnkerUnten);
-    btnWeiter = new QPushButton(QStringLiteral("Weiter =>"), this);
-    btnWeiter->setGeometry(184, 290, 108, 40);
+    btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 290, 108, 40));
     Verankern(btnWeiter, AnkerRechts | AnkerUnten);
 
     Tabreihenfolge(

@@ -1,0 +1,151 @@
+#include "uFensterHilfen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+QFont FetteSchrift(int pixel) {
+    QFont schrift(QStringLiteral("Sans"));
+    schrift.setPixelSize(pixel);
+    schrift.setBold(true);
+    return schrift;
+}
+
+void UeberschriftSchrift(QWidget& control) {
+    control.setFont(FetteSchrift(19));
+}
+
+QLabel* Ueberschrift(const QString& text, const QRect& lage, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    UeberschriftSchrift(*label);
+    label->setGeometry(lage);
+    NichtAbschneiden(*label);
+    return label;
+}
+
+QLabel* Beschriftung(const QString& text, int links, int oben, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->move(links, oben);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    Fett(*label);
+    label->move(links, oben);
+    label->adjustSize();
+    return label;
+}
+
+void Fett(QWidget& control) {
+    QFont schrift = control.font();
+    schrift.setBold(true);
+    control.setFont(schrift);
+}
+
+void NichtAbschneiden(QWidget& control) {
+    const QSize noetig = control.sizeHint();
+    QRect ort = control.geometry();
+    const int mehrBreite = std::max(0, noetig.width() - ort.width());
+    const int mehrHoehe = std::max(0, noetig.height() - ort.height());
+    if (!mehrBreite && !mehrHoehe)
+        return;
+    if (auto* label = qobject_cast<QLabel*>(&control); label && (label->alignment() & Qt::AlignHCenter))
+        ort.moveLeft(std::max(0, ort.left() - mehrBreite / 2));
+    ort.setWidth(ort.width() + mehrBreite);
+    ort.setHeight(ort.height() + mehrHoehe);
+    control.setGeometry(ort);
+}
+
+void TexteNichtAbschneiden(QWidget& fenster) {
+    for (QWidget* control : fenster.findChildren<QWidget*>())
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control) ||
+            qobject_cast<QRadioButton*>(control))
+            NichtAbschneiden(*control);
+}
+
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis) {
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setGeometry(lage);
+    if (!hinweis.isEmpty())
+        knopf->setToolTip(hinweis);
+    return knopf;
+}
+
+void KeinStandardKnopf(QWidget& fenster) {
+    for (QPushButton* knopf : fenster.findChildren<QPushButton*>()) {
+        knopf->setAutoDefault(false);
+        knopf->setDefault(false);
+    }
+}
+
+namespace {
+
+class TReturnFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() != QEvent::KeyPress)
+            return QObject::eventFilter(ziel, ereignis);
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() != Qt::Key_Return && taste->key() != Qt::Key_Enter)
+            return false;
+        if (auto* knopf = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            knopf && knopf->isEnabled() && knopf->window() == ziel)
+            knopf->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void ReturnNurAufKnopf(QDialog& fenster) {
+    KeinStandardKnopf(fenster);
+    fenster.installEventFilter(new TReturnFilter(&fenster));
+}
+
+void Tabreihenfolge(std::initializer_list<QWidget*> controls) {
+    QWidget* vorher = nullptr;
+    for (QWidget* control : controls) {
+        if (vorher)
+            QWidget::setTabOrder(vorher, control);
+        vorher = control;
+    }
+}
+
+QComboBox* FreieAuswahl(QWidget* eltern) {
+    auto* box = new QComboBox(eltern);
+    box->setEditable(true);
+    // Return must not file a typed text into the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QComboBox* FesteAuswahl(QWidget* eltern) {
+    auto* box = new QComboBox(eltern);
+    box->setEditable(false);
+    return box;
+}
+
+void ListeFuellen(QComboBox& box, const std::vector<std::string>& werte, int auswahl) {
+    box.clear();
+    QStringList texte;
+    texte.reserve(static_cast<qsizetype>(werte.size()));
+    for (const std::string& wert : werte)
+        texte << QString::fromStdString(wert);
+    box.addItems(texte);
+    box.setCurrentIndex(auswahl);
+    if (box.isEditable() && box.currentIndex() < 0)
+        box.clearEditText();
+}

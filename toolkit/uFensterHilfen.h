@@ -1,0 +1,58 @@
+// Building blocks for the windows of both programs: the bold heading, labels sized to their text, texts that
+// this system's font would cut off, buttons with their place, Return only on the focused button, tab order
+// and the combo boxes with their lists.
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QDialog;
+class QFont;
+class QLabel;
+class QPushButton;
+class QRect;
+class QWidget;
+
+// Bold "Sans" of the given pixel size.
+QFont FetteSchrift(int pixel);
+// The bold 19-pixel heading font.
+void UeberschriftSchrift(QWidget& control);
+// A heading at its designed place, grown where this font needs more room.
+QLabel* Ueberschrift(const QString& text, const QRect& lage, QWidget* eltern);
+
+// A label at the given place, as large as its text.
+QLabel* Beschriftung(const QString& text, int links, int oben, QWidget* eltern);
+// The same in the bold of its own font.
+QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* eltern);
+// The control's own font, bold.
+void Fett(QWidget& control);
+
+// Controls were placed for another system's font: where a text would be cut off here, the control grows to
+// fit it, to the right and downwards (a centred label keeps its centre). Call it before anchoring the
+// control, since the anchor keeps the distances it finds.
+void NichtAbschneiden(QWidget& control);
+// NichtAbschneiden for every label, check box and radio button of the window.
+void TexteNichtAbschneiden(QWidget& fenster);
+
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, const QString& hinweis = {});
+// No push button of the window is a default button, so that Return never presses one by itself. Call it
+// once the window has all its buttons.
+void KeinStandardKnopf(QWidget& fenster);
+// No default button either, and Return presses the focused button and does nothing elsewhere, so that
+// Return in a combo box or a read-only text never closes or advances the window.
+void ReturnNurAufKnopf(QDialog& fenster);
+
+// Tab order along the given controls.
+void Tabreihenfolge(std::initializer_list<QWidget*> controls);
+
+// An editable combo box whose typed text never goes into its list by itself.
+QComboBox* FreieAuswahl(QWidget* eltern);
+// A combo box that only picks from its list.
+QComboBox* FesteAuswahl(QWidget* eltern);
+// Replaces the list by the values in their order, unsorted, and selects the entry at auswahl; where nothing
+// is selected (-1, or an empty list) an editable box shows an empty text.
+void ListeFuellen(QComboBox& box, const std::vector<std::string>& werte, int auswahl = -1);
