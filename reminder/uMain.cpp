@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -103,8 +102,7 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(elter
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
     connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);
 
-    if (QScreen* bildschirm = screen())
-        move(bildschirm->availableGeometry().center() - rect().center());
+    BildschirmMitte(*this);
 
     FormCreate(programmpfad.isEmpty() ? QCoreApplication::applicationFilePath() : programmpfad);
 }

@@ -9,8 +9,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <algorithm>
+
+void BildschirmMitte(QWidget& fenster) {
+    if (const QScreen* bildschirm = fenster.screen())
+        fenster.move(bildschirm->availableGeometry().center() - fenster.rect().center());
+}
 
 QFont FetteSchrift(int pixel) {
     QFont schrift(QStringLiteral("Sans"));

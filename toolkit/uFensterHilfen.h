@@ -1,6 +1,6 @@
-// Building blocks for the windows of both programs: the bold heading, labels sized to their text, texts that
-// this system's font would cut off, buttons with their place, Return only on the focused button, tab order
-// and the combo boxes with their lists.
+// Building blocks for the windows of both programs: the place on the screen, the bold heading, labels sized
+// to their text, texts that this system's font would cut off, buttons with their place, Return only on the
+// focused button, tab order and the combo boxes with their lists.
 #pragma once
 
 #include <QString>
@@ -16,6 +16,9 @@ class QLabel;
 class QPushButton;
 class QRect;
 class QWidget;
+
+// Centres the window on its screen; call it once the window has its size.
+void BildschirmMitte(QWidget& fenster);
 
 // Bold "Sans" of the given pixel size.
 QFont FetteSchrift(int pixel);

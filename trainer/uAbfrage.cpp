@@ -28,18 +28,13 @@ std::string AntwortBereinigen(const std::string& antwort) {
 
 namespace {
 
-QLabel* SpaltenKopf(const QString& text, int links, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(links, 64, 270, 15);
-    return label;
+// The three columns of question, answer and the right answer.
+QLabel* Kopf(const QString& text, int links, QWidget* eltern) {
+    return SpaltenKopf(text, QRect(links, 64, 270, 15), eltern);
 }
 
 QPlainTextEdit* Textfeld(int links, QWidget* eltern) {
-    auto* feld = new QPlainTextEdit(eltern);
-    feld->setGeometry(links, 88, 270, 210);
-    feld->setTabChangesFocus(true);
-    return feld;
+    return Memo(QRect(links, 88, 270, 210), eltern);
 }
 
 void LabelSetzen(QLabel& label, const QString& text) {
@@ -56,9 +51,9 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
     Label5 = Ueberschrift(QStringLiteral("Abfrage"), QRect(8, 8, 87, 23), this);
     lblZaehler = Beschriftung(QString(), 96, 16, this);
     lblFach = Beschriftung(QString(), 16, 32, this);
-    Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), 8, this);
-    Label2 = SpaltenKopf(QStringLiteral("Ihre Antwort:"), 288, this);
-    Label3 = SpaltenKopf(QStringLiteral("Richtige Antwort:"), 576, this);
+    Label1 = Kopf(QStringLiteral("Das Bekannte:"), 8, this);
+    Label2 = Kopf(QStringLiteral("Ihre Antwort:"), 288, this);
+    Label3 = Kopf(QStringLiteral("Richtige Antwort:"), 576, this);
     mmoFrage = Textfeld(8, this);
     mmoAntwort = Textfeld(288, this);
     mmoRichtig = Textfeld(576, this);

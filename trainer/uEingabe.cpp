@@ -23,12 +23,6 @@ namespace {
 const QString FachAufforderung = QStringLiteral("Bitte Fach wählen");
 const QString KategorieAufforderung = QStringLiteral("Bitte Kategorie wählen");
 
-QLabel* SpaltenKopf(const QString& text, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
 } // namespace
 
 TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
@@ -42,17 +36,11 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     Label5->setGeometry(16, 46, 34, 15);
     cbbFach = FreieAuswahl(this);
     cbbFach->setGeometry(64, 40, 272, 27);
-    Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), this);
-    Label1->setGeometry(16, 80, 272, 15);
-    Label2 = SpaltenKopf(QStringLiteral("Das Fremde:"), this);
-    Label2->setGeometry(296, 80, 272, 15);
+    Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), QRect(16, 80, 272, 15), this);
+    Label2 = SpaltenKopf(QStringLiteral("Das Fremde:"), QRect(296, 80, 272, 15), this);
     Label2->setLayoutDirection(Qt::RightToLeft);
-    mmoBekannt = new QPlainTextEdit(this);
-    mmoBekannt->setGeometry(16, 104, 272, 216);
-    mmoBekannt->setTabChangesFocus(true);
-    mmoFremd = new QPlainTextEdit(this);
-    mmoFremd->setGeometry(296, 104, 272, 216);
-    mmoFremd->setTabChangesFocus(true);
+    mmoBekannt = Memo(QRect(16, 104, 272, 216), this);
+    mmoFremd = Memo(QRect(296, 104, 272, 216), this);
     Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
     Label3->setGeometry(231, 334, 65, 15);
     cbbKategorie = FreieAuswahl(this);

@@ -1,7 +1,22 @@
 #include "uLernHilfen.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+
+QPlainTextEdit* Memo(const QRect& lage, QWidget* eltern) {
+    auto* memo = new QPlainTextEdit(eltern);
+    memo->setGeometry(lage);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QLabel* SpaltenKopf(const QString& text, const QRect& lage, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(lage);
+    return label;
+}
 
 std::string MemoText(const QPlainTextEdit& memo) {
     // toPlainText would turn non-breaking blanks into ordinary ones; the raw text keeps them.

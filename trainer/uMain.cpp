@@ -19,10 +19,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -64,11 +62,7 @@ TfrmMain::TfrmMain(const std::string& programmpfad, QWidget* eltern) : QWidget(e
 void TfrmMain::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl II"));
     setFixedSize(497, 409);
-    if (QScreen* bildschirm = QGuiApplication::primaryScreen()) {
-        QRect rahmen = rect();
-        rahmen.moveCenter(bildschirm->availableGeometry().center());
-        move(rahmen.topLeft());
-    }
+    BildschirmMitte(*this);
 
     Label9 = TitelLabel(this, 8, 6);
     lblFaellig = Beschriftung(QStringLiteral("Fälligkeit..."), 16, 40, this);

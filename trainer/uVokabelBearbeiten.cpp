@@ -41,14 +41,10 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
     dtedtAbfrage->setGeometry(336, 64, 120, 20);
     Label6 = new QLabel(QStringLiteral("Bekannt:"), this);
     Label6->setGeometry(16, 100, 57, 15);
-    mmoBekannt = new QPlainTextEdit(this);
-    mmoBekannt->setGeometry(16, 120, 270, 178);
-    mmoBekannt->setTabChangesFocus(true);
+    mmoBekannt = Memo(QRect(16, 120, 270, 178), this);
     Label7 = new QLabel(QStringLiteral("Unbekannt:"), this);
     Label7->setGeometry(304, 100, 74, 15);
-    mmoFremd = new QPlainTextEdit(this);
-    mmoFremd->setGeometry(304, 120, 270, 178);
-    mmoFremd->setTabChangesFocus(true);
+    mmoFremd = Memo(QRect(304, 120, 270, 178), this);
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 312, 240, 40));
     // The ampersand is shown as it is, so the button has no access key.
     btnSpeichern = Knopf(this, QStringLiteral("Speichern && Zurück"), QRect(334, 312, 240, 40));
