@@ -5,7 +5,6 @@
 #include "uSystem.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -104,18 +103,8 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     strgrdVokabeln = new QTableView(this);
     strgrdVokabeln->setModel(Modell);
     strgrdVokabeln->setGeometry(8, 40, 721, 231);
-    strgrdVokabeln->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strgrdVokabeln->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    NurLeseRaster(*strgrdVokabeln, {64, 80, 150, 150, 50, 120, 100}, 6);
     strgrdVokabeln->setSelectionBehavior(QAbstractItemView::SelectItems);
-    strgrdVokabeln->setWordWrap(false);
-    strgrdVokabeln->verticalHeader()->hide();
-    strgrdVokabeln->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    strgrdVokabeln->verticalHeader()->setDefaultSectionSize(strgrdVokabeln->fontMetrics().height() + 6);
-    strgrdVokabeln->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    strgrdVokabeln->horizontalHeader()->setHighlightSections(false);
-    const std::array<int, 7> breiten = {64, 80, 150, 150, 50, 120, 100};
-    for (int i = 0; i < static_cast<int>(breiten.size()); ++i)
-        strgrdVokabeln->setColumnWidth(i, breiten[i]);
     Verankern(strgrdVokabeln, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -154,4 +156,22 @@ void ListeFuellen(QComboBox& box, const std::vector<std::string>& werte, int aus
     box.setCurrentIndex(auswahl);
     if (box.isEditable() && box.currentIndex() < 0)
         box.clearEditText();
+}
+
+void NurLeseRaster(QTableView& raster, std::initializer_list<int> spaltenbreiten, int zugabe) {
+    raster.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    raster.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    raster.setWordWrap(false);
+    QHeaderView* zeilen = raster.verticalHeader();
+    zeilen->hide();
+    // Rows of one height let the view place 100 000 rows without measuring any of them; the style's
+    // minimum must not make them higher than asked.
+    zeilen->setSectionResizeMode(QHeaderView::Fixed);
+    zeilen->setMinimumSectionSize(1);
+    zeilen->setDefaultSectionSize(raster.fontMetrics().height() + zugabe);
+    raster.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    raster.horizontalHeader()->setHighlightSections(false);
+    int spalte = 0;
+    for (int breite : spaltenbreiten)
+        raster.setColumnWidth(spalte++, breite);
 }

@@ -1,6 +1,6 @@
 // Building blocks for the windows of both programs: the place on the screen, the bold heading, labels sized
 // to their text, texts that this system's font would cut off, buttons with their place, Return only on the
-// focused button, tab order and the combo boxes with their lists.
+// focused button, tab order, the combo boxes with their lists, and read-only grids.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,7 @@ class QFont;
 class QLabel;
 class QPushButton;
 class QRect;
+class QTableView;
 class QWidget;
 
 // Centres the window on its screen; call it once the window has its size.
@@ -59,3 +60,8 @@ QComboBox* FesteAuswahl(QWidget* eltern);
 // Replaces the list by the values in their order, unsorted, and selects the entry at auswahl; where nothing
 // is selected (-1, or an empty list) an editable box shows an empty text.
 void ListeFuellen(QComboBox& box, const std::vector<std::string>& werte, int auswahl = -1);
+
+// A grid that shows its model's rows without editing them: no row numbers, rows of one height (the font's
+// height plus zugabe), columns of the given widths that the user may resize, one contiguous block markable.
+// Call it once the grid has its model.
+void NurLeseRaster(QTableView& raster, std::initializer_list<int> spaltenbreiten, int zugabe);

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +35,6 @@ const char* const Sortierspalten[] = {"Fach",   "Kategorie",    "Bekannt",      
 const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",         "Fremd",
                                      "Kartei", "Abfragedatum", "Erstellungsdatum"};
 const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
-const int Spaltenbreiten[] = {100, 100, 200, 200, 50, 120, 120};
 
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
     auto* label = new QLabel(QString::fromUtf8(text), eltern);
@@ -122,22 +120,8 @@ void TfrmVerwaltung::ObenAufbauen() {
     strgrdListe = new QTableView(this);
     Modell = new TVerwaltungModell(AngezeigteVokabeln, this);
     strgrdListe->setModel(Modell);
+    NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    strgrdListe->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    strgrdListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strgrdListe->setShowGrid(true);
-    strgrdListe->setWordWrap(false);
-    strgrdListe->setSortingEnabled(false);
-    strgrdListe->verticalHeader()->hide();
-    // Rows of one height let the view place 100 000 rows without measuring any of them.
-    strgrdListe->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    strgrdListe->verticalHeader()->setMinimumSectionSize(1);
-    strgrdListe->verticalHeader()->setDefaultSectionSize(strgrdListe->fontMetrics().height() + 8);
-    strgrdListe->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    strgrdListe->horizontalHeader()->setStretchLastSection(false);
-    strgrdListe->horizontalHeader()->setHighlightSections(false);
-    for (int spalte = 0; spalte < 7; ++spalte)
-        strgrdListe->setColumnWidth(spalte, Spaltenbreiten[spalte]);
     strgrdListe->setGeometry(8, 112, 914, 256);
     Verankern(strgrdListe, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 }
