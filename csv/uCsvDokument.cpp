@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -240,6 +241,10 @@ std::string TCsvDokument::AlsText() const {
 
 void TCsvDokument::Speichern(const std::string& pfad) const {
     const std::string inhalt = AlsText();
+    // Only a plain file is written: a named pipe or device picked by mistake would block or swallow it.
+    struct stat art {};
+    if (stat(pfad.c_str(), &art) == 0 && !S_ISREG(art.st_mode))
+        throw DateiFehler("Unable to create file", pfad);
     TDatei datei(std::fopen(pfad.c_str(), "wb"));
     if (!datei)
         throw DateiFehler("Unable to create file", pfad);

@@ -184,7 +184,16 @@ void TVokabelDatenbank::TransaktionBeginnen() {
 
 void TVokabelDatenbank::TransaktionBeenden() {
     InSammelTransaktion = false;
-    Festschreiben();
+    try {
+        Festschreiben();
+    } catch (...) {
+        // A commit that fails (still locked after the busy timeout, disk full) must not leave the writes
+        // pending: the next write would commit them unasked, and a second try would store them twice.
+        // They are taken back, and the error says that nothing of the group was stored.
+        if (Verbindung->InTransaktion())
+            Verbindung->Ausfuehren("ROLLBACK");
+        throw;
+    }
 }
 
 void TVokabelDatenbank::Festschreiben() {

@@ -201,6 +201,7 @@ TEST(csv_format, DateifehlerMitPfad) {
         {"Ordner fehlt", [&] { dokument.Speichern(ohneOrdner); },
          "Unable to create file \"" + ohneOrdner + "\""},
         {"Ordner als Datei", [&] { dokument.Speichern(ordner); }, "Unable to create file \"" + ordner + "\""},
+        {"Pipe geschrieben", [&] { dokument.Speichern(pipe); }, "Unable to create file \"" + pipe + "\""},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Name);

@@ -186,3 +186,27 @@ TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeiche
     EXPECT_TRUE(anzahl == 50 || (fertig && anzahl == 100050)) << anzahl;
     EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = 'Englisch'"), 50);
 }
+
+TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
+    Fuellen(2);
+    // Another program keeps reading for longer than the busy timeout, so the import's commit must fail.
+    sqlite3* leser = nullptr;
+    ASSERT_EQ(sqlite3_open((Umgebung->BenutzerOrdner() / "vokabeln.db").c_str(), &leser), SQLITE_OK);
+    sqlite3_stmt* lesen = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(leser, "SELECT * FROM \"vok_Anna\"", -1, &lesen, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(lesen), SQLITE_ROW); // holds the read lock while the statement is open
+
+    DB->TransaktionBeginnen();
+    Hinzufuegen("Import", "x", "eins", "one");
+    Hinzufuegen("Import", "x", "zwei", "two");
+    EXPECT_THROW(DB->TransaktionBeenden(), std::runtime_error);
+    sqlite3_finalize(lesen);
+    sqlite3_close(leser);
+
+    // Nothing of the failed group is pending: the next single write stores only itself.
+    Hinzufuegen("Einzeln", "x", "drei", "three");
+    auto frisch = Umgebung->NeueDatenbank();
+    frisch->SetBenutzer("Anna");
+    EXPECT_EQ(frisch->GibAnzahl("SELECT * FROM <benutzer>"), 3);
+    EXPECT_EQ(frisch->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = 'Import'"), 0);
+}
