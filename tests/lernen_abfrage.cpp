@@ -215,6 +215,27 @@ TEST_F(AbfrageTest, JederStartBeginntNeu) {
     EXPECT_TRUE(frmAbfrage->mmoAntwort->isEnabled());
 }
 
+TEST_F(AbfrageTest, LesefehlerLaesstNichtsVomVorigenDurchgangBedienbar) {
+    Hinzufuegen("Fach", "Kat", "Frage", "Antwort", 2);
+    for (const char* antwort : {"falsch", "Antwort"}) {
+        SCOPED_TRACE(antwort);
+        Starten(FaelligVorlage, false);
+        Antworten(QString::fromUtf8(antwort));
+        frmAbfrage->hide();
+        Skript->Fehlerberichte.clear();
+        Starten("SELECT * FROM <benutzer> WHERE Fehlt = 1", false);
+        ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+        EXPECT_EQ(frmAbfrage->AktuelleVokabel(), nullptr);
+        EXPECT_FALSE(frmAbfrage->btnJa->isEnabled());
+        EXPECT_FALSE(frmAbfrage->btnNein->isEnabled());
+        EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+        EXPECT_FALSE(frmAbfrage->btnBearbeiten->isVisible());
+        frmAbfrage->btnBearbeitenClick();
+        EXPECT_TRUE(Skript->ModalGeoeffnet.empty());
+        frmAbfrage->hide();
+    }
+}
+
 TEST_F(AbfrageTest, BearbeitenZeigtDieGeaendertenTexte) {
     Hinzufuegen("Englisch", "Kat", "Haus", "house", 2);
     Starten(FaelligVorlage, false);

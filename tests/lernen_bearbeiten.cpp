@@ -162,4 +162,11 @@ TEST_F(BearbeitenTest, ZurueckSchreibtNichts) {
     EXPECT_GE(frmVokabelBearbeiten->cbbFach->findText(QStringLiteral("Spanisch")), 0);
 }
 
+TEST_F(BearbeitenTest, OhneEintragSchliesstEsSich) {
+    frmVokabelBearbeiten->Vokabel = nullptr;
+    frmVokabelBearbeiten->exec();
+    EXPECT_FALSE(frmVokabelBearbeiten->isVisible());
+    EXPECT_EQ(Gespeichert("Haus")->Fach, "Englisch");
+}
+
 } // namespace

@@ -106,6 +106,10 @@ void TfrmAbfrage::FormShow() {
     WiederholListe.clear();
     AbfrageListe.clear();
     VokabelListeFreigeben(Abgefragt);
+    // Where reading the entries fails, the window stays open over an empty list: nothing of the previous
+    // review may still be answerable then.
+    AbfragePosition = -1;
+    FelderLeeren();
     Abgefragt = VokabelDB->GibVokabeln(AbfrageSQL);
     AbfrageListe.reserve(Abgefragt.size());
     for (const auto& vokabel : Abgefragt)
@@ -124,18 +128,22 @@ void TfrmAbfrage::FormDestroy() {
     VokabelListeFreigeben(Abgefragt);
 }
 
+void TfrmAbfrage::FelderLeeren() {
+    Aufgedeckt = false;
+    btnBearbeiten->hide();
+    btnJa->setEnabled(false);
+    btnNein->setEnabled(false);
+    btnWeiter->setEnabled(false);
+    mmoFrage->clear();
+    mmoAntwort->clear();
+    mmoRichtig->clear();
+    LabelSetzen(*lblFach, QString());
+}
+
 void TfrmAbfrage::NaechsteVokabel() {
     for (;;) {
         ++AbfragePosition;
-        Aufgedeckt = false;
-        btnBearbeiten->hide();
-        btnJa->setEnabled(false);
-        btnNein->setEnabled(false);
-        btnWeiter->setEnabled(false);
-        mmoFrage->clear();
-        mmoAntwort->clear();
-        mmoRichtig->clear();
-        LabelSetzen(*lblFach, QString());
+        FelderLeeren();
 
         const long long rest = static_cast<long long>(AbfrageListe.size()) - AbfragePosition - 1 +
                                static_cast<long long>(WiederholListe.size());
@@ -226,6 +234,8 @@ void TfrmAbfrage::btnWeiterClick() {
 
 void TfrmAbfrage::btnBearbeitenClick() {
     TVokabel* vokabel = AktuelleVokabel();
+    if (!vokabel)
+        return;
     frmVokabelBearbeiten->Vokabel = vokabel;
     ModalZeigen(*frmVokabelBearbeiten);
     MemoSetzen(*mmoFrage, vokabel->Bekannt);

@@ -62,6 +62,9 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    // No entry shown, nothing revealed, nothing to judge.
+    void FelderLeeren();
+
     TVokabelListe Abgefragt; // owns every entry of the current review
     bool Aufgedeckt = false;
 };

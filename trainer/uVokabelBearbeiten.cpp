@@ -65,6 +65,12 @@ void TfrmVokabelBearbeiten::showEvent(QShowEvent* ereignis) {
 }
 
 void TfrmVokabelBearbeiten::FormShow() {
+    // Without an entry there is nothing to edit; the window closes once its modal loop runs, since closing
+    // it while it is being shown would leave that loop waiting.
+    if (!Vokabel) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     FachUndKategorieAktualisieren();
     cbbFach->setEditText(QString::fromStdString(Vokabel->Fach));
     cbbKategorie->setEditText(QString::fromStdString(Vokabel->Kategorie));
@@ -82,6 +88,10 @@ void TfrmVokabelBearbeiten::FachUndKategorieAktualisieren() {
 }
 
 void TfrmVokabelBearbeiten::btnSpeichernClick() {
+    if (!Vokabel) {
+        close();
+        return;
+    }
     // The order matters: a refused box leaves subject and category already taken over, and the date
     // field overrides the date SetKartei has just computed.
     Vokabel->Fach = cbbFach->currentText().toStdString();
