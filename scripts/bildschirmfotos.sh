@@ -216,7 +216,9 @@ fenster() {
   exit 1
 }
 klick() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.4; }
-tippen() { xdotool type --delay 40 "$1"; sleep 0.2; }
+# xdotool types a character that the keyboard lacks (the umlauts) by binding it to a spare key for the
+# moment; a short delay lets Qt read the new binding before it is taken back, else the character is lost.
+tippen() { xdotool type --delay 150 "$1"; sleep 0.2; }
 taste() { xdotool key "$@"; sleep 0.3; }
 foto() {
   sleep 0.5
@@ -294,6 +296,13 @@ klick "$w" 68 483 # <= Zurück
 xdotool windowactivate --sync "$haupt" 2>/dev/null || klick "$haupt" 250 20
 taste alt+F4
 for _ in $(seq 50); do kill -0 "$trainer" 2>/dev/null || break; sleep 0.2; done
+# The entry saved in the entry window shows whether the typing, umlauts and all, arrived as typed.
+gespeichert=$(sqlite3 "$datenbank" "SELECT count(*) FROM \"vok_Anna\" WHERE Fach = 'Französisch' AND
+  Kategorie = 'Alltag' AND Bekannt = 'der Geldbeutel' AND Fremd = 'le porte-monnaie'")
+if [ "$gespeichert" != 1 ]; then
+  echo "The entry typed into the entry window was not stored as typed; run the script again" >&2
+  exit 1
+fi
 
 # --- the reminder --------------------------------------------------------------------------------------------
 "$programme/LernquirlFaellig" >"$tmp/erinnerung.log" 2>&1 &
