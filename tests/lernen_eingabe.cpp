@@ -206,4 +206,24 @@ TEST_F(EingabeTest, ReturnImFachSchliesstNichts) {
     EXPECT_FALSE(frmEingabe->isVisible());
 }
 
+TEST_F(EingabeTest, FachBleibtWieGetippt) {
+    Hinzufuegen("Englisch", "Nomen", "Haus", "house");
+    Hinzufuegen("Latein", "Verben", "gehen", "ire");
+    const std::vector<std::pair<QString, Qt::Key>> faelle = {
+        {QStringLiteral("Eng"), Qt::Key_Return},    {QStringLiteral("Eng"), Qt::Key_Tab},
+        {QStringLiteral("latein"), Qt::Key_Return}, {QStringLiteral("latein"), Qt::Key_Tab},
+        {QStringLiteral("LATEIN"), Qt::Key_Enter},
+    };
+    for (const auto& [getippt, taste] : faelle) {
+        SCOPED_TRACE(getippt.toStdString() + " " + std::to_string(taste));
+        Zeigen(*frmEingabe);
+        Tippen(getippt);
+        EXPECT_EQ(frmEingabe->cbbFach->currentText().toStdString(), getippt.toStdString());
+        Taste(taste);
+        EXPECT_EQ(frmEingabe->cbbFach->currentText().toStdString(), getippt.toStdString());
+        EXPECT_EQ(frmEingabe->cbbFach->currentIndex(), -1);
+        frmEingabe->hide();
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "uVorAbfrage.h"
 #include "uVorVokabeltest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +270,29 @@ TEST_F(LoginTest, AnlegenNurNachJaUndNurFuerNeueNamen) {
     Eingeben("Xaver", "");
     QTest::keyClick(Wahl().cbbBenutzer->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Liste(), (QStringList{"Anna", "Zora"}));
+}
+
+TEST_F(LoginTest, NameBleibtWieGetippt) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Wahl().show();
+    QApplication::setActiveWindow(&Wahl());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Wahl()));
+    QLineEdit* feld = Wahl().cbbBenutzer->lineEdit();
+    for (const auto& [getippt, taste] : {std::pair{"anna", Qt::Key_Return}, std::pair{"ANNA", Qt::Key_Tab},
+                                         std::pair{"Ann", Qt::Key_Return}, std::pair{"Ann", Qt::Key_Tab}}) {
+        SCOPED_TRACE(getippt);
+        Wahl().cbbBenutzer->setFocus();
+        feld->clear();
+        QTest::keyClicks(feld, QString::fromLatin1(getippt));
+        EXPECT_EQ(Wahl().cbbBenutzer->currentText().toStdString(), getippt);
+        QTest::keyClick(feld, taste);
+        EXPECT_EQ(Wahl().cbbBenutzer->currentText().toStdString(), getippt);
+        EXPECT_FALSE(Wahl().btnWeiter->isEnabled());
+        EXPECT_TRUE(Wahl().isVisible());
+    }
+    Skript.Antworten.push_back(TAntwort::Ja);
+    Wahl().btnNeuClick();
+    EXPECT_TRUE(Registry().BenutzerExistiert("Ann"));
 }
 
 TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {

@@ -137,6 +137,10 @@ QComboBox* FreieAuswahl(QWidget* eltern) {
     box->setEditable(true);
     // Return must not file a typed text into the list.
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A text counts as typed: the default completer would finish "Eng" to a listed "Englisch" and, since
+    // it ignores case, turn "latein" into a listed "Latein" on Return or when the box loses the focus.
+    // Without it the box only takes a list entry whose text is exactly the typed one.
+    box->setCompleter(nullptr);
     return box;
 }
 

@@ -53,7 +53,8 @@ void ReturnNurAufKnopf(QDialog& fenster);
 // Tab order along the given controls.
 void Tabreihenfolge(std::initializer_list<QWidget*> controls);
 
-// An editable combo box whose typed text never goes into its list by itself.
+// An editable combo box that keeps the text exactly as typed: it is never completed, changed in case or
+// filed into the list by itself.
 QComboBox* FreieAuswahl(QWidget* eltern);
 // A combo box that only picks from its list.
 QComboBox* FesteAuswahl(QWidget* eltern);
