@@ -485,12 +485,28 @@ TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
         {f.btnImport, frmImport, false},
         {f.btnExport, frmExport, false},
     };
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // Pressed by a click, by Return and by keypad Enter on the focused button, in turn.
+    const std::vector<std::function<void(QPushButton&)>> druecken = {
+        [](QPushButton& knopf) { knopf.click(); },
+        [](QPushButton& knopf) {
+            knopf.setFocus();
+            QTest::keyClick(&knopf, Qt::Key_Return);
+        },
+        [](QPushButton& knopf) {
+            knopf.setFocus();
+            QTest::keyClick(&knopf, Qt::Key_Enter, Qt::KeypadModifier);
+        },
+    };
+    std::size_t art = 0;
     for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.knopf->text().toStdString());
+        SCOPED_TRACE(fall.knopf->text().toStdString() + " " + std::to_string(art));
         EXPECT_TRUE(fall.knopf->isEnabled());
         f.lblFaellig->setText("alt");
         skript.ModalGeoeffnet.clear();
-        fall.knopf->click();
+        druecken[art++ % druecken.size()](*fall.knopf);
         ASSERT_EQ(skript.ModalGeoeffnet.size(), 1u);
         EXPECT_EQ(skript.ModalGeoeffnet[0], fall.fenster);
         EXPECT_EQ(fall.fenster->parentWidget(), frmMain);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,7 +117,7 @@ protected:
 
 } // namespace
 
-void ReturnNurAufKnopf(QDialog& fenster) {
+void ReturnNurAufKnopf(QWidget& fenster) {
     KeinStandardKnopf(fenster);
     fenster.installEventFilter(new TReturnFilter(&fenster));
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QComboBox;
-class QDialog;
 class QFont;
 class QLabel;
 class QPushButton;
@@ -46,9 +45,10 @@ QPushButton* Knopf(QWidget* eltern, const QString& text, const QRect& lage, cons
 // No push button of the window is a default button, so that Return never presses one by itself. Call it
 // once the window has all its buttons.
 void KeinStandardKnopf(QWidget& fenster);
-// No default button either, and Return presses the focused button and does nothing elsewhere, so that
-// Return in a combo box or a read-only text never closes or advances the window.
-void ReturnNurAufKnopf(QDialog& fenster);
+// No default button either, and Return (or keypad Enter) presses the focused button and does nothing
+// elsewhere, so that Return in a combo box or a read-only text never closes or advances the window. For a
+// dialog and a main window alike: a plain window's buttons would otherwise answer only Space.
+void ReturnNurAufKnopf(QWidget& fenster);
 
 // Tab order along the given controls.
 void Tabreihenfolge(std::initializer_list<QWidget*> controls);

@@ -79,6 +79,7 @@ void TfrmMain::ControlsAnlegen() {
 
     Tabreihenfolge({btnAbfrage, btnEingabe, btnStatistik, btnVerwaltung, btnVokabeltest, btnEinstellungen,
                     btnImport, btnExport, btnAbmelden});
+    ReturnNurAufKnopf(*this);
 
     connect(btnAbfrage, &QPushButton::clicked, this, &TfrmMain::btnAbfrageClick);
     connect(btnEingabe, &QPushButton::clicked, this, &TfrmMain::btnEingabeClick);
