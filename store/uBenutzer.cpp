@@ -23,16 +23,23 @@ bool TBenutzerDatenbank::BenutzerExistiert(const std::string& name) const {
     return IstInListe(name, Benutzerliste);
 }
 
+bool TBenutzerDatenbank::NameVergeben(const std::string& eingabe) const {
+    const std::string name = TextKuerzen(eingabe);
+    if (BenutzerExistiert(name))
+        return true;
+    // A name that differs only in ASCII case would name the same table.
+    for (const std::string& vorhanden : Benutzerliste)
+        if (GleichOhneAsciiGross(vorhanden, name))
+            return true;
+    return false;
+}
+
 bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::string& passwortDigest) {
     // The stored row and the table name must agree, so a long name is cut once, here.
     const std::string name = TextKuerzen(eingabe);
     // An empty name could never become the current user, since empty means "none".
-    if (name.empty() || BenutzerExistiert(name))
+    if (name.empty() || NameVergeben(name))
         return false;
-    // A name that differs only in ASCII case would name the same table; refuse before anything is written.
-    for (const std::string& vorhanden : Benutzerliste)
-        if (GleichOhneAsciiGross(vorhanden, name))
-            return false;
     const std::string digest = TextKuerzen(passwortDigest);
     uSqlite::TAnweisung einfuegen(Verbindung, "INSERT INTO " + SqlBezeichner("Benutzer") + " (" +
                                                   SqlBezeichner("Benutzer") + ", " +

@@ -19,7 +19,10 @@ public:
     TStringArray Benutzerliste; // ordered by name, byte-wise
 
     bool BenutzerExistiert(const std::string& name) const;
-    // False for an existing name and for one that differs from an existing name only in ASCII case.
+    // True where BenutzerAnlegen would refuse the name as taken: it is listed, or differs from a listed
+    // name only in ASCII case (both would name the same table), once cut to the stored length.
+    bool NameVergeben(const std::string& name) const;
+    // False for the empty name and for a name NameVergeben calls taken.
     bool BenutzerAnlegen(const std::string& name, const std::string& passwortDigest);
     bool BenutzerLoeschen(const std::string& name);
     bool PasswortKorrekt(const std::string& name, const std::string& passwortDigest);

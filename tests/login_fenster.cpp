@@ -257,13 +257,15 @@ TEST_F(LoginTest, AnlegenNurNachJaUndNurFuerNeueNamen) {
     EXPECT_FALSE(BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
 
-    // An existing or an empty name: not even asked.
+    // An existing name, one that differs from it only in ASCII case, or an empty name: not even asked.
     Skript.Meldungen.clear();
-    Eingeben("Zora", "anders");
-    Wahl().btnNeuClick();
-    Eingeben("", "");
-    Wahl().btnNeuClick();
+    for (const char* name : {"Zora", "zora", "ZORA", ""}) {
+        SCOPED_TRACE(name);
+        Eingeben(name, "anders");
+        Wahl().btnNeuClick();
+    }
     EXPECT_TRUE(Skript.Meldungen.empty());
+    EXPECT_EQ(Liste(), (QStringList{"Anna", "Zora"}));
     EXPECT_TRUE(Registry().PasswortKorrekt("Zora", PasswortDigest("geheim")));
 
     // Return in the user box lists nothing that the registry does not hold.

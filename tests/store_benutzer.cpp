@@ -56,6 +56,28 @@ TEST_F(BenutzerTest, store_AnlegenUndDoppelteNamen) {
     EXPECT_EQ(Tabellen(), 3);
 }
 
+TEST_F(BenutzerTest, store_NameVergeben) {
+    ASSERT_TRUE(Registry.BenutzerAnlegen("Anna", Digest));
+    ASSERT_TRUE(Registry.BenutzerAnlegen(std::string(300, 'n'), Digest));
+    const std::pair<std::string, bool> faelle[] = {
+        {"Anna", true},
+        {"anna", true},
+        {"ANNA", true},
+        {std::string(255, 'N'), true},
+        {"Ann", false},
+        {"Annas", false},
+        {"Anna ", false},
+        {"Änna", false},
+        {"", false},
+        {std::string(254, 'n'), false},
+        {std::string(400, 'n'), true},
+    };
+    for (const auto& [name, vergeben] : faelle) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Registry.NameVergeben(name), vergeben);
+    }
+}
+
 TEST_F(BenutzerTest, store_NamenMitSonderzeichenInJederAnweisung) {
     const std::string namen[] = {"Anna Lena", "O'Brien",    "Der \"Chef\"", "a; DROP TABLE Benutzer; --",
                                  "x\" ; --",  "Jörg Größe", "<benutzer>",   "'); DELETE FROM Benutzer; --"};

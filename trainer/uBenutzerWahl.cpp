@@ -186,7 +186,8 @@ void TfrmBenutzerWahl::btnWeiterClick() {
 
 void TfrmBenutzerWahl::btnNeuClick() {
     const std::string name = Benutzername();
-    if (name.empty() || Benutzerdatenbank->BenutzerExistiert(name))
+    // A name the registry would refuse is not even asked about.
+    if (name.empty() || Benutzerdatenbank->NameVergeben(name))
         return;
     if (Meldung(QStringLiteral("Soll ein neuer Benutzer angelegt werden?"),
                 QStringLiteral("Benutzer anlegen?"), TSymbol::Frage, TKnoepfe::JaNein, this) != TAntwort::Ja)
