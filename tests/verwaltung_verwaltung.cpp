@@ -10,6 +10,7 @@
 #include "uVokabelBearbeiten.h"
 #include "uVokabelDatenbank.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -505,6 +506,34 @@ TEST_F(VerwaltungTest, DoppelklickMarkiertDieZeileUndOeffnetSie) {
     ASSERT_EQ(Skript->ModalGeoeffnet.size(), 1u);
     EXPECT_EQ(bearbeitet, 8); // "a_b; --x"
     EXPECT_TRUE(Skript->Meldungen.empty());
+}
+
+TEST_F(VerwaltungTest, DoppelklickNebenDieZeilenWieVokabelBearbeiten) {
+    Oeffnen();
+    QWidget* sicht = Fenster->strgrdListe->viewport();
+    const QPoint unten(sicht->width() / 2, sicht->height() - 3);
+    for (const char* suche : {"Haus", "nirgends"}) {
+        SCOPED_TRACE(suche);
+        Fenster->edtSuche->setText(QString::fromUtf8(suche));
+        ASSERT_LT(Fenster->strgrdListe->rowAt(unten.y()), 0);
+        QTest::mouseDClick(sicht, Qt::LeftButton, {}, unten);
+        ASSERT_EQ(Skript->Meldungen.size(), 1u);
+        EXPECT_EQ(Skript->Meldungen[0].Titel.toStdString(), "Fehler beim Bearbeiten");
+        EXPECT_TRUE(Skript->ModalGeoeffnet.empty());
+        Skript->Meldungen.clear();
+    }
+}
+
+TEST_F(VerwaltungTest, TabVerlaesstDasRaster) {
+    Oeffnen();
+    QApplication::setActiveWindow(Fenster.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Fenster.get()));
+    Markieren(0, 0);
+    Fenster->strgrdListe->setFocus();
+    QTest::keyClick(Fenster->strgrdListe, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Fenster->cbbSortieren1);
+    QTest::keyClick(Fenster->cbbSortieren1, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Fenster->strgrdListe);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -122,6 +123,8 @@ void TfrmVerwaltung::ObenAufbauen() {
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the grid for the next control instead of walking through its cells.
+    strgrdListe->setTabKeyNavigation(false);
     strgrdListe->setGeometry(8, 112, 914, 256);
     Verankern(strgrdListe, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 }
@@ -169,7 +172,8 @@ void TfrmVerwaltung::Verbinden() {
     connect(ckbSortieren2, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
     connect(cbbSuche, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSucheChange);
     connect(edtSuche, &QLineEdit::textChanged, this, &TfrmVerwaltung::cbbSucheChange);
-    connect(strgrdListe, &QTableView::doubleClicked, this, &TfrmVerwaltung::strgrdListeDblClick);
+    // The view reports double clicks on rows only; one below the last row must answer as well.
+    strgrdListe->viewport()->installEventFilter(this);
     connect(btnVokabelAendern, &QPushButton::clicked, this, &TfrmVerwaltung::btnVokabelAendernClick);
     connect(btnFach, &QPushButton::clicked, this, &TfrmVerwaltung::btnFachClick);
     connect(btnKategorie, &QPushButton::clicked, this, &TfrmVerwaltung::btnKategorieClick);
@@ -182,6 +186,17 @@ void TfrmVerwaltung::showEvent(QShowEvent* ereignis) {
     QDialog::showEvent(ereignis);
     if (!ereignis->spontaneous())
         FormShow();
+}
+
+bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (ziel == strgrdListe->viewport() && ereignis->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
+        // The first click has marked what the double click is about; the view must not take the second
+        // one as a new click on a grid that the edit may have reloaded meanwhile.
+        strgrdListeDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(ziel, ereignis);
 }
 
 void TfrmVerwaltung::FormShow() {

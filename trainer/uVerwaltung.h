@@ -81,6 +81,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
     TVerwaltungModell* Modell;
