@@ -25,11 +25,10 @@
 TFaelligeListe FaelligeListe;
 TfrmMain* frmMain = nullptr;
 
-TFaelligeListe FaelligeZaehlen(const std::string& programmpfad) {
+void FaelligeZaehlen(const std::string& programmpfad, TFaelligeListe& liste) {
     auto einstellungen = std::make_unique<TEinstellungen>(programmpfad);
     einstellungen->Laden();
     TVokabelDatenbank datenbank(std::move(einstellungen));
-    TFaelligeListe liste;
     for (const std::string& benutzer : datenbank.Benutzerdatenbank().Benutzerliste) {
         datenbank.SetBenutzer(benutzer);
         // The database counts the rows the due template selects; the entries themselves are never needed.
@@ -39,6 +38,11 @@ TFaelligeListe FaelligeZaehlen(const std::string& programmpfad) {
         liste.push_back({benutzer, anzahl});
         uProtokoll::Schreiben(benutzer + std::to_string(anzahl));
     }
+}
+
+TFaelligeListe FaelligeZaehlen(const std::string& programmpfad) {
+    TFaelligeListe liste;
+    FaelligeZaehlen(programmpfad, liste);
     return liste;
 }
 
@@ -113,8 +117,9 @@ void TfrmMain::FormCreate(const QString& programmpfad) {
     Trainerpfad = TrainerpfadErmitteln(programmpfad);
     FaelligeListe.clear();
     // Created outside the event loop, so the error report is called here rather than by the application.
+    // The users counted before a failure stay listed.
     try {
-        FaelligeListe = FaelligeZaehlen(programmpfad.toStdString());
+        FaelligeZaehlen(programmpfad.toStdString(), FaelligeListe);
     } catch (const std::exception& fehler) {
         FehlerMelden(fehler.what());
     }

@@ -26,6 +26,9 @@ extern TFaelligeListe FaelligeListe;
 // Opens the settings and the database for the given program file, counts the due entries of every
 // registered user and closes both again; writes "<name><count>" to the diagnostic log per listed user.
 TFaelligeListe FaelligeZaehlen(const std::string& programmpfad);
+// The same, appending each listed user to liste as soon as it is counted, so that a failure on the way
+// leaves the users counted before it in the list.
+void FaelligeZaehlen(const std::string& programmpfad, TFaelligeListe& liste);
 
 // "Lernquirl" with the extension of the given program file, in that file's directory.
 QString TrainerpfadErmitteln(const QString& programmpfad);

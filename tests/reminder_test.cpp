@@ -180,6 +180,27 @@ TEST(ReminderFenster, ZeigtDieListeInDerTabelle) {
     EXPECT_EQ(fenster.size(), QSize(374, 240));
 }
 
+TEST(ReminderFenster, FehlerBeimZaehlenBehaeltDieSchonGezaehlten) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    {
+        auto db = umgebung.NeueDatenbank();
+        sqlite3* verbindung = nullptr;
+        ASSERT_EQ(sqlite3_open(db->Datenbankpfad.c_str(), &verbindung), SQLITE_OK);
+        const std::string sql = "DROP TABLE \"" + TBenutzerDatenbank::TabellenName("Zora") + "\"";
+        EXPECT_EQ(sqlite3_exec(verbindung, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(verbindung);
+    }
+    TSkript skript;
+    TfrmMain fenster(QString::fromStdString(ReminderPfad(umgebung)));
+    ASSERT_EQ(skript.Fehlerberichte.size(), 1u);
+    EXPECT_EQ(AlsText(FaelligeListe), "Bernd:1 ");
+    fenster.show();
+    EreignisseAbarbeiten();
+    ASSERT_EQ(fenster.strgrdBenutzer->rowCount(), 1);
+    EXPECT_EQ(fenster.strgrdBenutzer->item(0, 0)->text(), QStringLiteral("Bernd"));
+}
+
 TEST(ReminderFenster, NameMitEndungFindetDenTrainerMitDerselbenEndung) {
     EXPECT_EQ(TrainerpfadErmitteln(QStringLiteral("/opt/lq/LernquirlFaellig.exe")),
               QStringLiteral("/opt/lq/Lernquirl.exe"));
