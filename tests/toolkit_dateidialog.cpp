@@ -68,6 +68,31 @@ TEST(toolkit_Dateidialog, SpeichernHaengtEndungAnFragtNichtNachUndVerlangtDenOrd
     SetMeldungsFunktion({});
 }
 
+TEST(toolkit_Dateidialog, SternPunktSternHeisstAlleDateien) {
+    TTestUmgebung umgebung;
+    TDateidialogAufruf aufruf = CsvAufruf(QString::fromStdString(umgebung.Wurzel.string()));
+    aufruf.Filter = QStringList{"Alle Dateien (*.*)", "CSV oder alles (*.csv *.*)", "Sicherungen (*.*.bak)"};
+    for (bool speichern : {true, false}) {
+        SCOPED_TRACE(speichern);
+        QStringList filter;
+        QString gewaehlt;
+        BeimNaechstenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            filter = dialog->nameFilters();
+            gewaehlt = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        if (speichern)
+            DateiSpeichernDialog(aufruf);
+        else
+            DateiOeffnenDialog(aufruf);
+        EXPECT_EQ(filter.join(" | ").toStdString(),
+                  "Alle Dateien (*) | CSV oder alles (*.csv *) | Sicherungen (*.*.bak)");
+        EXPECT_EQ(gewaehlt.toStdString(), "Alle Dateien (*)");
+    }
+}
+
 TEST(toolkit_Dateidialog, ErsetzteFunktionBekommtAufrufUndArt) {
     std::vector<bool> arten;
     SetDateidialogFunktion([&](const TDateidialogAufruf& aufruf, bool speichern) {

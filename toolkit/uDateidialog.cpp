@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -30,12 +31,22 @@ public:
     }
 };
 
+// "*.*" means every file, as in "Alle Dateien (*.*)"; Qt would match only names with a dot in them.
+QStringList QtFilter(const QStringList& filter) {
+    static const QRegularExpression alleDateien(QStringLiteral("(?<=[(\\s])\\*\\.\\*(?=[\\s)])"));
+    QStringList ergebnis;
+    for (QString eintrag : filter)
+        ergebnis << eintrag.replace(alleDateien, QStringLiteral("*"));
+    return ergebnis;
+}
+
 void Vorbereiten(QFileDialog& dialog, const TDateidialogAufruf& aufruf) {
     // Qt's own dialog rather than the desktop's, so that it is the same, translated one everywhere.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!aufruf.Filter.isEmpty()) {
-        dialog.setNameFilters(aufruf.Filter);
-        dialog.selectNameFilter(aufruf.Filter.first());
+        const QStringList filter = QtFilter(aufruf.Filter);
+        dialog.setNameFilters(filter);
+        dialog.selectNameFilter(filter.first());
     }
     if (!aufruf.Startname.isEmpty()) {
         const QFileInfo start(aufruf.Startname);
