@@ -103,6 +103,8 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(elter
     btnBeenden = Knopf(this, QStringLiteral("Beenden"), QRect(16, 192, 120, 42));
     btnStarten = Knopf(this, QStringLiteral("Lernquirl starten"), QRect(200, 192, 160, 42));
 
+    ReturnNurAufKnopf(*this);
+
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
     connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);
 

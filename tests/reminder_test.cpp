@@ -10,6 +10,7 @@
 #include "uUtils.h"
 #include "uVokabelDatenbank.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
@@ -244,6 +245,16 @@ TEST_F(ReminderStart, StartetDenTrainerOhneArgumenteImEigenenArbeitsordnerUndEnd
               "programm=" + trainer.string() + "\nordner=" + Arbeitsordner.string() + "\nmarke=geerbt\n");
     EXPECT_TRUE(Skript.Fehlerberichte.empty());
     EXPECT_FALSE(Fenster->isVisible());
+}
+
+TEST_F(ReminderStart, ReturnDruecktDenKnopfMitDemFokus) {
+    QApplication::setActiveWindow(Fenster.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Fenster.get()));
+    Fenster->btnStarten->setFocus();
+    QTest::keyClick(Fenster->btnStarten, Qt::Key_Return);
+    EreignisseAbarbeiten();
+    ASSERT_EQ(Skript.Fehlerberichte.size(), 1u); // no trainer in the folder
+    EXPECT_TRUE(Fenster->isVisible());
 }
 
 TEST_F(ReminderStart, FehlschlagMeldetPfadUndFehlernummerUndZeigtDasFensterWieder) {
