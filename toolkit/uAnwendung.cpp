@@ -1,5 +1,7 @@
 #include "uAnwendung.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -43,6 +45,9 @@ TAnwendung::TAnwendung(int& argc, char** argv, const QString& titel)
     : QApplication(argc, argv), Titel(titel) {
     // Only the name: a display name would be appended to every window title on X11.
     setApplicationName(titel);
+    // The installed icon and menu entry; from a build folder the theme has no such icon and Qt's own shows.
+    setDesktopFileName(QStringLiteral("lernquirl"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("lernquirl")));
     // Qt's own dialogs (file dialog, calendar, context menus) speak the user's language.
     auto* uebersetzer = new QTranslator(this);
     if (uebersetzer->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
