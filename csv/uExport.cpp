@@ -66,7 +66,7 @@ TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
 
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 344, 120, 40));
     btnExport = Knopf(this, QStringLiteral("Exportieren"), QRect(184, 344, 120, 40));
-    KeinStandardKnopf(*this);
+    ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({cbbFach, cbbKategorie, cklstbFelder, ckbUeberschrift, btnZurueck, btnExport});
 

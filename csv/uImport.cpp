@@ -200,7 +200,7 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     Verankern(btnVorschau, AnkerRechts | AnkerUnten);
     btnImport = Knopf(this, QStringLiteral("Importieren"), QRect(551, 463, 124, 40));
     Verankern(btnImport, AnkerRechts | AnkerUnten);
-    KeinStandardKnopf(*this);
+    ReturnNurAufKnopf(*this);
 
     edtFach->setEnabled(false);
     edtKategorie->setEnabled(false);

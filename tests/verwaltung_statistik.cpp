@@ -4,8 +4,10 @@
 #include "uStatistik.h"
 #include "uVokabelDatenbank.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -60,6 +62,16 @@ TEST_F(StatistikTest, ZaehltJedeKarteiUnabhaengigVomAbfragedatumUndNeuBeiJedemZe
     EXPECT_EQ(Zeilen(fenster)[1], "  Kartei Nr.1: 2");
     EXPECT_EQ(Zeilen(fenster)[2], "  Kartei Nr.2: 2");
     EXPECT_EQ(fenster.lstStatistik->count(), 7);
+}
+
+TEST_F(StatistikTest, ReturnDruecktDenKnopfMitDemFokus) {
+    TfrmStatistik fenster;
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    fenster.btnZuruck->setFocus();
+    ASSERT_TRUE(fenster.isVisible());
+    QTest::keyClick(fenster.btnZuruck, Qt::Key_Return);
+    EXPECT_FALSE(fenster.isVisible());
 }
 
 } // namespace

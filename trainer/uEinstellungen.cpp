@@ -76,7 +76,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     Verankern(btnAbbrechen, AnkerLinks | AnkerUnten);
     btnOK = Knopf(this, QStringLiteral("Speichern"), QRect(201, 332, 108, 40));
     Verankern(btnOK, AnkerRechts | AnkerUnten);
-    KeinStandardKnopf(*this);
+    ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});

@@ -30,7 +30,7 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {
     lstStatistik->setGeometry(8, 40, 400, 240);
 
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(208, 288, 200, 40));
-    KeinStandardKnopf(*this);
+    ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({lstStatistik, btnZuruck});
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);

@@ -156,7 +156,7 @@ void TfrmVerwaltung::UntenAufbauen() {
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(687, 459, 240, 40));
     Verankern(btnZurueck, AnkerRechts | AnkerUnten);
     // Return in the search field must not press a button.
-    KeinStandardKnopf(*this);
+    ReturnNurAufKnopf(*this);
 }
 
 void TfrmVerwaltung::ReihenfolgeSetzen() {
