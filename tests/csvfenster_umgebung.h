@@ -3,24 +3,20 @@
 #pragma once
 
 #include "uExport.h"
+#include "uFensterTest.h"
 #include "uImport.h"
 #include "uImportVorschau.h"
 #include "uMain.h"
-#include "uSkript.h"
-#include "uTestUmgebung.h"
 #include "uVokabelDatenbank.h"
 
 #include <QLineEdit>
 
 #include <memory>
 
-class CsvFensterTest : public DatenbankTest {
+class CsvFensterTest : public FensterTest {
 protected:
     void SetUp() override {
-        DatenbankTest::SetUp();
-        VokabelDB = DB.get();
-        Einstellungen = DB->Einstellungen.get();
-        Skript = std::make_unique<TSkript>();
+        FensterTest::SetUp();
         frmExport = new TfrmExport;
         frmImport = new TfrmImport;
         frmImportVorschau = new TfrmImportVorschau;
@@ -33,10 +29,7 @@ protected:
         frmImportVorschau = nullptr;
         frmImport = nullptr;
         frmExport = nullptr;
-        Skript.reset();
-        VokabelDB = nullptr;
-        Einstellungen = nullptr;
-        DatenbankTest::TearDown();
+        FensterTest::TearDown();
     }
 
     std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
@@ -48,6 +41,4 @@ protected:
         frmImport->Dateiedt->setText(QString::fromStdString(pfad.string()));
         return pfad;
     }
-
-    std::unique_ptr<TSkript> Skript;
 };

@@ -5,9 +5,8 @@
 
 #include "uAbfrage.h"
 #include "uEingabe.h"
+#include "uFensterTest.h"
 #include "uMain.h"
-#include "uSkript.h"
-#include "uTestUmgebung.h"
 #include "uVokabelBearbeiten.h"
 #include "uVokabelDatenbank.h"
 #include "uVorAbfrage.h"
@@ -20,15 +19,10 @@
 #include <memory>
 #include <string>
 
-class LernFensterTest : public DatenbankTest {
+class LernFensterTest : public FensterTest {
 protected:
     void SetUp() override {
-        DatenbankTest::SetUp();
-        VokabelDB = DB.get();
-        Einstellungen = DB->Einstellungen.get();
-        AbfrageSQL.clear();
-        IstVokabeltest = false;
-        Skript = std::make_unique<TSkript>();
+        FensterTest::SetUp();
         frmVorAbfrage = new TfrmVorAbfrage;
         frmAbfrage = new TfrmAbfrage;
         frmEingabe = new TfrmEingabe;
@@ -46,10 +40,7 @@ protected:
         frmEingabe = nullptr;
         frmVorVokabeltest = nullptr;
         frmVokabelBearbeiten = nullptr;
-        Skript.reset();
-        VokabelDB = nullptr;
-        Einstellungen = nullptr;
-        DatenbankTest::TearDown();
+        FensterTest::TearDown();
     }
 
     // Shows the window as the active one, so that focus moves and key events behave as for a user.
@@ -87,6 +78,4 @@ protected:
     }
 
     double Faellig(int kartei) const { return TestHeute + DB->Einstellungen->GibKarteiAbstand(kartei); }
-
-    std::unique_ptr<TSkript> Skript;
 };

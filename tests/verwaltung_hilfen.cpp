@@ -5,20 +5,6 @@
 
 #include <stdexcept>
 
-void FensterTest::SetUp() {
-    DatenbankTest::SetUp();
-    VokabelDB = DB.get();
-    Einstellungen = DB->Einstellungen.get();
-    Skript = std::make_unique<TSkript>();
-}
-
-void FensterTest::TearDown() {
-    Skript.reset();
-    VokabelDB = nullptr;
-    Einstellungen = nullptr;
-    DatenbankTest::TearDown();
-}
-
 TZweiteVerbindung::TZweiteVerbindung(const std::string& pfad) {
     if (sqlite3_open(pfad.c_str(), &Db) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(Db));

@@ -1,22 +1,14 @@
-// What the management, statistics and settings tests share: the program-wide variables set from the
-// fixture, and a second connection to the database file that counts or refuses writes by trigger.
+// What the management, statistics and settings tests share besides FensterTest: a second connection to the
+// database file that counts or refuses writes by trigger.
 #pragma once
 
-#include "uSkript.h"
-#include "uTestUmgebung.h"
+#include "uFensterTest.h"
 
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class FensterTest : public DatenbankTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::unique_ptr<TSkript> Skript;
-};
 
 // Opens the database file beside the store's own connection.
 class TZweiteVerbindung {
