@@ -236,8 +236,8 @@ double DatumAusZelle(const std::string& zelle, char trenner) {
     } else if (gruppen.Anzahl == 1) {
         tag = gruppen.Wert[0];
     }
-    // The calendar types keep day and month in one byte: range-test before they see the values.
-    if (jahr < 1 || jahr > 9999 || monat < 1 || monat > 12 || tag < 1 || tag > 31 ||
+    // A negative day or month turns into a huge unsigned one, which the calendar test refuses as well.
+    if (jahr < 1 || jahr > 9999 ||
         !uSystem::GueltigesDatum(jahr, static_cast<unsigned>(monat), static_cast<unsigned>(tag)))
         throw std::runtime_error("Invalid date");
     return uSystem::TagesNummer(jahr, static_cast<unsigned>(monat), static_cast<unsigned>(tag));

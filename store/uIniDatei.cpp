@@ -15,20 +15,12 @@
 
 namespace {
 
-std::string Beschnitten(const std::string& text) {
-    const auto anfang = text.find_first_not_of(" \t\r");
-    if (anfang == std::string::npos)
-        return {};
-    const auto ende = text.find_last_not_of(" \t\r");
-    return text.substr(anfang, ende - anfang + 1);
-}
-
 // The section name of a header line "[name]", or nothing for any other line.
 std::optional<std::string> Abschnittsname(const std::string& zeile) {
-    const std::string text = Beschnitten(zeile);
+    const std::string text = OhneRandLeerzeichen(zeile);
     if (text.size() < 2 || text.front() != '[' || text.back() != ']')
         return std::nullopt;
-    return Beschnitten(text.substr(1, text.size() - 2));
+    return OhneRandLeerzeichen(text.substr(1, text.size() - 2));
 }
 
 bool IstKommentar(const std::string& text) {
@@ -140,12 +132,12 @@ std::optional<TIniDatei::TFund> TIniDatei::Finden(const std::string& abschnitt,
         }
         if (!imAbschnitt)
             continue;
-        const std::string text = Beschnitten(Zeilen[i]);
+        const std::string text = OhneRandLeerzeichen(Zeilen[i]);
         const std::size_t gleich = text.find('=');
         if (IstKommentar(text) || gleich == std::string::npos)
             continue;
-        if (GleichOhneAsciiGross(Beschnitten(text.substr(0, gleich)), schluessel))
-            return TFund{i, Beschnitten(text.substr(gleich + 1))};
+        if (GleichOhneAsciiGross(OhneRandLeerzeichen(text.substr(0, gleich)), schluessel))
+            return TFund{i, OhneRandLeerzeichen(text.substr(gleich + 1))};
     }
     return std::nullopt;
 }
@@ -184,7 +176,7 @@ void TIniDatei::Schreiben(const std::string& abschnitt, const std::string& schlu
     if (const auto fund = Finden(abschnitt, schluessel)) {
         std::string& zeile = Zeilen[fund->Zeile];
         const bool mitCr = !zeile.empty() && zeile.back() == '\r';
-        const std::string alterSchluessel = Beschnitten(zeile.substr(0, zeile.find('=')));
+        const std::string alterSchluessel = OhneRandLeerzeichen(zeile.substr(0, zeile.find('=')));
         zeile = alterSchluessel + "=" + wert + (mitCr ? "\r" : "");
         return;
     }
@@ -201,7 +193,7 @@ void TIniDatei::Schreiben(const std::string& abschnitt, const std::string& schlu
                 einfuegenNach = i;
             continue;
         }
-        if (imAbschnitt && !Beschnitten(Zeilen[i]).empty())
+        if (imAbschnitt && !OhneRandLeerzeichen(Zeilen[i]).empty())
             einfuegenNach = i;
     }
     if (einfuegenNach) {
@@ -210,7 +202,7 @@ void TIniDatei::Schreiben(const std::string& abschnitt, const std::string& schlu
         Zeilen.insert(Zeilen.begin() + static_cast<std::ptrdiff_t>(*einfuegenNach + 1), neueZeile);
         return;
     }
-    if (!Zeilen.empty() && !Beschnitten(Zeilen.back()).empty())
+    if (!Zeilen.empty() && !OhneRandLeerzeichen(Zeilen.back()).empty())
         Zeilen.push_back(zeilenende);
     Zeilen.push_back("[" + abschnitt + "]" + zeilenende);
     Zeilen.push_back(neueZeile);

@@ -1,5 +1,7 @@
 #include "uSystem.h"
 
+#include "uUtils.h"
+
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -46,14 +48,6 @@ bool NurZiffern(const std::string& text) {
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-std::string OhneRandLeerzeichen(const std::string& text) {
-    const auto anfang = text.find_first_not_of(" \t\r\n");
-    if (anfang == std::string::npos)
-        return {};
-    const auto ende = text.find_last_not_of(" \t\r\n");
-    return text.substr(anfang, ende - anfang + 1);
 }
 
 } // namespace

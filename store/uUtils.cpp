@@ -92,6 +92,14 @@ void TEinstellungen::SetKarteiAbstand(int kartei, int32_t tage) {
         KarteiAbstaende[kartei - 1] = tage;
 }
 
+std::string OhneRandLeerzeichen(const std::string& text) {
+    const auto anfang = text.find_first_not_of(" \t\r\n");
+    if (anfang == std::string::npos)
+        return {};
+    const auto ende = text.find_last_not_of(" \t\r\n");
+    return text.substr(anfang, ende - anfang + 1);
+}
+
 bool IstInListe(const std::string& wert, const TStringArray& liste) {
     for (const std::string& element : liste)
         if (element == wert)

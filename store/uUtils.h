@@ -27,6 +27,9 @@ public:
 
 inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";
 
+// The text without blanks, tabs and line ends around it.
+std::string OhneRandLeerzeichen(const std::string& text);
+
 bool IstInListe(const std::string& wert, const TStringArray& liste);
 
 // Equal when only ASCII letters differ in case (the way SQLite compares table names and INI keys match).
