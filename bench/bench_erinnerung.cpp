@@ -1,11 +1,11 @@
 // Times the reminder's counting over 20 users of 5 000 entries each (a third due) against the same counts
 // made bare with SELECT COUNT(*) through the SQLite C API, both opening the database themselves.
-#include "uMain.h"
+#include "reminder/uMain.h"
 
-#include "uBenutzer.h"
-#include "uSystem.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <sqlite3.h>
 

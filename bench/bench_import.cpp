@@ -2,11 +2,11 @@
 // one transaction as the import window does, and inserts the same rows bare through SQLite (one prepared
 // statement, one transaction) in the same process; then exports the imported entries. The last line
 // compares the two inserts.
-#include "uBenutzer.h"
-#include "uImportExport.h"
-#include "uSystem.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "csv/uImportExport.h"
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <sqlite3.h>
 

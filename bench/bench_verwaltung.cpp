@@ -1,12 +1,12 @@
 // The management window over 100 000 entries, offscreen: opening it, one keystroke in the search field
 // (text changed, query run, grid reset, first screen painted) against the same SELECT run bare through
 // the SQLite C API, a change of the sort order and a bulk change of 1 000 marked rows.
-#include "uBenutzer.h"
-#include "uMain.h"
-#include "uSystem.h"
-#include "uUtils.h"
-#include "uVerwaltung.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "trainer/uMain.h"
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+#include "trainer/uVerwaltung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "uCsvDokument.h"
+#include "csv/uCsvDokument.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "uExport.h"
+#include "csv/uExport.h"
 
-#include "uDateidialog.h"
-#include "uFensterHilfen.h"
-#include "uImportExport.h"
-#include "uMain.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uDateidialog.h"
+#include "toolkit/uFensterHilfen.h"
+#include "csv/uImportExport.h"
+#include "trainer/uMain.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QCheckBox>
 #include <QComboBox>

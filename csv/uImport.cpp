@@ -1,16 +1,16 @@
-#include "uImport.h"
+#include "csv/uImport.h"
 
-#include "uAnker.h"
-#include "uAnwendung.h"
-#include "uDateidialog.h"
-#include "uDatumFeld.h"
-#include "uFensterHilfen.h"
-#include "uImportVorschau.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uModal.h"
-#include "uSystem.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uDateidialog.h"
+#include "toolkit/uDatumFeld.h"
+#include "toolkit/uFensterHilfen.h"
+#include "csv/uImportVorschau.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "toolkit/uModal.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QCheckBox>
 #include <QComboBox>

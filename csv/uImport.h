@@ -2,7 +2,7 @@
 // give a fixed value), choose the date separator, preview the result and import it into VokabelDB.
 #pragma once
 
-#include "uImportExport.h"
+#include "csv/uImportExport.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "uImportExport.h"
+#include "csv/uImportExport.h"
 
-#include "uSystem.h"
+#include "store/uSystem.h"
 
 #include <cmath>
 #include <limits>

@@ -3,9 +3,9 @@
 // sink, and the two cell conversions the importer uses. No Qt.
 #pragma once
 
-#include "uCsvDokument.h"
-#include "uVokabelDatenbank.h"
-#include "uVokabeln.h"
+#include "csv/uCsvDokument.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 
 #include <array>
 #include <cstdint>

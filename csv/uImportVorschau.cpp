@@ -1,8 +1,8 @@
-#include "uImportVorschau.h"
+#include "csv/uImportVorschau.h"
 
-#include "uAnker.h"
-#include "uFensterHilfen.h"
-#include "uSystem.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uFensterHilfen.h"
+#include "store/uSystem.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>

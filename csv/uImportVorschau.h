@@ -2,7 +2,7 @@
 // database and listed in a seven-column grid. Nothing is stored.
 #pragma once
 
-#include "uVokabelDatenbank.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QDialog>
 

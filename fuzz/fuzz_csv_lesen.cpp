@@ -1,6 +1,6 @@
 // Any bytes read as a CSV file: the reader must not fail, every row must count as padded to the longest,
 // and writing the cells and reading them back must give the same cells.
-#include "uCsvDokument.h"
+#include "csv/uCsvDokument.h"
 
 #include <cstdint>
 #include <cstdlib>

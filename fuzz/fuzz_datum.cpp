@@ -1,7 +1,7 @@
 // Any cell through the date conversion, with a separator, a locale order and a today taken from the first
 // bytes: a whole day number of the years 1 to 9999 or one of the two documented errors.
-#include "uImportExport.h"
-#include "uSystem.h"
+#include "csv/uImportExport.h"
+#include "store/uSystem.h"
 
 #include <cmath>
 #include <cstdint>

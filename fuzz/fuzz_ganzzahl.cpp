@@ -1,5 +1,5 @@
 // Any cell through the whole-number conversion: a number or the one documented error, nothing else.
-#include "uImportExport.h"
+#include "csv/uImportExport.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "uMain.h"
+#include "reminder/uMain.h"
 
-#include "uAnwendung.h"
-#include "uBenutzer.h"
-#include "uFensterHilfen.h"
-#include "uProtokoll.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
+#include "store/uBenutzer.h"
+#include "toolkit/uFensterHilfen.h"
+#include "store/uProtokoll.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "uBenutzer.h"
+#include "store/uBenutzer.h"
 
-#include "uSqlite.h"
-#include "uVokabelDatenbank.h"
+#include "store/uSqlite.h"
+#include "store/uVokabelDatenbank.h"
 
 namespace {
 

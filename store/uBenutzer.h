@@ -2,7 +2,7 @@
 // and the password check against the stored digest.
 #pragma once
 
-#include "uUtils.h"
+#include "store/uUtils.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "uIniDatei.h"
+#include "store/uIniDatei.h"
 
-#include "uUtils.h"
+#include "store/uUtils.h"
 
 #include <cerrno>
 #include <charconv>

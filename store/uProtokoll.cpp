@@ -1,4 +1,4 @@
-#include "uProtokoll.h"
+#include "store/uProtokoll.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "uSqlite.h"
+#include "store/uSqlite.h"
 
-#include "uProtokoll.h"
+#include "store/uProtokoll.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "uSystem.h"
+#include "store/uSystem.h"
 
-#include "uUtils.h"
+#include "store/uUtils.h"
 
 #include <charconv>
 #include <chrono>

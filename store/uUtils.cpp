@@ -1,8 +1,8 @@
-#include "uUtils.h"
+#include "store/uUtils.h"
 
-#include "uIniDatei.h"
-#include "uProtokoll.h"
-#include "uSystem.h"
+#include "store/uIniDatei.h"
+#include "store/uProtokoll.h"
+#include "store/uSystem.h"
 
 #include <filesystem>
 #include <system_error>

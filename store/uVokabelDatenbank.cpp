@@ -1,7 +1,7 @@
-#include "uVokabelDatenbank.h"
+#include "store/uVokabelDatenbank.h"
 
-#include "uBenutzer.h"
-#include "uSqlite.h"
+#include "store/uBenutzer.h"
+#include "store/uSqlite.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -2,7 +2,7 @@
 // templates, turns rows into entries, adds entries and writes them back.
 #pragma once
 
-#include "uVokabeln.h"
+#include "store/uVokabeln.h"
 
 #include <cstdint>
 #include <memory>

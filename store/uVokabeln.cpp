@@ -1,6 +1,6 @@
-#include "uVokabeln.h"
+#include "store/uVokabeln.h"
 
-#include "uSystem.h"
+#include "store/uSystem.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // One vocabulary entry with its card-box rule, the entry lists and the helpers over them.
 #pragma once
 
-#include "uUtils.h"
+#include "store/uUtils.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The exporter: which cells of which rows it writes, in which column, and its file error.
-#include "uImportExport.h"
-#include "uSystem.h"
-#include "uTestUmgebung.h"
+#include "csv/uImportExport.h"
+#include "store/uSystem.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

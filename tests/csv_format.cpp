@@ -1,7 +1,7 @@
 // The file format of the CSV document: cells to bytes and back, the reading rules that only apply in one
 // direction, and files that cannot be read or written.
-#include "uCsvDokument.h"
-#include "uTestUmgebung.h"
+#include "csv/uCsvDokument.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

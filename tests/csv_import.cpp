@@ -1,10 +1,10 @@
 // The importer: which rows become which entries, the fixed values, the errors that stop it, and an export
 // read back through it into a real database.
-#include "uBenutzer.h"
-#include "uImportExport.h"
-#include "uSystem.h"
-#include "uTestUmgebung.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "csv/uImportExport.h"
+#include "store/uSystem.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 

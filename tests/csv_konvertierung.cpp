@@ -1,6 +1,6 @@
 // The two cell conversions of the import: whole numbers and dates, each as a table of cells and results.
-#include "uImportExport.h"
-#include "uSystem.h"
+#include "csv/uImportExport.h"
+#include "store/uSystem.h"
 
 #include <gtest/gtest.h>
 

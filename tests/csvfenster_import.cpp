@@ -2,9 +2,9 @@
 // settings, the question before the import, the one transaction, and the round trip through both windows.
 #include "csvfenster_umgebung.h"
 
-#include "uBenutzer.h"
-#include "uDatumFeld.h"
-#include "uUtils.h"
+#include "store/uBenutzer.h"
+#include "toolkit/uDatumFeld.h"
+#include "store/uUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>

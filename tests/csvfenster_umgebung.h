@@ -2,12 +2,12 @@
 // created as at program start, and every box and dialog scripted.
 #pragma once
 
-#include "uExport.h"
-#include "uFensterTest.h"
-#include "uImport.h"
-#include "uImportVorschau.h"
-#include "uMain.h"
-#include "uVokabelDatenbank.h"
+#include "csv/uExport.h"
+#include "tests/support/uFensterTest.h"
+#include "csv/uImport.h"
+#include "csv/uImportVorschau.h"
+#include "trainer/uMain.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QLineEdit>
 

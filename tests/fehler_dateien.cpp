@@ -1,10 +1,10 @@
 // Damaged and unreachable files: a database file cut short or with random bytes in its pages, a storage
 // folder or database file that becomes read-only or disappears while the program runs. Each must end in a
 // clear error and leave everything else as it was.
-#include "uBenutzer.h"
-#include "uTestUmgebung.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Faults across processes: a trainer killed in the middle of its writes, and the reminder reading while the
 // trainer writes. Every test works on a real database file; children are forked processes with their own
 // connection, as the two programs are.
-#include "uBenutzer.h"
-#include "uImportExport.h"
-#include "uTestUmgebung.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "csv/uImportExport.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 // Hostile texts in every field and every name: SQL metacharacters, long pastes, 4-byte UTF-8 characters,
 // control characters, names of blanks only. Each is stored as typed (cut to 255 bytes at a whole
 // character) and read back, and none changes what a statement does.
-#include "uBenutzer.h"
-#include "uTestUmgebung.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the ways out.
 #include "lernen_umgebung.h"
 
-#include "uLernHilfen.h"
-#include "uUtils.h"
+#include "trainer/uLernHilfen.h"
+#include "store/uUtils.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

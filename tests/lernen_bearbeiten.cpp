@@ -1,8 +1,8 @@
 // The edit window: what it shows, the order in which saving takes the fields over, and leaving unsaved.
 #include "lernen_umgebung.h"
 
-#include "uDatumFeld.h"
-#include "uLernHilfen.h"
+#include "toolkit/uDatumFeld.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The entry window: its locked and open states, the keyboard flow and what a save stores.
 #include "lernen_umgebung.h"
 
-#include "uLernHilfen.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QComboBox>
 #include <QLabel>

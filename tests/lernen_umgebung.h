@@ -3,14 +3,14 @@
 // window.
 #pragma once
 
-#include "uAbfrage.h"
-#include "uEingabe.h"
-#include "uFensterTest.h"
-#include "uMain.h"
-#include "uVokabelBearbeiten.h"
-#include "uVokabelDatenbank.h"
-#include "uVorAbfrage.h"
-#include "uVorVokabeltest.h"
+#include "trainer/uAbfrage.h"
+#include "trainer/uEingabe.h"
+#include "tests/support/uFensterTest.h"
+#include "trainer/uMain.h"
+#include "trainer/uVokabelBearbeiten.h"
+#include "store/uVokabelDatenbank.h"
+#include "trainer/uVorAbfrage.h"
+#include "trainer/uVorVokabeltest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The two set-up windows: what they offer, the templates they build, and how they hand over to the review.
 #include "lernen_umgebung.h"
 
-#include "uDatumFeld.h"
+#include "toolkit/uDatumFeld.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The built reminder, run as a user's log-on would run it, offscreen against a prepared database in which
 // nothing is due: it must end by itself at once, successfully, and leave the database as it was.
-#include "uBenutzer.h"
-#include "uSystem.h"
-#include "uTestUmgebung.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "store/uSystem.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The reminder: which users it counts and lists, its diagnostic lines, its list window, and how it starts
 // the trainer (present, absent, not executable).
-#include "uMain.h"
+#include "reminder/uMain.h"
 
-#include "uAnwendung.h"
-#include "uBenutzer.h"
-#include "uProtokoll.h"
-#include "uSkript.h"
-#include "uTestUmgebung.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
+#include "store/uBenutzer.h"
+#include "store/uProtokoll.h"
+#include "tests/support/uSkript.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QApplication>
 #include <QDir>

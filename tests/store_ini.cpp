@@ -1,7 +1,7 @@
 // The INI document: lookups and a write that keeps every line it does not change.
 #include "store_ohneSchreibrecht.h"
-#include "uIniDatei.h"
-#include "uTestUmgebung.h"
+#include "store/uIniDatei.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Day numbers, the locale's date format and the per-user folder.
-#include "uSystem.h"
-#include "uTestUmgebung.h"
+#include "store/uSystem.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "uAnker.h"
+#include "toolkit/uAnker.h"
 
 #include <QTest>
 #include <QWidget>

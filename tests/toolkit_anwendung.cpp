@@ -1,6 +1,6 @@
 #include "toolkit_boxen.h"
-#include "uAnwendung.h"
-#include "uModal.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uModal.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "toolkit_boxen.h"
-#include "uMeldung.h"
-#include "uModal.h"
+#include "toolkit/uMeldung.h"
+#include "toolkit/uModal.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -2,11 +2,11 @@
 // restart notice, cancelling, and an interval that is not a number.
 #include "verwaltung_hilfen.h"
 
-#include "uEinstellungen.h"
-#include "uIniDatei.h"
-#include "uMain.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "trainer/uEinstellungen.h"
+#include "store/uIniDatei.h"
+#include "trainer/uMain.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QLineEdit>
 #include <QPushButton>

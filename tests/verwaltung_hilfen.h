@@ -2,7 +2,7 @@
 // database file that counts or refuses writes by trigger.
 #pragma once
 
-#include "uFensterTest.h"
+#include "tests/support/uFensterTest.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "uAnwendung.h"
+#include "toolkit/uAnwendung.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "uDateidialog.h"
+#include "toolkit/uDateidialog.h"
 
-#include "uMeldung.h"
+#include "toolkit/uMeldung.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "uDatumFeld.h"
+#include "toolkit/uDatumFeld.h"
 
-#include "uModal.h"
-#include "uSystem.h"
+#include "toolkit/uModal.h"
+#include "store/uSystem.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

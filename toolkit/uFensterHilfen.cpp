@@ -1,4 +1,4 @@
-#include "uFensterHilfen.h"
+#include "toolkit/uFensterHilfen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "uMeldung.h"
+#include "toolkit/uMeldung.h"
 
 #include <QMessageBox>
 #include <QPushButton>

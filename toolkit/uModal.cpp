@@ -1,4 +1,4 @@
-#include "uModal.h"
+#include "toolkit/uModal.h"
 
 #include <QDialog>
 

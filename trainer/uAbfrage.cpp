@@ -1,11 +1,11 @@
-#include "uAbfrage.h"
+#include "trainer/uAbfrage.h"
 
-#include "uFensterHilfen.h"
-#include "uLernHilfen.h"
-#include "uMain.h"
-#include "uModal.h"
-#include "uVokabelBearbeiten.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uModal.h"
+#include "trainer/uVokabelBearbeiten.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // card-box rule of the mode in IstVokabeltest, stores every judgement at once and asks the wrong ones again.
 #pragma once
 
-#include "uVokabeln.h"
+#include "store/uVokabeln.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "uBenutzerWahl.h"
+#include "trainer/uBenutzerWahl.h"
 
-#include "uBenutzer.h"
-#include "uFenster.h"
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "trainer/uFenster.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

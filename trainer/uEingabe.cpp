@@ -1,11 +1,11 @@
-#include "uEingabe.h"
+#include "trainer/uEingabe.h"
 
-#include "uFensterHilfen.h"
-#include "uLernHilfen.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uVokabelDatenbank.h"
-#include "uVokabeln.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "uEinstellungen.h"
+#include "trainer/uEinstellungen.h"
 
-#include "uAnker.h"
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uUtils.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "store/uUtils.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "uLernHilfen.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
-#include "uStatistik.h"
+#include "trainer/uStatistik.h"
 
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,16 +1,16 @@
-#include "uVerwaltung.h"
+#include "trainer/uVerwaltung.h"
 
-#include "uAnker.h"
-#include "uDatumFeld.h"
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uModal.h"
-#include "uProtokoll.h"
-#include "uSystem.h"
-#include "uVerwaltungModell.h"
-#include "uVokabelBearbeiten.h"
-#include "uVokabelDatenbank.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uDatumFeld.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "toolkit/uModal.h"
+#include "store/uProtokoll.h"
+#include "store/uSystem.h"
+#include "trainer/uVerwaltungModell.h"
+#include "trainer/uVokabelBearbeiten.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <QCheckBox>
 #include <QComboBox>

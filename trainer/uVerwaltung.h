@@ -2,7 +2,7 @@
 // of marked rows changed in bulk, and one marked row opened in the edit window.
 #pragma once
 
-#include "uVokabeln.h"
+#include "store/uVokabeln.h"
 
 #include <QDialog>
 

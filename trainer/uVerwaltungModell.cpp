@@ -1,6 +1,6 @@
-#include "uVerwaltungModell.h"
+#include "trainer/uVerwaltungModell.h"
 
-#include "uSystem.h"
+#include "store/uSystem.h"
 
 namespace {
 const char* const Spaltentitel[] = {"Fach",   "Kategorie",    "Bekannt",         "Unbekannt",

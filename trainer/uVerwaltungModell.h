@@ -2,7 +2,7 @@
 // collection of 100 000 entries needs no text object per cell and a reload costs one reset.
 #pragma once
 
-#include "uVokabeln.h"
+#include "store/uVokabeln.h"
 
 #include <QAbstractTableModel>
 

@@ -1,11 +1,11 @@
-#include "uVokabelBearbeiten.h"
+#include "trainer/uVokabelBearbeiten.h"
 
-#include "uDatumFeld.h"
-#include "uFensterHilfen.h"
-#include "uLernHilfen.h"
-#include "uMain.h"
-#include "uVokabelDatenbank.h"
-#include "uVokabeln.h"
+#include "toolkit/uDatumFeld.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "uVorAbfrage.h"
+#include "trainer/uVorAbfrage.h"
 
-#include "uAbfrage.h"
-#include "uAnker.h"
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uMeldung.h"
-#include "uModal.h"
-#include "uVokabelDatenbank.h"
-#include "uVokabeln.h"
+#include "trainer/uAbfrage.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uMeldung.h"
+#include "toolkit/uModal.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 
 #include <QComboBox>
 #include <QLabel>

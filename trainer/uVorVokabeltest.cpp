@@ -1,14 +1,14 @@
-#include "uVorVokabeltest.h"
+#include "trainer/uVorVokabeltest.h"
 
-#include "uAbfrage.h"
-#include "uAnker.h"
-#include "uDatumFeld.h"
-#include "uFensterHilfen.h"
-#include "uMain.h"
-#include "uModal.h"
-#include "uSystem.h"
-#include "uVokabelDatenbank.h"
-#include "uVokabeln.h"
+#include "trainer/uAbfrage.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uDatumFeld.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+#include "toolkit/uModal.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // include it.
 #pragma once
 
-#include "uMain.h"
-#include "uSkript.h"
-#include "uTestUmgebung.h"
-#include "uVokabelDatenbank.h"
+#include "trainer/uMain.h"
+#include "tests/support/uSkript.h"
+#include "tests/support/uTestUmgebung.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The main of every window test: the toolkit's application, offscreen, around GoogleTest.
-#include "uAnwendung.h"
+#include "toolkit/uAnwendung.h"
 
 #include <gtest/gtest.h>
 

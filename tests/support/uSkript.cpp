@@ -1,6 +1,6 @@
-#include "uSkript.h"
+#include "tests/support/uSkript.h"
 
-#include "uModal.h"
+#include "toolkit/uModal.h"
 
 #include <QCoreApplication>
 

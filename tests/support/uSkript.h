@@ -2,9 +2,9 @@
 // window and file dialog goes through the toolkit, and a test replaces them here and reads what was asked.
 #pragma once
 
-#include "uAnwendung.h"
-#include "uDateidialog.h"
-#include "uMeldung.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uDateidialog.h"
+#include "toolkit/uMeldung.h"
 
 #include <QDialog>
 #include <QString>

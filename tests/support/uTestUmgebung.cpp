@@ -1,9 +1,9 @@
-#include "uTestUmgebung.h"
+#include "tests/support/uTestUmgebung.h"
 
-#include "uBenutzer.h"
-#include "uSystem.h"
-#include "uUtils.h"
-#include "uVokabelDatenbank.h"
+#include "store/uBenutzer.h"
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
 
 #include <cstdlib>
 #include <fstream>
