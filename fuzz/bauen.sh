@@ -8,7 +8,7 @@ ziel="${1:-build-fuzz}"
 mkdir -p "$ziel/obj"
 CXX="${CXX_FUZZ:-clang++}"
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
-       -fno-sanitize-recover=undefined -Icsv -Istore)
+       -fno-sanitize-recover=undefined -I.)
 objekte=()
 for quelle in csv/uCsvDokument.cpp csv/uImportExport.cpp store/*.cpp; do
   objekt="$ziel/obj/$(echo "$quelle" | tr / _).o"
