@@ -1,16 +1,16 @@
 #include "csv/uImport.h"
 
+#include "csv/uImportVorschau.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
-#include "csv/uImportVorschau.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "store/uSystem.h"
-#include "store/uVokabelDatenbank.h"
+#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,7 +157,7 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     spnKartei = NeueSpalte(216, 362, 4);
     ckbKartei = NeueCheckBox(ueberschreiben, {320, 360, 151, 22}, false, this);
     spnKarteiWert = new QSpinBox(this);
-    spnKarteiWert->setRange(1, 6);
+    spnKarteiWert->setRange(1, KarteiAnzahl);
     spnKarteiWert->setValue(1);
     spnKarteiWert->setGeometry(472, 363, 50, 20);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<int32_t, 6> VorgabeAbstaende{0, 3, 10, 30, 90, 0};
+constexpr std::array<int32_t, KarteiAnzahl> VorgabeAbstaende{0, 3, 10, 30, 90, 0};
 constexpr const char* AbschnittAllgemein = "Allgemein";
 constexpr const char* AbschnittKarteien = "Karteien";
 
@@ -47,7 +47,7 @@ void TEinstellungen::Laden() {
     datei = Speicherpfad + EinstellungsDateiName;
     if (DateiExistiert(datei)) {
         const TIniDatei ini = TIniDatei::AusDatei(datei);
-        for (int kartei = 1; kartei <= 6; ++kartei)
+        for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
             KarteiAbstaende[kartei - 1] =
                 ini.GanzzahlLesen(AbschnittKarteien, std::to_string(kartei), VorgabeAbstaende[kartei - 1]);
         // A developer switches the trace on in the file; the program never writes this key itself.
@@ -65,7 +65,7 @@ void TEinstellungen::Speichern() {
     const std::string datei = Speicherpfad + EinstellungsDateiName;
     TIniDatei ini = DateiExistiert(datei) ? TIniDatei::AusDatei(datei) : TIniDatei();
     ini.Schreiben(AbschnittAllgemein, "SpeicherOrt", SpeicherOrt != 0 ? "1" : "0");
-    for (int kartei = 1; kartei <= 6; ++kartei)
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
         ini.Schreiben(AbschnittKarteien, std::to_string(kartei), std::to_string(KarteiAbstaende[kartei - 1]));
     ini.InDatei(datei);
 }
@@ -82,13 +82,13 @@ void TEinstellungen::SpeicherpfadErmitteln() {
 }
 
 int32_t TEinstellungen::GibKarteiAbstand(int kartei) const {
-    if (kartei < 1 || kartei > 6)
+    if (!GueltigeKartei(kartei))
         return 0;
     return KarteiAbstaende[kartei - 1];
 }
 
 void TEinstellungen::SetKarteiAbstand(int kartei, int32_t tage) {
-    if (kartei >= 1 && kartei <= 6)
+    if (GueltigeKartei(kartei))
         KarteiAbstaende[kartei - 1] = tage;
 }
 

@@ -9,19 +9,26 @@
 
 using TStringArray = std::vector<std::string>;
 
+// The card boxes are numbered 1 to 6; the last one holds the learned entries, which are never due.
+inline constexpr int KarteiAnzahl = 6;
+constexpr bool GueltigeKartei(int kartei) {
+    return kartei >= 1 && kartei <= KarteiAnzahl;
+}
+
 class TEinstellungen {
 public:
     explicit TEinstellungen(std::string programmpfad);
 
-    std::array<int32_t, 6> KarteiAbstaende{}; // boxes 1 to 6, days
-    int32_t SpeicherOrt = 0;                  // 1: program directory, 0: per-user folder
-    std::string Speicherpfad;                 // ends with exactly one '/'
-    std::string Programmpfad;                 // full path of the running program file
+    // The interval of each box in days, box 1 first.
+    std::array<int32_t, KarteiAnzahl> KarteiAbstaende{};
+    int32_t SpeicherOrt = 0;  // 1: program directory, 0: per-user folder
+    std::string Speicherpfad; // ends with exactly one '/'
+    std::string Programmpfad; // full path of the running program file
 
     void Laden();
     void Speichern();
     void SpeicherpfadErmitteln();
-    int32_t GibKarteiAbstand(int kartei) const; // 0 for a box outside 1 to 6
+    int32_t GibKarteiAbstand(int kartei) const; // 0 for a box that is not GueltigeKartei
     void SetKarteiAbstand(int kartei, int32_t tage);
 };
 

@@ -20,8 +20,10 @@ public:
     virtual void VokabelHinzufuegen(const TVokabel& vokabel) = 0;
 };
 
-inline constexpr const char* FaelligVorlage =
-    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Kartei < 6";
+// The end of every due query: an entry in the last box is learned and never due.
+inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
+inline const std::string FaelligVorlage =
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND " + NichtGelernt;
 
 class TVokabelDatenbank : public IVokabelHinzufuegen {
 public:

@@ -20,7 +20,7 @@ TVokabel::TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::
       Einstellungen(einstellungen) {}
 
 void TVokabel::SetKartei(int kartei, bool berechnen) {
-    if (kartei < 1 || kartei > 6)
+    if (!GueltigeKartei(kartei))
         throw std::runtime_error("Falscher Wertebereich");
     // Without settings there is no interval to compute with; refuse before anything changes.
     if (berechnen && !Einstellungen)

@@ -1,10 +1,10 @@
 #include "trainer/uEinstellungen.h"
 
+#include "store/uUtils.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
-#include "store/uUtils.h"
+#include "trainer/uMain.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -56,10 +56,10 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     grb1->setGeometry(64, 120, 184, 209);
     // Positions inside the box count from the top of its contents, below the caption.
     const QPoint innen = grb1->contentsRect().topLeft();
-    const int feldOben[6] = {3, 34, 66, 98, 130, 162};
+    const int feldOben[KarteiAnzahl] = {3, 34, 66, 98, 130, 162};
     QLabel** labels[] = {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
     QLineEdit** felder[] = {&edtKartei1, &edtKartei2, &edtKartei3, &edtKartei4, &edtKartei5, &edtKartei6};
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < KarteiAnzahl; ++n) {
         *labels[n] = new QLabel(QStringLiteral("Kartei %1").arg(n + 1), grb1);
         // Level with its field: centred on the field's height rather than on the designed 15 pixels,
         // which this font does not fit.
@@ -85,7 +85,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);
 }
 
-std::array<QLineEdit*, 6> TfrmEinstellungen::KarteiFelder() const {
+std::array<QLineEdit*, KarteiAnzahl> TfrmEinstellungen::KarteiFelder() const {
     return {edtKartei1, edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6};
 }
 
@@ -107,7 +107,7 @@ void TfrmEinstellungen::FormShow() {
     else
         rbBenutzerdatenverzeichnis->setChecked(true);
     const auto felder = KarteiFelder();
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < KarteiAnzahl; ++n)
         felder[n]->setText(QString::number(Einstellungen->GibKarteiAbstand(n + 1)));
 }
 
@@ -132,7 +132,7 @@ void TfrmEinstellungen::btnOKClick() {
     Einstellungen->Speichern();
     Einstellungen->SpeicherpfadErmitteln();
     const auto felder = KarteiFelder();
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < KarteiAnzahl; ++n)
         Einstellungen->SetKarteiAbstand(n + 1, GanzzahlAusText(felder[n]->text().toStdString()));
     Einstellungen->Speichern();
     hide();

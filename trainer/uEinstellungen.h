@@ -1,6 +1,8 @@
 // The settings window: storage location and the six box intervals, written to the settings file at once.
 #pragma once
 
+#include "store/uUtils.h"
+
 #include <QDialog>
 
 #include <array>
@@ -42,7 +44,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    std::array<QLineEdit*, 6> KarteiFelder() const;
+    std::array<QLineEdit*, KarteiAnzahl> KarteiFelder() const;
 };
 
 // The decimal text of a signed 32-bit number; raises "\"<text>\" is an invalid integer" for anything else.

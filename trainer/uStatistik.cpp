@@ -1,9 +1,9 @@
 #include "trainer/uStatistik.h"
 
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -45,7 +45,7 @@ void TfrmStatistik::showEvent(QShowEvent* ereignis) {
 void TfrmStatistik::FormShow() {
     lstStatistik->clear();
     lstStatistik->addItem(QStringLiteral(" === Vokabeln pro Kartei === "));
-    for (int kartei = 1; kartei <= 6; ++kartei) {
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei) {
         // Counted by the database: the same rows the template selects, without reading them.
         const int64_t anzahl =
             VokabelDB->GibAnzahl(ErstesErsetzen(KarteiVorlage, "<qryKartei>", std::to_string(kartei)));

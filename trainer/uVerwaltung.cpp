@@ -1,16 +1,16 @@
 #include "trainer/uVerwaltung.h"
 
+#include "store/uProtokoll.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "store/uProtokoll.h"
-#include "store/uSystem.h"
+#include "trainer/uMain.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +141,7 @@ void TfrmVerwaltung::UntenAufbauen() {
     btnKategorie = Knopf(this, QStringLiteral("Kategorie setzen"), QRect(312, 430, 144, 25));
     Label8 = NeuesLabel(this, "Kartei:", 464, 376, 41, 15);
     spnKartei = new QSpinBox(this);
-    spnKartei->setRange(1, 6);
+    spnKartei->setRange(1, KarteiAnzahl);
     spnKartei->setValue(1);
     spnKartei->setGeometry(464, 400, 144, 20);
     btnKartei = Knopf(this, QStringLiteral("Kartei setzen"), QRect(464, 430, 144, 25));

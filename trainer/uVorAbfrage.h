@@ -1,6 +1,8 @@
 // The review set-up window: all of today's due entries or only those of one subject.
 #pragma once
 
+#include "store/uVokabelDatenbank.h"
+
 #include <QDialog>
 
 #include <string>
@@ -10,8 +12,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-inline constexpr const char* FaelligFachVorlage =
-    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND Kartei < 6";
+inline const std::string FaelligFachVorlage =
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND " + NichtGelernt;
 
 class TfrmVorAbfrage : public QDialog {
     Q_OBJECT
