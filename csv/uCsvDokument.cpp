@@ -1,11 +1,11 @@
 #include "csv/uCsvDokument.h"
 
+#include "store/uSystem.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
 
@@ -83,10 +83,7 @@ int TCsvDokument::MaxZellenanzahl() const {
 
 void TCsvDokument::Laden(const std::string& pfad) {
     // A pipe would block the program and a device such as /dev/zero never end: only plain files are read.
-    std::error_code fehler;
-    const auto art = std::filesystem::status(pfad, fehler).type();
-    if (art != std::filesystem::file_type::not_found && art != std::filesystem::file_type::regular &&
-        art != std::filesystem::file_type::none)
+    if (uSystem::Dateiart(pfad) == uSystem::TDateiart::Andere)
         throw DateiFehler("Unable to read file", pfad);
     TDatei datei(std::fopen(pfad.c_str(), "rb"));
     if (!datei)
@@ -242,8 +239,7 @@ std::string TCsvDokument::AlsText() const {
 void TCsvDokument::Speichern(const std::string& pfad) const {
     const std::string inhalt = AlsText();
     // Only a plain file is written: a named pipe or device picked by mistake would block or swallow it.
-    struct stat art {};
-    if (stat(pfad.c_str(), &art) == 0 && !S_ISREG(art.st_mode))
+    if (uSystem::Dateiart(pfad) == uSystem::TDateiart::Andere)
         throw DateiFehler("Unable to create file", pfad);
     TDatei datei(std::fopen(pfad.c_str(), "wb"));
     if (!datei)

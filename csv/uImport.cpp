@@ -23,7 +23,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <filesystem>
 
 TCsvDokument* CSVDokument = nullptr;
 TfrmImport* frmImport = nullptr;
@@ -296,9 +295,8 @@ void TfrmImport::btnDateiedtClick() {
 
 void TfrmImport::DateiedtChange() {
     const std::string name = Dateiedt->text().toStdString();
-    std::error_code fehler;
     // Only a regular file is read: a folder, a device or a pipe is no file to import.
-    const bool vorhanden = !name.empty() && std::filesystem::is_regular_file(name, fehler);
+    const bool vorhanden = uSystem::Dateiart(name) == uSystem::TDateiart::Regulaer;
     // Disabled first, so that a file that cannot be read leaves nothing enabled on an older file.
     KomponentenAktivieren(false);
     if (!vorhanden)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <langinfo.h>
 #include <pwd.h>
 #include <system_error>
@@ -178,6 +179,19 @@ std::string BenutzerDatenOrdner() {
     while (ordner.size() > 1 && ordner.back() == '/')
         ordner.pop_back();
     return ordner;
+}
+
+TDateiart Dateiart(const std::string& pfad) {
+    std::error_code fehler;
+    switch (std::filesystem::status(pfad, fehler).type()) {
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found:
+        return TDateiart::Fehlt;
+    case std::filesystem::file_type::regular:
+        return TDateiart::Regulaer;
+    default:
+        return TDateiart::Andere;
+    }
 }
 
 double TagesNummer(int jahr, unsigned monat, unsigned tag) {

@@ -32,6 +32,11 @@ void SetLangesZeitformat(const std::string& muster);
 // $XDG_DATA_HOME, else $HOME/.local/share; without a trailing delimiter.
 std::string BenutzerDatenOrdner();
 
+// What a path names, links followed: nothing (also a path that cannot be examined), a regular file, or
+// something else such as a folder, a pipe or a device.
+enum class TDateiart { Fehlt, Regulaer, Andere };
+TDateiart Dateiart(const std::string& pfad);
+
 // Calendar arithmetic on day numbers (proleptic Gregorian calendar).
 double TagesNummer(int jahr, unsigned monat, unsigned tag);
 bool GueltigesDatum(int jahr, unsigned monat, unsigned tag);

@@ -3,8 +3,9 @@
 #include "csvfenster_umgebung.h"
 
 #include "store/uBenutzer.h"
-#include "toolkit/uDatumFeld.h"
+#include "store/uSystem.h"
 #include "store/uUtils.h"
+#include "toolkit/uDatumFeld.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -404,7 +405,7 @@ TEST_F(ImportFenster, ExportThenImportThroughTheWindowsGivesTheSameEntries) {
 TEST_F(ImportFenster, AFileThatCannotBeReadReachesTheErrorReportWithNothingEnabled) {
     // Opens as a regular file, but reading its start fails.
     const std::string name = "/proc/self/mem";
-    if (!std::filesystem::is_regular_file(name))
+    if (uSystem::Dateiart(name) != uSystem::TDateiart::Regulaer)
         GTEST_SKIP() << name << " is no regular file here";
     DateiWaehlen(Datei3);
     frmImport->Dateiedt->setText(QString::fromStdString(name));
