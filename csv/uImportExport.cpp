@@ -222,13 +222,8 @@ double DatumAusZelle(const std::string& zelle, char trenner) {
         tag = gruppen.Wert[s.Tag];
         monat = gruppen.Wert[s.Monat];
         jahr = gruppen.Wert[s.Jahr];
-        if (jahr < 100 && gruppen.Stellen[s.Jahr] <= 2) {
-            // Two digits name a year of the hundred that begins fifty years ago.
-            const int anfang = heuteJahr - 50;
-            jahr += anfang / 100 * 100;
-            if (jahr < anfang)
-                jahr += 100;
-        }
+        if (jahr < 100 && gruppen.Stellen[s.Jahr] <= 2)
+            jahr = uSystem::ZweistelligesJahr(jahr, heuteJahr);
     } else if (gruppen.Anzahl == 2) {
         const bool tagZuerst = s.Tag < s.Monat;
         tag = gruppen.Wert[tagZuerst ? 0 : 1];

@@ -254,6 +254,12 @@ std::string DatumAlsText(double tagesNummer) {
     return text;
 }
 
+int ZweistelligesJahr(int zweiStellen, int heuteJahr) {
+    const int anfang = heuteJahr - 50;
+    const int jahr = zweiStellen + anfang / 100 * 100;
+    return jahr < anfang ? jahr + 100 : jahr;
+}
+
 std::optional<double> TextAlsDatum(const std::string& eingabe) {
     const std::string text = OhneRandLeerzeichen(eingabe);
     if (text.empty())
@@ -296,15 +302,10 @@ std::optional<double> TextAlsDatum(const std::string& eingabe) {
         }
     }
     if (jahrStellen <= 2) {
-        // A two-digit year lies within fifty years of the current one.
         int heuteJahr = 0;
         unsigned m = 0, t = 0;
         Kalenderdatum(Heute(), heuteJahr, m, t);
-        jahr += heuteJahr / 100 * 100;
-        if (jahr > heuteJahr + 50)
-            jahr -= 100;
-        else if (jahr < heuteJahr - 49)
-            jahr += 100;
+        jahr = ZweistelligesJahr(jahr, heuteJahr);
     }
     if (!GueltigesDatum(jahr, monat, tag))
         return std::nullopt;

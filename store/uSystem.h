@@ -45,6 +45,9 @@ void Kalenderdatum(double tagesNummer, int& jahr, unsigned& monat, unsigned& tag
 // A day number in the short date format ("05.03.2012"); with the long time format appended when the
 // number has a time of day.
 std::string DatumAlsText(double tagesNummer);
+// The year that a year written with at most two digits names: the one in the hundred years that begin fifty
+// years before heuteJahr (in 2012, 61 is 2061 and 62 is 1962). Date fields and imported files read it alike.
+int ZweistelligesJahr(int zweiStellen, int heuteJahr);
 // Reads a text in the short date format (blanks around it ignored); std::nullopt when it is empty or
 // unreadable.
 std::optional<double> TextAlsDatum(const std::string& text);

@@ -54,6 +54,21 @@ TEST(store_system, DatumsformatAusMuster) {
     EXPECT_EQ(DatumsformatAusMuster("%A").Reihenfolge, "TMJ");
 }
 
+TEST(store_system, ZweistelligesJahrLiegtImJahrhundertAbFuenfzigJahrenVorHeute) {
+    struct Fall {
+        int ZweiStellen, HeuteJahr, Jahr;
+    };
+    const Fall faelle[] = {
+        {61, 2012, 2061}, {62, 2012, 1962}, {12, 2012, 2012}, {0, 2012, 2000},  {99, 2012, 1999},
+        {75, 2026, 2075}, {76, 2026, 1976}, {73, 2024, 2073}, {74, 2024, 1974}, {49, 2000, 2049},
+        {50, 2000, 1950}, {0, 2050, 2000},  {99, 2050, 2099}, {48, 2099, 2148}, {49, 2099, 2049},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.ZweiStellen) + " in " + std::to_string(fall.HeuteJahr));
+        EXPECT_EQ(ZweistelligesJahr(fall.ZweiStellen, fall.HeuteJahr), fall.Jahr);
+    }
+}
+
 TEST(store_system, DatumAlsTextUndZurueck) {
     TTestUmgebung umgebung; // German format, today 1 Jan 2024
     const double maerz = TagesNummer(2012, 3, 5);
@@ -63,6 +78,9 @@ TEST(store_system, DatumAlsTextUndZurueck) {
     EXPECT_EQ(TextAlsDatum("  5.3.2012 "), maerz);
     EXPECT_EQ(TextAlsDatum("5.3.12"), maerz); // two-digit year near today
     EXPECT_EQ(TextAlsDatum("5.3.99"), TagesNummer(1999, 3, 5));
+    // The same hundred years as an imported file: from 1974 to 2073 in 2024.
+    EXPECT_EQ(TextAlsDatum("1.1.74"), TagesNummer(1974, 1, 1));
+    EXPECT_EQ(TextAlsDatum("1.1.73"), TagesNummer(2073, 1, 1));
     EXPECT_EQ(DatumAlsText(TagesNummer(61, 1, 1)), "01.01.0061");
     EXPECT_EQ(TextAlsDatum("01.01.0061"), TagesNummer(61, 1, 1));
     for (const char* falsch : {"", "   ", "31.02.2012", "05-03-2012", "5.3", "1.2.3.4", "a.b.c", "05.13.2012",
