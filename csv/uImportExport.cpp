@@ -2,30 +2,8 @@
 
 #include "store/uSystem.h"
 
-#include <cmath>
 #include <limits>
 #include <stdexcept>
-
-std::string FeldAlsText(const TVokabel& vokabel, int feld) {
-    switch (feld) {
-    case feFach:
-        return vokabel.Fach;
-    case feKategorie:
-        return vokabel.Kategorie;
-    case feBekannt:
-        return vokabel.Bekannt;
-    case feFremd:
-        return vokabel.Fremd;
-    case feKartei:
-        return std::to_string(vokabel.Kartei);
-    case feErstellungsdatum:
-        return uSystem::DatumAlsText(std::trunc(vokabel.Erstellungsdatum));
-    case feAbfragedatum:
-        return uSystem::DatumAlsText(std::trunc(vokabel.Abfragedatum));
-    default:
-        return {};
-    }
-}
 
 TExporter::TExporter(std::string dateiname, bool mitSpaltennamen, const TFeldAuswahl& feldAktiv,
                      TVokabelListe vokabeln)
@@ -51,7 +29,8 @@ TCsvDokument TExporter::Dokument() const {
     for (const auto& vokabel : Vokabeln) {
         for (int feld = 0; feld < FeldAnzahl; ++feld)
             if (FeldAktiv[feld])
-                dokument.SetZelle(feld, zeile, FeldAlsText(*vokabel, feld));
+                // A file holds dates without their time of day.
+                dokument.SetZelle(feld, zeile, FeldAlsText(*vokabel, feld, true));
         ++zeile;
     }
     return dokument;

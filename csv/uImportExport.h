@@ -1,6 +1,6 @@
-// The exchange of entries with CSV files: the field order of the seven exchanged fields, the exporter that
-// writes entries into a file, the importer that turns the rows of a loaded document into entries for a
-// sink, and the two cell conversions the importer uses. No Qt.
+// The exchange of entries with CSV files: the exporter that writes entries into a file, the importer that
+// turns the rows of a loaded document into entries for a sink, and the two cell conversions the importer
+// uses. No Qt.
 #pragma once
 
 #include "csv/uCsvDokument.h"
@@ -11,25 +11,8 @@
 #include <cstdint>
 #include <string>
 
-// Column index of each field; export, the import's default mapping and the preview share it.
-enum TFeld : int {
-    feFach = 0,
-    feKategorie = 1,
-    feBekannt = 2,
-    feFremd = 3,
-    feKartei = 4,
-    feErstellungsdatum = 5,
-    feAbfragedatum = 6,
-};
-inline constexpr int FeldAnzahl = 7;
-inline constexpr std::array<const char*, FeldAnzahl> Feldnamen = {
-    "Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erstellungsdatum", "Abfragedatum"};
-
+// Which of the fields (TFeld, in file column order) the export writes.
 using TFeldAuswahl = std::array<bool, FeldAnzahl>;
-
-// The value of field `feld` as the export writes it: texts unchanged, the box as a decimal integer, dates
-// (their whole-day part) in the locale's short date format.
-std::string FeldAlsText(const TVokabel& vokabel, int feld);
 
 class TExporter {
 public:

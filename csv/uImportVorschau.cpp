@@ -1,8 +1,8 @@
 #include "csv/uImportVorschau.h"
 
+#include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
-#include "store/uSystem.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -12,7 +12,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <array>
 
 TVorschauDatenbank* VorschauDB = nullptr;
 TfrmImportVorschau* frmImportVorschau = nullptr;
@@ -44,21 +43,21 @@ public:
 
     int rowCount(const QModelIndex& eltern = {}) const override { return eltern.isValid() ? 0 : Anzahl; }
     int columnCount(const QModelIndex& eltern = {}) const override {
-        return eltern.isValid() ? 0 : static_cast<int>(Spaltentitel.size());
+        return eltern.isValid() ? 0 : FeldAnzahl;
     }
 
     QVariant data(const QModelIndex& index, int rolle) const override {
         if (rolle != Qt::DisplayRole || !VorschauDB || index.row() < 0 ||
             static_cast<std::size_t>(index.row()) >= VorschauDB->Vokabeln.size())
             return {};
-        return QString::fromStdString(Zelle(*VorschauDB->Vokabeln[index.row()], index.column()));
+        return QString::fromStdString(FeldAlsText(*VorschauDB->Vokabeln[index.row()], index.column()));
     }
 
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
         if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal || abschnitt < 0 ||
-            abschnitt >= static_cast<int>(Spaltentitel.size()))
+            abschnitt >= FeldAnzahl)
             return {};
-        return QString::fromUtf8(Spaltentitel[abschnitt]);
+        return QString::fromUtf8(Feldnamen[abschnitt]);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -66,29 +65,7 @@ public:
     }
 
 private:
-    static constexpr std::array<const char*, 7> Spaltentitel = {
-        "Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erstellungsdatum", "Abfragedatum"};
     int Anzahl = 0;
-
-    static std::string Zelle(const TVokabel& v, int spalte) {
-        switch (spalte) {
-        case 0:
-            return v.Fach;
-        case 1:
-            return v.Kategorie;
-        case 2:
-            return v.Bekannt;
-        case 3:
-            return v.Fremd;
-        case 4:
-            return std::to_string(v.Kartei);
-        case 5:
-            return uSystem::DatumAlsText(v.Erstellungsdatum);
-        case 6:
-            return uSystem::DatumAlsText(v.Abfragedatum);
-        }
-        return {};
-    }
 };
 
 TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {

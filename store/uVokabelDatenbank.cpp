@@ -3,6 +3,7 @@
 #include "store/uBenutzer.h"
 #include "store/uSqlite.h"
 
+#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,28 +11,27 @@ namespace {
 
 constexpr const char* KeinBenutzer = "Es ist kein Benutzer angegeben!";
 
-// The eight columns of a user's table, found once per statement.
+// The key and the seven fields of a user's table, found once per statement.
 struct TSpalten {
-    int VokNr, Fach, Kategorie, Bekannt, Fremd, Kartei, Erstellungsdatum, Abfragedatum;
-    explicit TSpalten(const uSqlite::TAnweisung& a)
-        : VokNr(a.Spalte("VokNr")), Fach(a.Spalte("Fach")), Kategorie(a.Spalte("Kategorie")),
-          Bekannt(a.Spalte("Bekannt")), Fremd(a.Spalte("Fremd")), Kartei(a.Spalte("Kartei")),
-          Erstellungsdatum(a.Spalte("Erstellungsdatum")), Abfragedatum(a.Spalte("Abfragedatum")) {}
+    int VokNr;
+    std::array<int, FeldAnzahl> Feld{};
+    explicit TSpalten(const uSqlite::TAnweisung& a) : VokNr(a.Spalte("VokNr")) {
+        for (int feld = 0; feld < FeldAnzahl; ++feld)
+            Feld[feld] = a.Spalte(Feldnamen[feld]);
+    }
 };
-
-std::string_view Gekuerzt(const std::string& text) {
-    return std::string_view(text.data(), GekuerzteLaenge(text));
-}
 
 // Binds the seven written fields as parameters 1 to 7, texts cut to the column limit.
 void FelderBinden(uSqlite::TAnweisung& anweisung, const TVokabel& vokabel) {
-    anweisung.Binden(1, Gekuerzt(vokabel.Fach));
-    anweisung.Binden(2, Gekuerzt(vokabel.Kategorie));
-    anweisung.Binden(3, Gekuerzt(vokabel.Bekannt));
-    anweisung.Binden(4, Gekuerzt(vokabel.Fremd));
-    anweisung.Binden(5, static_cast<int64_t>(vokabel.Kartei));
-    anweisung.Binden(6, vokabel.Erstellungsdatum);
-    anweisung.Binden(7, vokabel.Abfragedatum);
+    for (int feld = 0; feld < FeldAnzahl; ++feld) {
+        const TFeldWert wert = FeldWert(vokabel, feld);
+        if (const auto* text = std::get_if<std::string_view>(&wert))
+            anweisung.Binden(feld + 1, text->substr(0, GekuerzteLaenge(*text)));
+        else if (const auto* kartei = std::get_if<int32_t>(&wert))
+            anweisung.Binden(feld + 1, static_cast<int64_t>(*kartei));
+        else
+            anweisung.Binden(feld + 1, std::get<double>(wert));
+    }
 }
 
 // A template for the outer SELECT must not end in a semicolon.
@@ -44,7 +44,7 @@ std::string OhneSchluss(std::string sql) {
 
 } // namespace
 
-std::size_t GekuerzteLaenge(const std::string& text) {
+std::size_t GekuerzteLaenge(std::string_view text) {
     if (text.size() <= MaxTextBytes)
         return text.size();
     std::size_t laenge = MaxTextBytes;
@@ -103,12 +103,13 @@ TVokabelListe TVokabelDatenbank::VokabelnLesen(const std::string& vorlage) {
     TVokabelListe liste;
     liste.reserve(LetzteAnzahl);
     TEinstellungen* einstellungen = Einstellungen.get();
+    const auto& s = spalten.Feld;
     while (abfrage.Schritt())
         liste.push_back(std::make_unique<TVokabel>(
-            static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(spalten.Fach),
-            abfrage.Text(spalten.Kategorie), abfrage.Text(spalten.Bekannt), abfrage.Text(spalten.Fremd),
-            static_cast<int32_t>(abfrage.Ganzzahl(spalten.Kartei)), abfrage.Zahl(spalten.Erstellungsdatum),
-            abfrage.Zahl(spalten.Abfragedatum), einstellungen));
+            static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
+            abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
+            static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
+            abfrage.Zahl(s[feAbfragedatum]), einstellungen));
     abfrage.Zuruecksetzen();
     LetzteAnzahl = liste.size();
     if (liste.capacity() > 2 * liste.size() + 16)
@@ -138,15 +139,15 @@ TVokabelDatenbank::TSchreibAnweisungen& TVokabelDatenbank::SchreibAnweisungen() 
     if (!Schreiben || Schreiben->Benutzer != AktuellerBenutzer) {
         Schreiben.reset();
         const std::string tabelle = SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer));
-        const std::string felder[] = {"Fach",   "Kategorie",        "Bekannt",     "Fremd",
-                                      "Kartei", "Erstellungsdatum", "Abfragedatum"};
-        std::string namen, setzen;
-        for (const std::string& feld : felder) {
-            namen += (namen.empty() ? "" : ", ") + SqlBezeichner(feld);
-            setzen += (setzen.empty() ? "" : ", ") + SqlBezeichner(feld) + " = ?";
+        std::string namen, werte, setzen;
+        for (const char* feld : Feldnamen) {
+            const char* komma = namen.empty() ? "" : ", ";
+            namen += komma + SqlBezeichner(feld);
+            werte += komma + std::string("?");
+            setzen += komma + SqlBezeichner(feld) + " = ?";
         }
-        uSqlite::TAnweisung einfuegen(*Verbindung, "INSERT INTO " + tabelle + " (" + namen +
-                                                       ") VALUES (?, ?, ?, ?, ?, ?, ?)");
+        uSqlite::TAnweisung einfuegen(*Verbindung,
+                                      "INSERT INTO " + tabelle + " (" + namen + ") VALUES (" + werte + ")");
         uSqlite::TAnweisung speichern(*Verbindung, "UPDATE " + tabelle + " SET " + setzen + " WHERE " +
                                                        SqlBezeichner("VokNr") + " = ?");
         Schreiben.reset(
@@ -165,7 +166,7 @@ void TVokabelDatenbank::VokabelHinzufuegen(const TVokabel& vokabel) {
 void TVokabelDatenbank::VokabelSpeichern(const TVokabel& vokabel) {
     uSqlite::TAnweisung& speichern = SchreibAnweisungen().Speichern;
     FelderBinden(speichern, vokabel);
-    speichern.Binden(8, static_cast<int64_t>(vokabel.VokNr));
+    speichern.Binden(FeldAnzahl + 1, static_cast<int64_t>(vokabel.VokNr)); // WHERE VokNr = ?
     speichern.Ausfuehren();
     Festschreiben();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TBenutzerDatenbank;
 namespace uSqlite {
@@ -71,4 +72,4 @@ private:
 inline constexpr std::size_t MaxTextBytes = 255;
 std::string TextKuerzen(const std::string& text);
 // The length TextKuerzen keeps, without copying.
-std::size_t GekuerzteLaenge(const std::string& text);
+std::size_t GekuerzteLaenge(std::string_view text);

@@ -3,6 +3,7 @@
 #include "store/uSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -32,6 +33,37 @@ void TVokabel::SetKartei(int kartei, bool berechnen) {
 
 void TVokabel::AbfragedatumBerechnen(const TEinstellungen& einstellungen) {
     Abfragedatum = uSystem::Heute() + einstellungen.GibKarteiAbstand(Kartei);
+}
+
+TFeldWert FeldWert(const TVokabel& vokabel, int feld) {
+    switch (feld) {
+    case feFach:
+        return vokabel.Fach;
+    case feKategorie:
+        return vokabel.Kategorie;
+    case feBekannt:
+        return vokabel.Bekannt;
+    case feFremd:
+        return vokabel.Fremd;
+    case feKartei:
+        return vokabel.Kartei;
+    case feErstellungsdatum:
+        return vokabel.Erstellungsdatum;
+    case feAbfragedatum:
+        return vokabel.Abfragedatum;
+    default:
+        return std::string_view();
+    }
+}
+
+std::string FeldAlsText(const TVokabel& vokabel, int feld, bool nurTag) {
+    const TFeldWert wert = FeldWert(vokabel, feld);
+    if (const auto* text = std::get_if<std::string_view>(&wert))
+        return std::string(*text);
+    if (const auto* kartei = std::get_if<int32_t>(&wert))
+        return std::to_string(*kartei);
+    const double datum = std::get<double>(wert);
+    return uSystem::DatumAlsText(nurTag ? std::trunc(datum) : datum);
 }
 
 void VokabelListeFreigeben(TVokabelListe& liste) {

@@ -3,10 +3,13 @@
 
 #include "store/uUtils.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 class TVokabel {
@@ -32,6 +35,29 @@ public:
     void SetKartei(int kartei, bool berechnen = true);
     void AbfragedatumBerechnen(const TEinstellungen& einstellungen);
 };
+
+// The seven fields an entry exchanges with a file or the database (VokNr, the key, is the database's own).
+// Their order is the column order of an exported file; their names are the column names in the database and
+// in a file's first row.
+enum TFeld : int {
+    feFach = 0,
+    feKategorie = 1,
+    feBekannt = 2,
+    feFremd = 3,
+    feKartei = 4,
+    feErstellungsdatum = 5,
+    feAbfragedatum = 6,
+};
+inline constexpr int FeldAnzahl = 7;
+inline constexpr std::array<const char*, FeldAnzahl> Feldnamen = {
+    "Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erstellungsdatum", "Abfragedatum"};
+
+// The value of a field: a text, the box, or a date as a day number. A field outside the list is empty text.
+using TFeldWert = std::variant<std::string_view, int32_t, double>;
+TFeldWert FeldWert(const TVokabel& vokabel, int feld);
+// The field as it is shown and exported: texts unchanged, the box as a decimal integer, a date in the
+// locale's short date format, with its time of day unless nurTag.
+std::string FeldAlsText(const TVokabel& vokabel, int feld, bool nurTag = false);
 
 using TVokabelListe = std::vector<std::unique_ptr<TVokabel>>; // owns its entries
 using TVokabelVerweise = std::vector<TVokabel*>;              // only refers to entries

@@ -31,11 +31,10 @@ TfrmVerwaltung* frmVerwaltung = nullptr;
 
 namespace {
 
-const char* const Sortierspalten[] = {"Fach",   "Kategorie",    "Bekannt",         "Unbekannt",
-                                      "Kartei", "Abfragedatum", "Erstellungsdatum"};
-const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",         "Fremd",
-                                     "Kartei", "Abfragedatum", "Erstellungsdatum"};
-const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
+// The database column behind a column of the grid, a sort choice or a search choice.
+const char* Spaltenfeld(int spalte) {
+    return Feldnamen[VerwaltungsSpalten[static_cast<std::size_t>(spalte)]];
+}
 
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
     auto* label = new QLabel(QString::fromUtf8(text), eltern);
@@ -54,8 +53,8 @@ QLabel* NummerLabel(QWidget* eltern, const char* text, int y) {
 
 QComboBox* NeueSortierliste(QWidget* eltern, int index, int x, int y) {
     QComboBox* liste = FesteAuswahl(eltern);
-    for (const char* spalte : Sortierspalten)
-        liste->addItem(QString::fromUtf8(spalte));
+    for (int spalte = 0; spalte < FeldAnzahl; ++spalte)
+        liste->addItem(VerwaltungsSpaltentitel(spalte));
     liste->setCurrentIndex(index);
     liste->setGeometry(x, y, 168, 25);
     return liste;
@@ -109,8 +108,8 @@ void TfrmVerwaltung::ObenAufbauen() {
     ckbSortieren2->setGeometry(304, 34, 95, 22);
     Label4 = NeuesLabel(Panel1, "Suchen in:", 416, 10, 67, 15);
     cbbSuche = FesteAuswahl(Panel1);
-    cbbSuche->addItems({QStringLiteral("Fach"), QStringLiteral("Kategorie"), QStringLiteral("Bekannt"),
-                        QStringLiteral("Unbekannt")});
+    for (int spalte = 0; spalte < VerwaltungsTextSpalten; ++spalte)
+        cbbSuche->addItem(VerwaltungsSpaltentitel(spalte));
     cbbSuche->setCurrentIndex(2);
     cbbSuche->setGeometry(488, 5, 200, 25);
     Label5 = NeuesLabel(Panel1, "nach:", 447, 40, 36, 15);
@@ -210,14 +209,14 @@ void TfrmVerwaltung::FormShow() {
 }
 
 void TfrmVerwaltung::SortierungAendern() {
-    SortierKlausel = std::string("ORDER BY ") + Sortierfelder[cbbSortieren1->currentIndex()] +
-                     Richtung(ckbSortieren1) + ", " + Sortierfelder[cbbSortieren2->currentIndex()] +
+    SortierKlausel = std::string("ORDER BY ") + Spaltenfeld(cbbSortieren1->currentIndex()) +
+                     Richtung(ckbSortieren1) + ", " + Spaltenfeld(cbbSortieren2->currentIndex()) +
                      Richtung(ckbSortieren2);
 }
 
 void TfrmVerwaltung::SucheAendern() {
     const std::string muster = "%" + edtSuche->text().toStdString() + "%";
-    SuchKlausel = std::string("WHERE ") + Suchfelder[cbbSuche->currentIndex()] + " LIKE " + SqlText(muster);
+    SuchKlausel = std::string("WHERE ") + Spaltenfeld(cbbSuche->currentIndex()) + " LIKE " + SqlText(muster);
 }
 
 void TfrmVerwaltung::VokabelnLaden() {

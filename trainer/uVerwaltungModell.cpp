@@ -1,12 +1,13 @@
 #include "trainer/uVerwaltungModell.h"
 
-#include "store/uSystem.h"
-
 namespace {
-const char* const Spaltentitel[] = {"Fach",   "Kategorie",    "Bekannt",         "Unbekannt",
-                                    "Kartei", "Abfragedatum", "Erstellungsdatum"};
-constexpr int Spaltenzahl = 7;
+constexpr int Spaltenzahl = static_cast<int>(VerwaltungsSpalten.size());
 } // namespace
+
+QString VerwaltungsSpaltentitel(int spalte) {
+    const TFeld feld = VerwaltungsSpalten[static_cast<std::size_t>(spalte)];
+    return QString::fromUtf8(feld == feFremd ? "Unbekannt" : Feldnamen[feld]);
+}
 
 TVerwaltungModell::TVerwaltungModell(const TVokabelListe& liste, QObject* eltern)
     : QAbstractTableModel(eltern), Liste(liste) {}
@@ -40,25 +41,11 @@ QVariant TVerwaltungModell::data(const QModelIndex& index, int rolle) const {
 QVariant TVerwaltungModell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {
     if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal || abschnitt < 0 || abschnitt >= Spaltenzahl)
         return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
-    return QString::fromUtf8(Spaltentitel[abschnitt]);
+    return VerwaltungsSpaltentitel(abschnitt);
 }
 
 QString TVerwaltungModell::Zelltext(const TVokabel& vokabel, int spalte) {
-    switch (spalte) {
-    case 0:
-        return QString::fromStdString(vokabel.Fach);
-    case 1:
-        return QString::fromStdString(vokabel.Kategorie);
-    case 2:
-        return QString::fromStdString(vokabel.Bekannt);
-    case 3:
-        return QString::fromStdString(vokabel.Fremd);
-    case 4:
-        return QString::number(vokabel.Kartei);
-    case 5:
-        return QString::fromStdString(uSystem::DatumAlsText(vokabel.Abfragedatum));
-    case 6:
-        return QString::fromStdString(uSystem::DatumAlsText(vokabel.Erstellungsdatum));
-    }
-    return {};
+    if (spalte < 0 || spalte >= Spaltenzahl)
+        return {};
+    return QString::fromStdString(FeldAlsText(vokabel, VerwaltungsSpalten[static_cast<std::size_t>(spalte)]));
 }

@@ -6,6 +6,17 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
+
+// The grid's columns, the next review date before the creation date. They are also the sort choices; the
+// first four, the texts, are the search choices.
+inline constexpr std::array<TFeld, FeldAnzahl> VerwaltungsSpalten = {
+    feFach, feKategorie, feBekannt, feFremd, feKartei, feAbfragedatum, feErstellungsdatum};
+inline constexpr int VerwaltungsTextSpalten = 4;
+// The heading of a column: the field's name; only the foreign text is headed "Unbekannt", as in the edit
+// window.
+QString VerwaltungsSpaltentitel(int spalte);
+
 class TVerwaltungModell : public QAbstractTableModel {
     Q_OBJECT
 public:
