@@ -329,6 +329,28 @@ TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {
     EXPECT_EQ(Enden, 0);
 }
 
+TEST_F(LoginTest, ZuLangerNameMeldetSichGekuerztAn) {
+    // 150 two-byte characters: the registry keeps the first 127 of them (254 bytes).
+    const QString getippt = QString(150, QChar(u'ä'));
+    const QString gespeichert = QString(127, QChar(u'ä'));
+    Wahl().show();
+    Anlegen(getippt, "pw");
+    EXPECT_EQ(Liste(), QStringList{gespeichert});
+
+    // Typed in full again, the name logs in as the stored one.
+    Eingeben(getippt, "pw");
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+    Wahl().btnWeiterClick();
+    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, gespeichert.toStdString());
+
+    Wahl().show();
+    Eingeben(getippt, "pw");
+    Skript.Antworten.push_back(TAntwort::Ja);
+    Wahl().btnLoeschenClick();
+    EXPECT_TRUE(Liste().isEmpty());
+}
+
 TEST_F(LoginTest, LoeschenNurMitPasswortUndNachDerWarnung) {
     Registry().BenutzerAnlegen("Anna", LeerDigest);
     Registry().BenutzerAnlegen("Bert", PasswortDigest("pw"));

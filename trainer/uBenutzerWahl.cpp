@@ -84,7 +84,8 @@ void TfrmBenutzerWahl::FormCreate() {
 }
 
 std::string TfrmBenutzerWahl::Benutzername() const {
-    return cbbBenutzer->currentText().toStdString();
+    // The registry stores a long name cut, so the typed one is cut the same way before it is compared.
+    return TextKuerzen(cbbBenutzer->currentText().toStdString());
 }
 
 bool TfrmBenutzerWahl::PasswortStimmt() {
