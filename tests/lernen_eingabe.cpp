@@ -3,11 +3,15 @@
 
 #include "trainer/uLernHilfen.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -117,12 +121,64 @@ TEST_F(EingabeTest, DreiWoerterNurMitDerTastatur) {
 
 TEST_F(EingabeTest, FachAusDerListeFuehrtZurKategorie) {
     Hinzufuegen("Englisch", "Nomen", "Haus", "house");
-    Zeigen(*frmEingabe);
-    frmEingabe->cbbFach->setCurrentIndex(0);
-    emit frmEingabe->cbbFach->activated(0);
-    ErwarteOffen(true);
-    EXPECT_EQ(QApplication::focusWidget(), frmEingabe->cbbKategorie);
-    EXPECT_TRUE(frmEingabe->cbbKategorie->currentText().isEmpty());
+    Hinzufuegen("Latein", "Verben", "gehen", "ire");
+    // Picked in the open list with the mouse and with the keyboard.
+    const std::vector<std::pair<const char*, std::function<void(QAbstractItemView&)>>> wahlen = {
+        {"Maus",
+         [](QAbstractItemView& liste) {
+             const QPoint stelle = liste.visualRect(liste.model()->index(1, 0)).center();
+             QTest::mouseMove(liste.viewport(), stelle);
+             QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, stelle);
+         }},
+        {"Tastatur",
+         [](QAbstractItemView& liste) {
+             liste.setCurrentIndex(liste.model()->index(0, 0));
+             QTest::keyClick(&liste, Qt::Key_Down);
+             QTest::keyClick(&liste, Qt::Key_Return);
+         }},
+    };
+    for (const auto& [name, waehlen] : wahlen) {
+        SCOPED_TRACE(name);
+        Zeigen(*frmEingabe);
+        frmEingabe->cbbFach->showPopup();
+        QAbstractItemView& liste = *frmEingabe->cbbFach->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(liste.window()));
+        waehlen(liste);
+        EXPECT_FALSE(liste.isVisible());
+        EXPECT_EQ(frmEingabe->cbbFach->currentText(), QStringLiteral("Latein"));
+        ErwarteOffen(true);
+        EXPECT_EQ(QApplication::focusWidget(), frmEingabe->cbbKategorie);
+        EXPECT_TRUE(frmEingabe->cbbKategorie->currentText().isEmpty());
+        frmEingabe->hide();
+    }
+}
+
+TEST_F(EingabeTest, GetipptesFachAusDerListeBleibtGetippt) {
+    // A typed text that equals a listed subject is still typed: leaving the box by a click into the known
+    // text, or Return, does not jump to the category.
+    Hinzufuegen("Englisch", "Nomen", "Haus", "house");
+    Hinzufuegen("Latein", "Verben", "gehen", "ire");
+    for (const bool perKlick : {true, false}) {
+        SCOPED_TRACE(perKlick ? "Klick" : "Return");
+        Zeigen(*frmEingabe);
+        Tippen(QStringLiteral("Latein"));
+        QWidget* erwartet = frmEingabe->cbbFach;
+        if (perKlick) {
+            QTest::mouseClick(frmEingabe->mmoBekannt->viewport(), Qt::LeftButton);
+            erwartet = frmEingabe->mmoBekannt;
+        } else {
+            Taste(Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), erwartet);
+        EXPECT_EQ(frmEingabe->cbbFach->currentText(), QStringLiteral("Latein"));
+        EXPECT_EQ(frmEingabe->cbbKategorie->currentText(), QStringLiteral("Bitte Kategorie wählen"));
+        ErwarteOffen(true);
+        if (perKlick) {
+            Tippen(QStringLiteral("Haus"));
+            EXPECT_EQ(frmEingabe->mmoBekannt->toPlainText(), QStringLiteral("Haus"));
+        }
+        frmEingabe->hide();
+    }
 }
 
 TEST_F(EingabeTest, WasGespeichertWird) {

@@ -1,6 +1,8 @@
 // The login and the main window, offscreen against a real database in a folder of its own: creating,
-// deleting and choosing users, the password digest, the due line, logging out and in, what ends the
-// program and when the settings are written, and a start that meets a broken store.
+// deleting and choosing users, the password digest, the due line, logging out and in, one login per user
+// and data file, what ends the program and when the settings are written, and a start that meets a broken
+// store.
+#include "trainer/uAnmeldeSperre.h"
 #include "store/uBenutzer.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
@@ -9,6 +11,7 @@
 #include "trainer/uFenster.h"
 #include "csv/uImport.h"
 #include "trainer/uMain.h"
+#include "tests/store_ohneSchreibrecht.h"
 #include "tests/support/uSkript.h"
 #include "trainer/uStatistik.h"
 #include "tests/support/uTestUmgebung.h"
@@ -24,13 +27,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -329,6 +336,28 @@ TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {
     EXPECT_EQ(Enden, 0);
 }
 
+TEST_F(LoginTest, ZuLangerNameMeldetSichGekuerztAn) {
+    // 150 two-byte characters: the registry keeps the first 127 of them (254 bytes).
+    const QString getippt = QString(150, QChar(u'ä'));
+    const QString gespeichert = QString(127, QChar(u'ä'));
+    Wahl().show();
+    Anlegen(getippt, "pw");
+    EXPECT_EQ(Liste(), QStringList{gespeichert});
+
+    // Typed in full again, the name logs in as the stored one.
+    Eingeben(getippt, "pw");
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+    Wahl().btnWeiterClick();
+    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, gespeichert.toStdString());
+
+    Wahl().show();
+    Eingeben(getippt, "pw");
+    Skript.Antworten.push_back(TAntwort::Ja);
+    Wahl().btnLoeschenClick();
+    EXPECT_TRUE(Liste().isEmpty());
+}
+
 TEST_F(LoginTest, LoeschenNurMitPasswortUndNachDerWarnung) {
     Registry().BenutzerAnlegen("Anna", LeerDigest);
     Registry().BenutzerAnlegen("Bert", PasswortDigest("pw"));
@@ -419,6 +448,72 @@ TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
     EXPECT_EQ(Enden, 0);
 }
 
+TEST_F(LoginTest, BereitsAngemeldeterBenutzerBleibtDraussen) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Registry().BenutzerAnlegen("Bert", LeerDigest);
+    TAnmeldeSperre andererTrainer;
+    ASSERT_TRUE(andererTrainer.Nehmen(VokabelDB->Datenbankpfad, "Anna"));
+    Wahl().show();
+
+    // By "Weiter =>" and by Return in the password field: only the box, the login stays.
+    Eingeben("Anna", "");
+    ASSERT_TRUE(Wahl().btnWeiter->isEnabled());
+    Wahl().btnWeiterClick();
+    QTest::keyClick(Wahl().edtPasswort, Qt::Key_Return);
+    ASSERT_EQ(Skript.Meldungen.size(), 2u);
+    for (const TMeldungsAufruf& meldung : Skript.Meldungen) {
+        EXPECT_EQ(meldung.Text, "Dieser Benutzer ist bereits angemeldet.");
+        EXPECT_EQ(meldung.Titel, "Anmelden");
+        EXPECT_EQ(meldung.Symbol, TSymbol::Information);
+        EXPECT_EQ(meldung.Knoepfe, TKnoepfe::OK);
+    }
+    EXPECT_TRUE(Wahl().isVisible());
+    EXPECT_FALSE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
+    EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna");
+    EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
+    EXPECT_EQ(Enden, 0);
+
+    // Another user logs in beside the other trainer, and is then held against a third one.
+    Eingeben("Bert", "");
+    Wahl().btnWeiterClick();
+    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
+    EXPECT_EQ(Skript.Meldungen.size(), 2u);
+    TAnmeldeSperre dritterTrainer;
+    EXPECT_FALSE(dritterTrainer.Nehmen(VokabelDB->Datenbankpfad, "Bert"));
+}
+
+TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    Registry().BenutzerAnlegen("Bert", LeerDigest);
+    const std::string datenbank = VokabelDB->Datenbankpfad;
+    TAnmeldeSperre anderer;
+    BeimLoginWaehlen("Anna");
+    frmMain->show();
+    EreignisseAbarbeiten();
+    ASSERT_TRUE(Angemeldet);
+    EXPECT_FALSE(anderer.Nehmen(datenbank, "Anna"));
+
+    bool freiNachAbmelden = false;
+    Skript.BeiModal = [&](QDialog& fenster) {
+        fenster.show();
+        freiNachAbmelden = anderer.Nehmen(datenbank, "Anna");
+        anderer.Freigeben();
+        Eingeben("Bert", "");
+        Wahl().btnWeiterClick();
+        return fenster.result();
+    };
+    QTest::mouseClick(frmMain->btnAbmelden, Qt::LeftButton);
+    EreignisseAbarbeiten();
+    EXPECT_TRUE(freiNachAbmelden);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
+    EXPECT_FALSE(anderer.Nehmen(datenbank, "Bert"));
+
+    FensterFreigeben();
+    EXPECT_TRUE(anderer.Nehmen(datenbank, "Bert"));
+}
+
 TEST_F(LoginTest, LoginVerlassenEndetOhneEinstellungenZuSchreiben) {
     Registry().BenutzerAnlegen("Anna", LeerDigest);
     const std::string vorher = Einstellungsdatei();
@@ -460,6 +555,74 @@ TEST_F(LoginTest, HauptfensterSchliessenSchreibtEinstellungen) {
     EXPECT_TRUE(frmMain->close());
     EXPECT_EQ(Enden, 1);
     EXPECT_NE(Einstellungsdatei().find("2=7"), std::string::npos);
+}
+
+TEST(LoginSperre, EinHalterJeBenutzerUndDatendatei) {
+    TTestUmgebung u;
+    const std::string db = (u.DatenHeim / "vokabeln.db").string();
+    const std::string andereDb = (u.Programmordner / "vokabeln.db").string();
+    TAnmeldeSperre erster, zweiter;
+    EXPECT_TRUE(erster.Nehmen(db, "Anna"));
+    EXPECT_FALSE(zweiter.Nehmen(db, "Anna"));
+    EXPECT_TRUE(zweiter.Nehmen(db, "anna")); // names are exact
+    EXPECT_TRUE(zweiter.Nehmen(andereDb, "Anna"));
+    // Taking another lock lets go of the one held so far, so does Freigeben and the end of the holder.
+    EXPECT_TRUE(erster.Nehmen(db, "Bert"));
+    EXPECT_TRUE(zweiter.Nehmen(db, "Anna"));
+    zweiter.Freigeben();
+    {
+        TAnmeldeSperre dritter;
+        EXPECT_TRUE(dritter.Nehmen(db, "Anna"));
+        EXPECT_FALSE(erster.Nehmen(db, "Anna"));
+    }
+    EXPECT_TRUE(erster.Nehmen(db, "Anna"));
+}
+
+TEST(LoginSperre, JederNameGibtEineDateiBeiDerDatenbank) {
+    TTestUmgebung u;
+    const std::string db = (u.DatenHeim / "vokabeln.db").string();
+    for (const std::string& name : {std::string("../../etc/x"), std::string("a/b"), std::string("*?\n"),
+                                    std::string(), std::string(255, 'z'), std::string("Zoë")}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path pfad = SperrDateiPfad(db, name);
+        EXPECT_EQ(pfad.parent_path(), u.DatenHeim);
+        EXPECT_EQ(pfad.filename().string().rfind("vokabeln.db.", 0), 0u);
+        EXPECT_LE(pfad.filename().string().size(), 100u);
+        TAnmeldeSperre sperre, zweite;
+        EXPECT_TRUE(sperre.Nehmen(db, name));
+        EXPECT_TRUE(std::filesystem::is_regular_file(pfad));
+        EXPECT_FALSE(zweite.Nehmen(db, name));
+    }
+    EXPECT_NE(SperrDateiPfad(db, "Anna"), SperrDateiPfad(db, "anna"));
+}
+
+TEST(LoginSperre, SperreEinesGetoetetenTrainersHaeltNichtAuf) {
+    TTestUmgebung u;
+    const std::string db = (u.DatenHeim / "vokabeln.db").string();
+    const QString pfad = QString::fromStdString(SperrDateiPfad(db, "Anna"));
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        QLockFile sperre(pfad);
+        _exit(sperre.tryLock(0) ? 0 : 1); // ends without letting go, as a killed trainer would
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(pfad.toStdString()));
+    TAnmeldeSperre sperre;
+    EXPECT_TRUE(sperre.Nehmen(db, "Anna"));
+}
+
+TEST(LoginSperre, OrdnerOhneSchreibrechtSperrtNiemandenAus) {
+    // No lock file can be made there, and nothing can be written into that database either.
+    TTestUmgebung u;
+    const std::string db = (u.Programmordner / "vokabeln.db").string();
+    OhneSchreibrecht(u.Wurzel, [&] {
+        chmod(u.Programmordner.c_str(), 0555);
+        TAnmeldeSperre sperre;
+        return Vergleich("genommen", sperre.Nehmen(db, "Anna") ? "ja" : "nein", "ja");
+    });
 }
 
 TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {

@@ -1,6 +1,8 @@
 // The settings window: what it shows, the key filter, the two writes around the new storage folder, the
-// restart notice, cancelling, and an interval that is not a number.
+// restart notice, cancelling, an interval that is not a number, and a program folder that takes no files.
 #include "verwaltung_hilfen.h"
+
+#include "tests/store_ohneSchreibrecht.h"
 
 #include "trainer/uEinstellungen.h"
 #include "store/uIniDatei.h"
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -170,6 +173,43 @@ TEST_F(EinstellungenTest, LeeresFeldMeldetUngueltigeZahlUndLaesstDasFensterOffen
     Speichern();
     PruefeNeustartMeldung();
     EXPECT_EQ(Inhalt(ProgrammDatei()), "1:5,6,12,30,90,0");
+}
+
+TEST_F(EinstellungenTest, ProgrammverzeichnisOhneSchreibrechtWirdAbgelehnt) {
+    const std::string vorher = DateiLesen(BenutzerDatei());
+    OhneSchreibrecht(Umgebung->Wurzel, [&] {
+        chmod(Umgebung->Programmordner.c_str(), 0555);
+        Fenster->show();
+        Fenster->rbProgrammverzeichnis->setChecked(true);
+        Fenster->edtKartei2->setText(QStringLiteral("7"));
+        Speichern();
+        std::string fehler = Vergleich("Meldungen", std::to_string(Skript->Meldungen.size()), "1") +
+                             Vergleich("Fehlerberichte", std::to_string(Skript->Fehlerberichte.size()), "0");
+        if (!Skript->Meldungen.empty()) {
+            const TMeldungsAufruf& meldung = Skript->Meldungen[0];
+            fehler += Vergleich("Text", meldung.Text.toStdString(),
+                                "Das Programmverzeichnis ist nicht beschreibbar. Die Vokabeln und die "
+                                "Einstellungen bleiben im Benutzerdatenverzeichnis.") +
+                      Vergleich("Titel", meldung.Titel.toStdString(), "Speicherort") +
+                      Vergleich("Symbol", meldung.Symbol == TSymbol::Fehler ? "Fehler" : "anders", "Fehler");
+        }
+        // Nothing written, the location kept, the window still open with the per-user folder chosen.
+        fehler += Vergleich("Benutzerdatei", DateiLesen(BenutzerDatei()), vorher) +
+                  Vergleich("Programmdatei", fs::exists(ProgrammDatei()) ? "ja" : "nein", "nein") +
+                  Vergleich("SpeicherOrt", std::to_string(Einstellungen->SpeicherOrt), "0") +
+                  Vergleich("Speicherpfad", Einstellungen->Speicherpfad,
+                            Umgebung->BenutzerOrdner().string() + "/") +
+                  Vergleich("sichtbar", Fenster->isVisible() ? "ja" : "nein", "ja") +
+                  Vergleich("Benutzerdatenverzeichnis gewählt",
+                            Fenster->rbBenutzerdatenverzeichnis->isChecked() ? "ja" : "nein", "ja");
+        // Saving again keeps the per-user folder and takes the intervals.
+        Skript->Meldungen.clear();
+        Speichern();
+        return fehler + Vergleich("Benutzerdatei danach", Inhalt(BenutzerDatei()), "0:0,7,10,30,90,0") +
+               Vergleich("Neustart",
+                         Skript->Meldungen.empty() ? "" : Skript->Meldungen[0].Titel.toStdString(),
+                         "Neustart erforderlich");
+    });
 }
 
 TEST(EinstellungenZahl, GanzeZahlenImVorzeichenbehaftetenBereich) {

@@ -84,7 +84,8 @@ void TfrmBenutzerWahl::FormCreate() {
 }
 
 std::string TfrmBenutzerWahl::Benutzername() const {
-    return cbbBenutzer->currentText().toStdString();
+    // The registry stores a long name cut, so the typed one is cut the same way before it is compared.
+    return TextKuerzen(cbbBenutzer->currentText().toStdString());
 }
 
 bool TfrmBenutzerWahl::PasswortStimmt() {
@@ -179,9 +180,19 @@ void TfrmBenutzerWahl::PasswortPruefen() {
 void TfrmBenutzerWahl::btnWeiterClick() {
     if (!PasswortStimmt())
         return;
+    // Two trainers on one data file as the same user would write back each other's stale entries.
+    if (!Sperre.Nehmen(VokabelDB->Datenbankpfad, Benutzername())) {
+        Meldung(QStringLiteral("Dieser Benutzer ist bereits angemeldet."), QStringLiteral("Anmelden"),
+                TSymbol::Information, TKnoepfe::OK, this);
+        return;
+    }
     VokabelDB->SetBenutzer(Benutzername());
     BenutzerGewaehlt = true;
     accept();
+}
+
+void TfrmBenutzerWahl::Abmelden() {
+    Sperre.Freigeben();
 }
 
 void TfrmBenutzerWahl::btnNeuClick() {

@@ -2,6 +2,8 @@
 // as the MD5 digest of what was typed.
 #pragma once
 
+#include "trainer/uAnmeldeSperre.h"
+
 #include <QDialog>
 
 #include <string>
@@ -41,6 +43,8 @@ public:
     void btnBeendenClick();
     void edtPasswortChange();
     void edtPasswortKeyDown(int taste);
+    // The main window logs out: the user may now log in elsewhere.
+    void Abmelden();
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -50,6 +54,7 @@ protected:
 
 private:
     TBenutzerDatenbank* Benutzerdatenbank; // the registry of VokabelDB, which owns it
+    TAnmeldeSperre Sperre;                 // of the logged-in user, released with the window at the end
     void ControlsAnlegen();
     void FormCreate();
     std::string Benutzername() const;

@@ -7,6 +7,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <utility>
 
 TfrmEingabe* frmEingabe = nullptr;
 int EingabeZaehler = 0;
@@ -53,7 +56,16 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     TexteNichtAbschneiden(*this);
 
     connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
-    connect(cbbFach, &QComboBox::activated, this, &TfrmEingabe::cbbFachSelect);
+    // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus
+    // or gets Return; only a pick in the open list moves on to the category.
+    connect(cbbFach, &QComboBox::activated, this, [this] {
+        if (std::exchange(FachGewaehlt, false))
+            cbbFachSelect();
+    });
+    cbbFach->installEventFilter(this);
+    cbbFach->lineEdit()->installEventFilter(this);
+    cbbFach->view()->installEventFilter(this);
+    cbbFach->view()->viewport()->installEventFilter(this);
     cbbKategorie->installEventFilter(this);
     cbbKategorie->lineEdit()->installEventFilter(this);
     mmoFremd->installEventFilter(this);
@@ -67,7 +79,26 @@ void TfrmEingabe::showEvent(QShowEvent* ereignis) {
         FormShow();
 }
 
+void TfrmEingabe::FachWahlVerfolgen(QObject* ziel, QEvent* ereignis) {
+    QAbstractItemView* liste = cbbFach->view();
+    const QEvent::Type art = ereignis->type();
+    if (ziel == liste->viewport() && art == QEvent::MouseButtonRelease) {
+        FachGewaehlt = true; // the list takes the release over an entry as the pick
+    } else if (ziel == liste && (art == QEvent::ShortcutOverride || art == QEvent::KeyPress)) {
+        // The list takes Return as the pick already when it is offered as a shortcut.
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
+            FachGewaehlt = true;
+    } else if ((ziel == cbbFach || ziel == cbbFach->lineEdit()) &&
+               (art == QEvent::KeyPress || art == QEvent::Wheel ||
+                (art == QEvent::FocusOut &&
+                 static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason))) {
+        FachGewaehlt = false;
+    }
+}
+
 bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
+    FachWahlVerfolgen(ziel, ereignis);
     if (ereignis->type() == QEvent::FocusIn && (ziel == cbbKategorie || ziel == cbbKategorie->lineEdit()))
         cbbKategorieEnter();
     if (ziel == mmoFremd && ereignis->type() == QEvent::KeyPress) {

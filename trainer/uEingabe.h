@@ -41,7 +41,11 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    // Set by a pick in the open subject list; cleared by a key, the wheel or the loss of the focus in the box
+    // itself, which come before every activation that Qt reports for a typed text.
+    bool FachGewaehlt = false;
     void TexteFreigeben(bool frei);
+    void FachWahlVerfolgen(QObject* ziel, QEvent* ereignis);
 };
 
 extern TfrmEingabe* frmEingabe;

@@ -6,6 +6,7 @@
 #include "toolkit/uMeldung.h"
 #include "trainer/uMain.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,12 +14,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <charconv>
 #include <stdexcept>
 
 TfrmEinstellungen* frmEinstellungen = nullptr;
+
+namespace {
+
+// Whether a new file can be made in the folder of the running program; an installed copy usually has none.
+// The database needs that as well as the settings: SQLite puts its journal beside the file.
+bool ProgrammordnerBeschreibbar() {
+    const QString ordner = QFileInfo(QString::fromStdString(Einstellungen->Programmpfad)).absolutePath();
+    QTemporaryFile probe(ordner + QStringLiteral("/.lernquirl-probe-XXXXXX"));
+    return probe.open(); // removed again with the object
+}
+
+} // namespace
 
 int32_t GanzzahlAusText(const std::string& text) {
     const char* anfang = text.data();
@@ -126,6 +140,14 @@ bool TfrmEinstellungen::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void TfrmEinstellungen::btnOKClick() {
+    // Refused before anything is written: the first write would already fail in that folder.
+    if (SpeicherortIndex() == 0 && Einstellungen->SpeicherOrt != 1 && !ProgrammordnerBeschreibbar()) {
+        rbBenutzerdatenverzeichnis->setChecked(true);
+        Meldung(QStringLiteral("Das Programmverzeichnis ist nicht beschreibbar. Die Vokabeln und die "
+                               "Einstellungen bleiben im Benutzerdatenverzeichnis."),
+                QStringLiteral("Speicherort"), TSymbol::Fehler, TKnoepfe::OK, this);
+        return;
+    }
     // The file at the old place learns the new choice first; the intervals follow into the file at the
     // place now chosen, which the next start reads.
     Einstellungen->SpeicherOrt = SpeicherortIndex() == 0 ? 1 : 0;

@@ -209,5 +209,6 @@ void TfrmMain::btnExportClick() {
 
 void TfrmMain::btnAbmeldenClick() {
     Angemeldet = false;
+    frmBenutzerWahl->Abmelden();
     Anmelden();
 }
