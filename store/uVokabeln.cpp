@@ -67,7 +67,11 @@ void VokabelnMischen(TVokabelListe& liste) {
 }
 
 void VokabelnMischen(TVokabelVerweise& liste) {
-    std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
+    VokabelnMischen(liste, Zufallsgenerator());
+}
+
+void VokabelnMischen(TVokabelVerweise& liste, std::mt19937& zufall) {
+    std::shuffle(liste.begin(), liste.end(), zufall);
 }
 
 std::mt19937& Zufallsgenerator() {
