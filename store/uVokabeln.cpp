@@ -66,10 +66,6 @@ void VokabelnMischen(TVokabelListe& liste) {
     std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
 }
 
-void VokabelnMischen(TVokabelVerweise& liste) {
-    VokabelnMischen(liste, Zufallsgenerator());
-}
-
 void VokabelnMischen(TVokabelVerweise& liste, std::mt19937& zufall) {
     std::shuffle(liste.begin(), liste.end(), zufall);
 }
