@@ -98,8 +98,8 @@ void VokabelnMischen(TVokabelListe& liste) {
     std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
 }
 
-void VokabelnMischen(TVokabelVerweise& liste) {
-    std::shuffle(liste.begin(), liste.end(), Zufallsgenerator());
+void VokabelnMischen(TVokabelVerweise& liste, std::mt19937& zufall) {
+    std::shuffle(liste.begin(), liste.end(), zufall);
 }
 
 std::mt19937& Zufallsgenerator() {

@@ -66,7 +66,7 @@ void VokabelListeFreigeben(TVokabelListe& liste);
 TStringArray FaecherErmitteln(const TVokabelListe& liste);
 TStringArray KategorienErmitteln(const TVokabelListe& liste);
 void VokabelnMischen(TVokabelListe& liste);
-void VokabelnMischen(TVokabelVerweise& liste);
+void VokabelnMischen(TVokabelVerweise& liste, std::mt19937& zufall);
 
 // The program's one pseudo-random generator, seeded once at start.
 std::mt19937& Zufallsgenerator();

@@ -1,9 +1,9 @@
-// The review window: a whole review with repetition, the card-box rule of both modes, the answer rule, and
-// the ways out.
+// The review window: a whole review with repetition as the user sees it, Return revealing the answer, the
+// edit button, a failed read, and the ways out. The rules of the review are tested without the window.
 #include "lernen_umgebung.h"
 
-#include "trainer/uLernHilfen.h"
 #include "store/uUtils.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -113,52 +113,18 @@ TEST_F(AbfrageTest, DreiVokabelnMitWiederholung) {
     EXPECT_EQ(Gespeichert("später")->Abfragedatum, TestHeute + 1);
 }
 
-struct TUebergang {
-    bool Vokabeltest;
-    bool Richtig;
-    int Vorher;
-    int Nachher;
-    bool DatumNeu;
-};
-
-TEST_F(AbfrageTest, KarteiRegelBeiderArten) {
-    const double alt = TestHeute - 3;
-    const std::vector<TUebergang> tabelle = {
-        {false, true, 1, 2, true},  {false, true, 2, 3, true},  {false, true, 3, 4, true},
-        {false, true, 4, 5, true},  {false, true, 5, 6, true},  {false, false, 1, 1, true},
-        {false, false, 3, 1, true}, {false, false, 5, 1, true}, {true, true, 1, 2, true},
-        {true, true, 2, 2, false},  {true, true, 4, 4, false},  {true, true, 6, 6, false},
-        {true, false, 1, 1, true},  {true, false, 4, 1, true},  {true, false, 6, 1, true},
-    };
-    int nummer = 0;
-    for (const TUebergang& fall : tabelle) {
-        SCOPED_TRACE(::testing::Message() << (fall.Vokabeltest ? "test" : "review") << " "
-                                          << (fall.Richtig ? "right" : "wrong") << " box " << fall.Vorher);
-        const std::string frage = "Frage" + std::to_string(++nummer);
-        Hinzufuegen("Fach", "Kat", frage, "Antwort", fall.Vorher, alt);
-        Starten("SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(frage), fall.Vokabeltest);
-        Antworten(fall.Richtig ? QStringLiteral("Antwort") : QStringLiteral("Unsinn"));
-        if (!fall.Richtig)
-            QTest::mouseClick(frmAbfrage->btnNein, Qt::LeftButton);
-        auto gespeichert = Gespeichert(frage);
-        EXPECT_EQ(gespeichert->Kartei, fall.Nachher);
-        EXPECT_EQ(gespeichert->Abfragedatum, fall.DatumNeu ? Faellig(fall.Nachher) : alt);
-        frmAbfrage->hide();
-    }
-    EXPECT_TRUE(Skript->Fehlerberichte.empty());
-}
-
-TEST_F(AbfrageTest, AntwortOhneLeerraumDrumherum) {
+// The whole text of the answer box is compared, its lines joined by CR LF; the answer rule itself is the
+// review's.
+TEST_F(AbfrageTest, AntwortAusDemGanzenTextfeld) {
     struct TFall {
         const char* Getippt;
         const char* Gespeichert;
         bool Genau;
     };
     const std::vector<TFall> faelle = {
-        {"  Haus  \n", "Haus", true},     {"haus", "Haus", false},
-        {"\tHaus\n\n", "Haus", true},     {"Haus", " Haus", false}, // the stored answer is not trimmed
-        {"das  Haus", "das Haus", false}, {"zwei\nZeilen", "zwei\r\nZeilen", true},
-        {"Straße ", "Straße", true},
+        {"  Haus  \n", "Haus", true},
+        {"zwei\nZeilen", "zwei\r\nZeilen", true},
+        {"haus", "Haus", false},
     };
     int nummer = 0;
     for (const TFall& fall : faelle) {
@@ -211,7 +177,6 @@ TEST_F(AbfrageTest, JederStartBeginntNeu) {
     frmAbfrage->hide();
     Starten(FaelligVorlage, false);
     EXPECT_EQ(Zaehler(), QStringLiteral("Noch 0 Vokabeln."));
-    EXPECT_TRUE(frmAbfrage->WiederholListe.empty());
     EXPECT_TRUE(frmAbfrage->mmoAntwort->isEnabled());
 }
 
@@ -313,26 +278,6 @@ TEST_F(AbfrageTest, NurZurueckErneuertDieFaelligkeitsZeile) {
     frmMain = nullptr;
     VokabelDB = DB.get();
     Einstellungen = DB->Einstellungen.get();
-}
-
-TEST_F(AbfrageTest, VieleWiederholungenZaehlenRichtig) {
-    const int anzahl = 50;
-    DB->TransaktionBeginnen();
-    for (int i = 0; i < anzahl; ++i)
-        Hinzufuegen("Fach", "Kat", "F" + std::to_string(i), "A", 2);
-    DB->TransaktionBeenden();
-    Starten(FaelligVorlage, false);
-    EXPECT_EQ(Zaehler(), QStringLiteral("Noch %1 Vokabeln.").arg(anzahl - 1));
-    // Every entry wrong once: the counter keeps the waiting ones, the repeat pass holds them all.
-    for (int i = 0; i < anzahl; ++i) {
-        frmAbfrage->AntwortWerten(false);
-        frmAbfrage->WiederholListe.push_back(frmAbfrage->AktuelleVokabel());
-        frmAbfrage->NaechsteVokabel();
-    }
-    EXPECT_EQ(frmAbfrage->AbfrageListe.size(), static_cast<std::size_t>(anzahl));
-    EXPECT_EQ(frmAbfrage->AbfragePosition, 0);
-    EXPECT_EQ(Zaehler(), QStringLiteral("Noch %1 Vokabeln.").arg(anzahl - 1));
-    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Kartei = 1"), anzahl);
 }
 
 } // namespace

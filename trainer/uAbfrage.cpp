@@ -1,11 +1,11 @@
 #include "trainer/uAbfrage.h"
 
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
-#include "toolkit/uModal.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,17 +14,6 @@
 #include <QShowEvent>
 
 TfrmAbfrage* frmAbfrage = nullptr;
-
-std::string AntwortBereinigen(const std::string& antwort) {
-    auto leer = [](char zeichen) { return static_cast<unsigned char>(zeichen) <= 32; };
-    std::size_t anfang = 0;
-    std::size_t ende = antwort.size();
-    while (anfang < ende && leer(antwort[anfang]))
-        ++anfang;
-    while (ende > anfang && leer(antwort[ende - 1]))
-        --ende;
-    return antwort.substr(anfang, ende - anfang);
-}
 
 namespace {
 
@@ -44,7 +33,9 @@ void LabelSetzen(QLabel& label, const QString& text) {
 
 } // namespace
 
-TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
+TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
+    : QDialog(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
+                             [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
@@ -96,26 +87,12 @@ bool TfrmAbfrage::eventFilter(QObject* ziel, QEvent* ereignis) {
     return QDialog::eventFilter(ziel, ereignis);
 }
 
-TVokabel* TfrmAbfrage::AktuelleVokabel() const {
-    if (AbfragePosition < 0 || AbfragePosition >= static_cast<int>(AbfrageListe.size()))
-        return nullptr;
-    return AbfrageListe[static_cast<std::size_t>(AbfragePosition)];
-}
-
 void TfrmAbfrage::FormShow() {
-    WiederholListe.clear();
-    AbfrageListe.clear();
-    VokabelListeFreigeben(Abgefragt);
-    // Where reading the entries fails, the window stays open over an empty list: nothing of the previous
-    // review may still be answerable then.
-    AbfragePosition = -1;
+    // Where reading the entries fails, the window stays open over an empty review: nothing of the previous
+    // one may still be answerable then.
+    Folge.Leeren();
     FelderLeeren();
-    Abgefragt = VokabelDB->GibVokabeln(AbfrageSQL);
-    AbfrageListe.reserve(Abgefragt.size());
-    for (const auto& vokabel : Abgefragt)
-        AbfrageListe.push_back(vokabel.get());
-    VokabelnMischen(AbfrageListe);
-    AbfragePosition = -1;
+    Folge.Beginnen(VokabelDB->GibVokabeln(AbfrageSQL));
     mmoFrage->setEnabled(true);
     mmoAntwort->setEnabled(true);
     mmoRichtig->setEnabled(true);
@@ -123,13 +100,10 @@ void TfrmAbfrage::FormShow() {
 }
 
 void TfrmAbfrage::FormDestroy() {
-    AbfrageListe.clear();
-    WiederholListe.clear();
-    VokabelListeFreigeben(Abgefragt);
+    Folge.Leeren();
 }
 
 void TfrmAbfrage::FelderLeeren() {
-    Aufgedeckt = false;
     btnBearbeiten->hide();
     btnJa->setEnabled(false);
     btnNein->setEnabled(false);
@@ -141,35 +115,23 @@ void TfrmAbfrage::FelderLeeren() {
 }
 
 void TfrmAbfrage::NaechsteVokabel() {
-    for (;;) {
-        ++AbfragePosition;
-        FelderLeeren();
+    TVokabel* vokabel = Folge.Naechste();
+    FelderLeeren();
+    if (Folge.Fertig())
+        LabelSetzen(*lblZaehler, QStringLiteral("Keine Vokabeln mehr!"));
+    else
+        LabelSetzen(*lblZaehler, QStringLiteral("Noch %1 Vokabeln.").arg(Folge.Rest()));
 
-        const long long rest = static_cast<long long>(AbfrageListe.size()) - AbfragePosition - 1 +
-                               static_cast<long long>(WiederholListe.size());
-        if (rest < 0)
-            LabelSetzen(*lblZaehler, QStringLiteral("Keine Vokabeln mehr!"));
-        else
-            LabelSetzen(*lblZaehler, QStringLiteral("Noch %1 Vokabeln.").arg(rest));
-
-        if (TVokabel* vokabel = AktuelleVokabel()) {
-            MemoSetzen(*mmoFrage, vokabel->Bekannt);
-            mmoAntwort->setFocus();
-            LabelSetzen(*lblFach, QString::fromStdString(vokabel->Fach));
-            return;
-        }
-        if (WiederholListe.empty()) {
-            mmoRichtig->setEnabled(false);
-            mmoFrage->setEnabled(false);
-            mmoAntwort->setEnabled(false);
-            btnZuruck->setFocus();
-            return;
-        }
-        AbfragePosition = -1;
-        AbfrageListe = std::move(WiederholListe);
-        WiederholListe.clear();
-        VokabelnMischen(AbfrageListe);
+    if (vokabel) {
+        MemoSetzen(*mmoFrage, vokabel->Bekannt);
+        mmoAntwort->setFocus();
+        LabelSetzen(*lblFach, QString::fromStdString(vokabel->Fach));
+        return;
     }
+    mmoRichtig->setEnabled(false);
+    mmoFrage->setEnabled(false);
+    mmoAntwort->setEnabled(false);
+    btnZuruck->setFocus();
 }
 
 bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
@@ -177,21 +139,16 @@ bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
     // key of input methods there, has no key here.
     if (taste != Qt::Key_Return && taste != Qt::Key_Enter)
         return false;
-    TVokabel* vokabel = AktuelleVokabel();
-    // Revealed once per entry: a second reveal would judge the same answer twice.
-    if (!vokabel || Aufgedeckt)
+    if (!Folge.Aufdecken())
         return false;
-    Aufgedeckt = true;
-    MemoSetzen(*mmoRichtig, vokabel->Fremd);
+    MemoSetzen(*mmoRichtig, Folge.Aktuelle()->Fremd);
     AntwortPruefen();
     return true;
 }
 
 void TfrmAbfrage::AntwortPruefen() {
-    TVokabel* vokabel = AktuelleVokabel();
     btnBearbeiten->show();
-    if (AntwortBereinigen(MemoText(*mmoAntwort)) == vokabel->Fremd) {
-        AntwortWerten(true);
+    if (Folge.AntwortPruefen(MemoText(*mmoAntwort))) {
         btnWeiter->setEnabled(true);
         btnWeiter->setFocus();
     } else {
@@ -201,31 +158,20 @@ void TfrmAbfrage::AntwortPruefen() {
     }
 }
 
-void TfrmAbfrage::AntwortWerten(bool richtig) {
-    TVokabel* vokabel = AktuelleVokabel();
-    const int kartei = vokabel->Kartei;
-    if (!richtig)
-        vokabel->SetKartei(1);
-    else if (kartei == 1 || !IstVokabeltest)
-        vokabel->SetKartei(kartei + 1);
-    VokabelDB->VokabelSpeichern(*vokabel);
+void TfrmAbfrage::Urteilen(bool richtig) {
+    Folge.Werten(richtig);
+    btnJa->setEnabled(false);
+    btnNein->setEnabled(false);
+    btnWeiter->setEnabled(true);
+    btnWeiter->setFocus();
 }
 
 void TfrmAbfrage::btnJaClick() {
-    AntwortWerten(true);
-    btnJa->setEnabled(false);
-    btnNein->setEnabled(false);
-    btnWeiter->setEnabled(true);
-    btnWeiter->setFocus();
+    Urteilen(true);
 }
 
 void TfrmAbfrage::btnNeinClick() {
-    AntwortWerten(false);
-    WiederholListe.push_back(AktuelleVokabel());
-    btnJa->setEnabled(false);
-    btnNein->setEnabled(false);
-    btnWeiter->setEnabled(true);
-    btnWeiter->setFocus();
+    Urteilen(false);
 }
 
 void TfrmAbfrage::btnWeiterClick() {

@@ -1,19 +1,14 @@
-// The review window: asks the entries that AbfrageSQL selects in random order, judges the answers by the
-// card-box rule of the mode in IstVokabeltest, stores every judgement at once and asks the wrong ones again.
+// The review window: shows the review of the entries that AbfrageSQL selects, in the mode of IstVokabeltest;
+// the order, the repeat pass and the judgement are TAbfrageFolge's.
 #pragma once
 
-#include "store/uVokabeln.h"
+#include "store/uAbfrageFolge.h"
 
 #include <QDialog>
-
-#include <string>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-
-// The typed answer without the characters of code 32 or less around it.
-std::string AntwortBereinigen(const std::string& antwort);
 
 class TfrmAbfrage : public QDialog {
     Q_OBJECT
@@ -37,10 +32,6 @@ public:
     QPushButton* btnWeiter;
     QPushButton* btnZuruck;
 
-    TVokabelVerweise AbfrageListe;
-    int AbfragePosition = -1;
-    TVokabelVerweise WiederholListe;
-
     void FormShow();
     void FormDestroy();
     // True when the key reveals the answer.
@@ -53,20 +44,19 @@ public:
 
     void NaechsteVokabel();
     void AntwortPruefen();
-    void AntwortWerten(bool richtig);
 
-    TVokabel* AktuelleVokabel() const;
+    TVokabel* AktuelleVokabel() const { return Folge.Aktuelle(); }
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
-    // No entry shown, nothing revealed, nothing to judge.
+    TAbfrageFolge Folge; // owns the entries of the review shown
+    // The controls of no entry: empty boxes, nothing to judge.
     void FelderLeeren();
-
-    TVokabelListe Abgefragt; // owns every entry of the current review
-    bool Aufgedeckt = false;
+    // The user's judgement; where storing it fails, both judging buttons stay.
+    void Urteilen(bool richtig);
 };
 
 extern TfrmAbfrage* frmAbfrage;

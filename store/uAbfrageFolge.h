@@ -1,0 +1,56 @@
+// The rules of a review without its window: the entries in random order, the repeat pass of the wrong ones,
+// the counter, the answer comparison, the card-box rule of review and vocabulary-test mode, and the
+// judgement written at once.
+#pragma once
+
+#include "store/uVokabeln.h"
+
+#include <functional>
+#include <random>
+#include <string>
+
+// The typed answer without the characters of code 32 or less around it.
+std::string AntwortBereinigen(const std::string& antwort);
+
+class TAbfrageFolge {
+public:
+    using TSchreiber = std::function<void(const TVokabel&)>;
+
+    // The mode is read at each judgement; the writer stores every judged entry.
+    TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TSchreiber schreiber);
+
+    // Releases the entries of the previous review: nothing is shown, nothing waits.
+    void Leeren();
+    // A new review over the entries, which it owns from now on, in a random order. No entry is shown
+    // before the first Naechste.
+    void Beginnen(TVokabelListe vokabeln);
+
+    // Moves on to the next entry; where the pass is over, the wrong ones form a new pass in a new random
+    // order. Empty when the review is finished.
+    TVokabel* Naechste();
+    TVokabel* Aktuelle() const;
+    // Entries still to come after the one shown, those waiting for the repeat pass included; -1 once the
+    // review is finished.
+    long long Rest() const;
+    bool Fertig() const { return Rest() < 0; }
+
+    // True the first time for the entry shown: a second reveal would judge the same answer twice.
+    bool Aufdecken();
+    // True when the typed answer, trimmed, equals the expected one byte for byte; the entry is then judged
+    // right at once and the user is not asked.
+    bool AntwortPruefen(const std::string& getippt);
+    // Wrong: box 1, and the entry waits for the repeat pass. Right: one box up, in a vocabulary test only
+    // from box 1. The entry is written in every case; a write that fails leaves it out of the repeat pass.
+    void Werten(bool richtig);
+
+private:
+    std::mt19937& Zufall;
+    const bool& IstVokabeltest;
+    TSchreiber Schreiber;
+
+    TVokabelListe Abgefragt;         // owns every entry of the review
+    TVokabelVerweise AbfrageListe;   // the pass, in the order asked
+    int AbfragePosition = -1;        // the entry shown; -1 before the first of a pass
+    TVokabelVerweise WiederholListe; // judged wrong in this pass, in the order of judgement
+    bool Aufgedeckt = false;
+};

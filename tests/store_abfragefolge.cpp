@@ -1,0 +1,304 @@
+// The review without its window: order and repeat passes, the counter, the answer comparison and the
+// card-box rule of both modes, with a seeded generator and a writer that records what it is given.
+#include "store/uAbfrageFolge.h"
+#include "store/uUtils.h"
+#include "tests/support/uTestUmgebung.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TGeschrieben {
+    std::string Bekannt;
+    int Kartei;
+    double Abfragedatum;
+};
+
+class AbfrageFolgeTest : public ::testing::Test {
+protected:
+    TTestUmgebung Umgebung; // pins today
+    TEinstellungen Einstellungen{"/x/Lernquirl"};
+    std::mt19937 Zufall{7};
+    bool Vokabeltest = false;
+    std::vector<TGeschrieben> Geschrieben;
+    bool SchreibenScheitert = false;
+    TAbfrageFolge Folge{Zufall, Vokabeltest, [this](const TVokabel& vokabel) {
+                            if (SchreibenScheitert)
+                                throw std::runtime_error("disk I/O error");
+                            Geschrieben.push_back({vokabel.Bekannt, vokabel.Kartei, vokabel.Abfragedatum});
+                        }};
+
+    AbfrageFolgeTest() { Einstellungen.KarteiAbstaende = {1, 3, 10, 30, 90, 200}; }
+
+    static constexpr double Alt = TestHeute - 3;
+
+    std::unique_ptr<TVokabel> Neu(const std::string& bekannt, int kartei,
+                                  const std::string& fremd = "Antwort") {
+        return std::make_unique<TVokabel>(0, "Fach", "Kat", bekannt, fremd, kartei, Alt, Alt, &Einstellungen);
+    }
+
+    // A review over entries F0, F1, ... of one box with the answers A0, A1, ...; returned in the order
+    // handed to the review, none of them shown yet.
+    TVokabelVerweise Beginnen(int anzahl, int kartei) {
+        TVokabelListe liste;
+        TVokabelVerweise verweise;
+        for (int i = 0; i < anzahl; ++i) {
+            liste.push_back(Neu("F" + std::to_string(i), kartei, "A" + std::to_string(i)));
+            verweise.push_back(liste.back().get());
+        }
+        Folge.Beginnen(std::move(liste));
+        return verweise;
+    }
+
+    // A review over one entry, which is shown.
+    TVokabel* EineBeginnen(int kartei, const std::string& fremd = "Antwort") {
+        TVokabelListe liste;
+        liste.push_back(Neu("Frage", kartei, fremd));
+        Folge.Beginnen(std::move(liste));
+        return Folge.Naechste();
+    }
+
+    double Faellig(int kartei) const { return TestHeute + Einstellungen.GibKarteiAbstand(kartei); }
+};
+
+struct TUebergang {
+    bool Vokabeltest;
+    bool Richtig;
+    int Vorher;
+    int Nachher; // 0: refused, nothing written
+};
+
+TEST_F(AbfrageFolgeTest, KarteiRegelBeiderArtenInJederKartei) {
+    const std::vector<TUebergang> tabelle = {
+        {false, true, 1, 2},  {false, true, 2, 3},  {false, true, 3, 4},  {false, true, 4, 5},
+        {false, true, 5, 6},  {false, true, 6, 0},  {false, false, 1, 1}, {false, false, 2, 1},
+        {false, false, 3, 1}, {false, false, 4, 1}, {false, false, 5, 1}, {false, false, 6, 1},
+        {true, true, 1, 2},   {true, true, 2, 2},   {true, true, 3, 3},   {true, true, 4, 4},
+        {true, true, 5, 5},   {true, true, 6, 6},   {true, false, 1, 1},  {true, false, 2, 1},
+        {true, false, 3, 1},  {true, false, 4, 1},  {true, false, 5, 1},  {true, false, 6, 1},
+    };
+    for (const TUebergang& fall : tabelle) {
+        SCOPED_TRACE(::testing::Message() << (fall.Vokabeltest ? "test" : "review") << " "
+                                          << (fall.Richtig ? "right" : "wrong") << " box " << fall.Vorher);
+        Geschrieben.clear();
+        Vokabeltest = fall.Vokabeltest;
+        TVokabel* vokabel = EineBeginnen(fall.Vorher);
+        ASSERT_NE(vokabel, nullptr);
+        if (fall.Nachher == 0) {
+            // Only an entry moved to box 6 in the edit window gets here in review mode.
+            try {
+                Folge.Werten(fall.Richtig);
+                ADD_FAILURE() << "accepted";
+            } catch (const std::runtime_error& fehler) {
+                EXPECT_STREQ(fehler.what(), "Falscher Wertebereich");
+            }
+            EXPECT_EQ(vokabel->Kartei, fall.Vorher);
+            EXPECT_EQ(vokabel->Abfragedatum, Alt);
+            EXPECT_TRUE(Geschrieben.empty());
+            continue;
+        }
+        Folge.Werten(fall.Richtig);
+        // Written also where nothing changed.
+        ASSERT_EQ(Geschrieben.size(), 1u);
+        EXPECT_EQ(Geschrieben[0].Kartei, fall.Nachher);
+        const bool bewegt = !fall.Richtig || fall.Nachher != fall.Vorher;
+        EXPECT_EQ(Geschrieben[0].Abfragedatum, bewegt ? Faellig(fall.Nachher) : Alt);
+        // A wrong entry waits for the repeat pass, a right one is done.
+        EXPECT_EQ(Folge.Rest(), fall.Richtig ? 0 : 1);
+        EXPECT_EQ(Folge.Naechste(), fall.Richtig ? nullptr : vokabel);
+    }
+}
+
+enum class TUrteil { Genau, Ja, Nein };
+
+struct TSchritt {
+    TUrteil Urteil;
+    long long Zaehler; // while the entry is shown
+    int KarteiAbfrage; // after the judgement, review mode
+    int KarteiTest;    // after the judgement, vocabulary test
+};
+
+// Five entries of box 4; three wrong in the first pass, one of them wrong again in the second.
+const std::vector<std::vector<TSchritt>> Durchgaenge = {
+    {{TUrteil::Genau, 4, 5, 4},
+     {TUrteil::Nein, 3, 1, 1},
+     {TUrteil::Ja, 3, 5, 4},
+     {TUrteil::Nein, 2, 1, 1},
+     {TUrteil::Nein, 2, 1, 1}},
+    {{TUrteil::Nein, 2, 1, 1}, {TUrteil::Genau, 2, 2, 2}, {TUrteil::Ja, 1, 2, 2}},
+    {{TUrteil::Genau, 0, 2, 2}},
+};
+
+TEST_F(AbfrageFolgeTest, DurchgaengeMitWiederholungUndZaehler) {
+    for (bool vokabeltest : {false, true}) {
+        SCOPED_TRACE(vokabeltest ? "test" : "review");
+        Vokabeltest = vokabeltest;
+        Geschrieben.clear();
+        Zufall.seed(7);
+        std::mt19937 erwartet(7);
+
+        // The first pass is shuffled once at the start, every repeat pass once as it begins, the wrong
+        // ones in the order of their judgement, with the same generator.
+        TVokabelVerweise durchgang = Beginnen(5, 4);
+        std::shuffle(durchgang.begin(), durchgang.end(), erwartet);
+
+        for (std::size_t nummer = 0; nummer < Durchgaenge.size(); ++nummer) {
+            TVokabelVerweise falsch;
+            for (std::size_t i = 0; i < Durchgaenge[nummer].size(); ++i) {
+                const TSchritt& schritt = Durchgaenge[nummer][i];
+                SCOPED_TRACE(::testing::Message() << "pass " << nummer + 1 << " entry " << i + 1);
+                TVokabel* vokabel = Folge.Naechste();
+                ASSERT_EQ(vokabel, durchgang[i]);
+                EXPECT_EQ(Folge.Aktuelle(), vokabel);
+                EXPECT_EQ(Folge.Rest(), schritt.Zaehler);
+                EXPECT_FALSE(Folge.Fertig());
+                EXPECT_TRUE(Folge.Aufdecken());
+                EXPECT_FALSE(Folge.Aufdecken());
+
+                const std::size_t vorher = Geschrieben.size();
+                if (schritt.Urteil == TUrteil::Genau) {
+                    EXPECT_TRUE(Folge.AntwortPruefen(" " + vokabel->Fremd + "\r\n"));
+                } else {
+                    EXPECT_FALSE(Folge.AntwortPruefen("falsch"));
+                    EXPECT_EQ(Geschrieben.size(), vorher);
+                    Folge.Werten(schritt.Urteil == TUrteil::Ja);
+                }
+                if (schritt.Urteil == TUrteil::Nein)
+                    falsch.push_back(vokabel);
+                const int kartei = vokabeltest ? schritt.KarteiTest : schritt.KarteiAbfrage;
+                EXPECT_EQ(vokabel->Kartei, kartei);
+                ASSERT_EQ(Geschrieben.size(), vorher + 1);
+                EXPECT_EQ(Geschrieben.back().Bekannt, vokabel->Bekannt);
+                EXPECT_EQ(Geschrieben.back().Kartei, kartei);
+            }
+            durchgang = falsch;
+            std::shuffle(durchgang.begin(), durchgang.end(), erwartet);
+        }
+        EXPECT_EQ(Folge.Naechste(), nullptr);
+        EXPECT_EQ(Folge.Aktuelle(), nullptr);
+        EXPECT_TRUE(Folge.Fertig());
+        EXPECT_EQ(Folge.Rest(), -1);
+        EXPECT_FALSE(Folge.Aufdecken());
+        // Nothing else drew from the generator.
+        EXPECT_EQ(Zufall, erwartet);
+    }
+}
+
+TEST_F(AbfrageFolgeTest, VieleFalscheBildenEinenWiederholDurchgang) {
+    const int anzahl = 50;
+    Beginnen(anzahl, 2);
+    std::set<TVokabel*> falsch;
+    for (int i = 0; i < anzahl; ++i) {
+        TVokabel* vokabel = Folge.Naechste();
+        ASSERT_NE(vokabel, nullptr);
+        // The entries still to come of this pass and those already waiting.
+        EXPECT_EQ(Folge.Rest(), anzahl - 1);
+        Folge.Werten(false);
+        falsch.insert(vokabel);
+    }
+    std::set<TVokabel*> wiederholt;
+    for (int i = 0; i < anzahl; ++i) {
+        TVokabel* vokabel = Folge.Naechste();
+        ASSERT_NE(vokabel, nullptr);
+        EXPECT_EQ(Folge.Rest(), anzahl - 1 - i);
+        Folge.Werten(true);
+        wiederholt.insert(vokabel);
+    }
+    EXPECT_EQ(wiederholt, falsch);
+    EXPECT_EQ(falsch.size(), static_cast<std::size_t>(anzahl));
+    EXPECT_EQ(Folge.Naechste(), nullptr);
+    EXPECT_EQ(Geschrieben.size(), static_cast<std::size_t>(2 * anzahl));
+}
+
+TEST_F(AbfrageFolgeTest, AntwortOhneSteuerzeichenUndLeerraumDrumherum) {
+    struct TFall {
+        const char* Getippt;
+        const char* Erwartet;
+        bool Genau;
+    };
+    const std::vector<TFall> faelle = {
+        {"  Haus  \r\n", "Haus", true},
+        {"\tHaus\r\n\r\n", "Haus", true},
+        {"\x01Haus\x1f", "Haus", true},   // every code up to 32 counts as blank
+        {"Straße ", "Straße", true},      // bytes above 127 are text, not blanks
+        {"\xc2\xa0Haus", "Haus", false},  // neither is the non-breaking blank
+        {"haus", "Haus", false},          // case counts
+        {"Haus", " Haus", false},         // the stored answer is not trimmed
+        {"das  Haus", "das Haus", false}, // inner blanks count
+        {"zwei\r\nZeilen", "zwei\r\nZeilen", true},
+        {"zwei\nZeilen", "zwei\r\nZeilen", false},
+        {" \r\n", "", true},
+        {"", "", true},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Getippt);
+        Geschrieben.clear();
+        TVokabel* vokabel = EineBeginnen(2, fall.Erwartet);
+        EXPECT_EQ(Folge.AntwortPruefen(fall.Getippt), fall.Genau);
+        // An exact answer is judged right at once; any other waits for the user.
+        EXPECT_EQ(Geschrieben.size(), fall.Genau ? 1u : 0u);
+        EXPECT_EQ(vokabel->Kartei, fall.Genau ? 3 : 2);
+    }
+    EXPECT_EQ(AntwortBereinigen(" \t a b \n"), "a b");
+    EXPECT_EQ(AntwortBereinigen("   "), "");
+}
+
+TEST_F(AbfrageFolgeTest, ArtGiltImAugenblickDesUrteils) {
+    Beginnen(2, 3);
+    Folge.Naechste();
+    Folge.Werten(true);
+    Vokabeltest = true;
+    Folge.Naechste();
+    Folge.Werten(true);
+    ASSERT_EQ(Geschrieben.size(), 2u);
+    EXPECT_EQ(Geschrieben[0].Kartei, 4);
+    EXPECT_EQ(Geschrieben[1].Kartei, 3);
+}
+
+TEST_F(AbfrageFolgeTest, GescheitertesSchreibenLaesstDieVokabelAusDerWiederholung) {
+    TVokabel* vokabel = EineBeginnen(4);
+    SchreibenScheitert = true;
+    EXPECT_THROW(Folge.Werten(false), std::runtime_error);
+    // The changed box stays in memory only, and nothing waits for repetition.
+    EXPECT_EQ(vokabel->Kartei, 1);
+    EXPECT_EQ(Folge.Rest(), 0);
+    EXPECT_THROW(Folge.AntwortPruefen("Antwort"), std::runtime_error);
+    EXPECT_EQ(vokabel->Kartei, 2);
+    SchreibenScheitert = false;
+    Folge.Werten(false);
+    EXPECT_EQ(Folge.Rest(), 1);
+}
+
+TEST_F(AbfrageFolgeTest, BeginnenUndLeerenVergessenDenVorigenDurchgang) {
+    Beginnen(2, 2);
+    Folge.Naechste();
+    Folge.Aufdecken();
+    Folge.Werten(false);
+
+    TVokabel* neu = EineBeginnen(2);
+    EXPECT_EQ(neu->Bekannt, "Frage");
+    EXPECT_EQ(Folge.Rest(), 0); // nothing of the previous review waits
+    EXPECT_TRUE(Folge.Aufdecken());
+    EXPECT_EQ(Folge.Naechste(), nullptr);
+
+    EineBeginnen(2);
+    Folge.Aufdecken();
+    Folge.Leeren();
+    EXPECT_EQ(Folge.Aktuelle(), nullptr);
+    EXPECT_FALSE(Folge.Aufdecken());
+    Geschrieben.clear();
+    Folge.Werten(true);
+    EXPECT_TRUE(Geschrieben.empty());
+
+    // An empty review is finished with its first step.
+    Folge.Beginnen({});
+    EXPECT_EQ(Folge.Naechste(), nullptr);
+    EXPECT_TRUE(Folge.Fertig());
+    EXPECT_EQ(Folge.Rest(), -1);
+}
+
+} // namespace
