@@ -51,7 +51,6 @@ public:
     void Binden(int index, std::string_view text);
     void Binden(int index, int64_t zahl);
     void Binden(int index, double zahl);
-    void BindenNull(int index);
 
     // True for a row, false when the statement is done; raises SQLite's error (and resets) otherwise.
     bool Schritt();
@@ -60,7 +59,6 @@ public:
     // Ready to run again; the bound values are cleared.
     void Zuruecksetzen();
 
-    int SpaltenAnzahl() const;
     // The index of the column, letter case ignored; raises "Feld nicht gefunden" when there is none.
     int Spalte(const std::string& name) const;
     bool IstNull(int spalte) const;
