@@ -64,12 +64,12 @@ struct TVokabelDatenbank::TSchreibAnweisungen {
     uSqlite::TAnweisung Speichern;
 };
 
-TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen)
+TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen, int wartezeitMs)
     : Einstellungen(std::move(einstellungen)) {
     if (!Einstellungen)
         throw std::invalid_argument("TVokabelDatenbank ohne Einstellungen");
     Datenbankpfad = Einstellungen->Speicherpfad + "vokabeln.db";
-    Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad);
+    Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, wartezeitMs);
     Registry = std::make_unique<TBenutzerDatenbank>(*Verbindung);
 }
 

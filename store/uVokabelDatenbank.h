@@ -2,6 +2,7 @@
 // templates, turns rows into entries, adds entries and writes them back.
 #pragma once
 
+#include "store/uSqlite.h"
 #include "store/uVokabeln.h"
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <string>
 
 class TBenutzerDatenbank;
-namespace uSqlite {
-class TVerbindung;
-}
 
 // The sink through which the importer feeds the database or the preview. Never owns what it is given.
 class IVokabelHinzufuegen {
@@ -26,7 +24,9 @@ inline constexpr const char* FaelligVorlage =
 class TVokabelDatenbank : public IVokabelHinzufuegen {
 public:
     // Opens or creates Speicherpfad + "vokabeln.db" and the table Benutzer; owns the settings from now on.
-    explicit TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen);
+    // A statement that meets the other program's lock waits up to wartezeitMs for it before it fails.
+    explicit TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen,
+                               int wartezeitMs = uSqlite::StandardWartezeitMs);
     ~TVokabelDatenbank() override;
     TVokabelDatenbank(const TVokabelDatenbank&) = delete;
     TVokabelDatenbank& operator=(const TVokabelDatenbank&) = delete;

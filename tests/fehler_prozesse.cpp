@@ -189,6 +189,9 @@ TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeiche
 
 TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
     Fuellen(2);
+    // The lock below is never released in time: a short wait is enough to see the commit fail.
+    DB = Umgebung->NeueDatenbank(50);
+    DB->SetBenutzer("Anna");
     // Another program keeps reading for longer than the busy timeout, so the import's commit must fail.
     sqlite3* leser = nullptr;
     ASSERT_EQ(sqlite3_open((Umgebung->BenutzerOrdner() / "vokabeln.db").c_str(), &leser), SQLITE_OK);
