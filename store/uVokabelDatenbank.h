@@ -44,14 +44,10 @@ public:
     void VokabelSpeichern(const TVokabel& vokabel);
     TBenutzerDatenbank& Benutzerdatenbank();
 
-    // Groups many writes into one transaction: between the two calls the writes are not committed one by
-    // one; TransaktionBeenden commits what was written (also after an error).
-    void TransaktionBeginnen();
-    void TransaktionBeenden();
-
     std::string BenutzerEinsetzen(const std::string& vorlage) const;
 
 private:
+    friend class TSchreibGruppe;
     struct TSchreibAnweisungen;
 
     std::unique_ptr<uSqlite::TVerbindung> Verbindung;
@@ -59,10 +55,28 @@ private:
     // The prepared INSERT and UPDATE of the current user's table, made anew when the user changes.
     std::unique_ptr<TSchreibAnweisungen> Schreiben;
     std::size_t LetzteAnzahl = 0; // size of the last result, to reserve the next list
-    bool InSammelTransaktion = false;
-    void Festschreiben();
+    bool InSchreibGruppe = false;
     TSchreibAnweisungen& SchreibAnweisungen();
     TVokabelListe VokabelnLesen(const std::string& vorlage);
+};
+
+// Groups the writes made while it lives into one transaction, so that they reach the file together. An error
+// that leaves the group does not take back what was written before it: the destructor commits that. Only a
+// commit that fails takes the whole group back, so that nothing stays pending and a second try does not
+// store it twice. A group opened while another is open joins the outer one.
+class TSchreibGruppe {
+public:
+    explicit TSchreibGruppe(TVokabelDatenbank& datenbank);
+    // Commits what was written unless Abschliessen did; a failing commit is taken back and only logged.
+    ~TSchreibGruppe();
+    TSchreibGruppe(const TSchreibGruppe&) = delete;
+    TSchreibGruppe& operator=(const TSchreibGruppe&) = delete;
+
+    // The end of a group that went through: commits; a failing commit is taken back and its error raised.
+    void Abschliessen();
+
+private:
+    TVokabelDatenbank* Datenbank; // null once closed, and for a group that joined an outer one
 };
 
 // Texts longer than this are stored cut (at the last whole UTF-8 character within it).

@@ -317,10 +317,10 @@ TEST_F(AbfrageTest, NurZurueckErneuertDieFaelligkeitsZeile) {
 
 TEST_F(AbfrageTest, VieleWiederholungenZaehlenRichtig) {
     const int anzahl = 50;
-    DB->TransaktionBeginnen();
+    TSchreibGruppe gruppe(*DB);
     for (int i = 0; i < anzahl; ++i)
         Hinzufuegen("Fach", "Kat", "F" + std::to_string(i), "A", 2);
-    DB->TransaktionBeenden();
+    gruppe.Abschliessen();
     Starten(FaelligVorlage, false);
     EXPECT_EQ(Zaehler(), QStringLiteral("Noch %1 Vokabeln.").arg(anzahl - 1));
     // Every entry wrong once: the counter keeps the waiting ones, the repeat pass holds them all.
