@@ -42,7 +42,7 @@ void Vorbereiten(const std::string& programmpfad, double heute) {
         const std::string name = BenutzerName(b);
         db.Benutzerdatenbank().BenutzerAnlegen(name, "d41d8cd98f00b204e9800998ecf8427e");
         db.SetBenutzer(name);
-        db.TransaktionBeginnen();
+        TSchreibGruppe gruppe(db);
         for (int i = 0; i < EintraegeJeBenutzer; ++i) {
             int kartei = 1 + i % 5;
             double abfragedatum = heute - i % 10;
@@ -54,7 +54,7 @@ void Vorbereiten(const std::string& programmpfad, double heute) {
                                            "bekannt " + std::to_string(i), "fremd " + std::to_string(i),
                                            kartei, heute - 100, abfragedatum, db.Einstellungen.get()));
         }
-        db.TransaktionBeenden();
+        gruppe.Abschliessen();
     }
 }
 

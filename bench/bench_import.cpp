@@ -154,9 +154,9 @@ int main() {
             dokument.Laden(csvPfad);
             const double gelesen = Millisekunden(anfang);
             TImporter importer(einstellung, db, dokument);
-            db.TransaktionBeginnen();
+            TSchreibGruppe gruppe(db);
             importer.Importieren();
-            db.TransaktionBeenden();
+            gruppe.Abschliessen();
             if (const double ms = Millisekunden(anfang); ms < import) {
                 import = ms;
                 laden = gelesen;

@@ -114,7 +114,7 @@ std::string FremdText(std::mt19937& zufall) {
 void SammlungAnlegen(TVokabelDatenbank& db) {
     std::mt19937 zufall(4711);
     const double heute = uSystem::Heute();
-    db.TransaktionBeginnen();
+    TSchreibGruppe gruppe(db);
     for (int i = 0; i < Anzahl; ++i) {
         const int fach = i % 20;
         const std::string kategorie =
@@ -127,7 +127,7 @@ void SammlungAnlegen(TVokabelDatenbank& db) {
                          erstellt, abfrage, db.Einstellungen.get());
         db.VokabelHinzufuegen(vokabel);
     }
-    db.TransaktionBeenden();
+    gruppe.Abschliessen();
 }
 
 // The statement run bare: prepared, every row stepped and every column read, as the store has to.
@@ -257,12 +257,12 @@ int Messen() {
             sammel);
         // The writes alone, through the store: the share of the bulk change that is not the reload.
         const double schreiben = Millisekunden([&] {
-            db->TransaktionBeginnen();
+            TSchreibGruppe gruppe(*db);
             for (std::size_t i = 0; i < 1000; ++i) {
                 fenster.AngezeigteVokabeln[i]->Kategorie = "Sammelkategorie";
                 db->VokabelSpeichern(*fenster.AngezeigteVokabeln[i]);
             }
-            db->TransaktionBeenden();
+            gruppe.Abschliessen();
         });
         std::printf("verwaltung:   of which 1000 VokabelSpeichern in one transaction take about %.1f ms\n",
                     schreiben);

@@ -477,13 +477,8 @@ void TfrmImport::btnImportClick() {
         return;
     // One transaction for the whole file; it is committed also when a row fails, so that the rows before
     // it stay stored.
-    VokabelDB->TransaktionBeginnen();
-    try {
-        importer.Importieren();
-    } catch (...) {
-        VokabelDB->TransaktionBeenden();
-        throw;
-    }
-    VokabelDB->TransaktionBeenden();
+    TSchreibGruppe gruppe(*VokabelDB);
+    importer.Importieren();
+    gruppe.Abschliessen();
     Zuruecksetzen();
 }

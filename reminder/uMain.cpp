@@ -17,7 +17,6 @@
 #include <QTableWidget>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <unistd.h>
@@ -55,16 +54,16 @@ QString TrainerpfadErmitteln(const QString& programmpfad) {
 
 namespace {
 
-// QProcess reports a failed start only as text; the error number comes from the file itself where it
-// tells one, else from matching the system's error texts.
-int StartFehlernummer(const QString& pfad, const QString& fehlertext) {
+// The system's error number of a start that did not come about. QProcess names only the kind of failure;
+// for a program that failed to start, the file itself tells the usual reasons: missing or not to be run
+// (access gives the number), a folder, or nothing the system can load as a program.
+int StartFehlernummer(const QString& pfad, QProcess::ProcessError fehler) {
+    if (fehler != QProcess::FailedToStart)
+        return ETIMEDOUT; // Timedout, the only other failure waitForStarted knows
     if (access(QFile::encodeName(pfad).constData(), X_OK) != 0)
         return errno;
-    for (int nummer = 1; nummer < 256; ++nummer) {
-        const QString text = QString::fromLocal8Bit(std::strerror(nummer));
-        if (fehlertext.endsWith(text))
-            return nummer;
-    }
+    if (QFileInfo(pfad).isDir())
+        return EACCES;
     return ENOEXEC;
 }
 
@@ -77,7 +76,7 @@ int ProgrammAusfuehren(const QString& pfad) {
     prozess.setInputChannelMode(QProcess::ForwardedInputChannel);
     prozess.start(pfad, QStringList());
     if (!prozess.waitForStarted(-1))
-        return StartFehlernummer(pfad, prozess.errorString());
+        return StartFehlernummer(pfad, prozess.error());
     prozess.waitForFinished(-1);
     return 0;
 }

@@ -69,11 +69,6 @@ void TAnweisung::Binden(int index, double zahl) {
         Verbindung->Fehler();
 }
 
-void TAnweisung::BindenNull(int index) {
-    if (sqlite3_bind_null(Stmt, index) != SQLITE_OK)
-        Verbindung->Fehler();
-}
-
 bool TAnweisung::Schritt() {
     if (!Laeuft) {
         Laeuft = true;
@@ -101,10 +96,6 @@ void TAnweisung::Zuruecksetzen() {
     sqlite3_reset(Stmt);
     sqlite3_clear_bindings(Stmt);
     Laeuft = false;
-}
-
-int TAnweisung::SpaltenAnzahl() const {
-    return sqlite3_column_count(Stmt);
 }
 
 int TAnweisung::Spalte(const std::string& name) const {

@@ -18,10 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The busy timeout: how long a statement waits for the other program's lock before it fails, unless the
+// opener says otherwise. Long enough for the other program's short reads and writes.
+inline constexpr int StandardWartezeitMs = 5000;
+
 class TVerbindung {
 public:
-    // Opens or creates the file. The busy timeout lets a write wait for the other program's short read.
-    explicit TVerbindung(const std::string& pfad, int wartezeitMs = 5000);
+    // Opens or creates the file; a statement that meets a lock waits up to wartezeitMs for it.
+    explicit TVerbindung(const std::string& pfad, int wartezeitMs = StandardWartezeitMs);
     ~TVerbindung();
     TVerbindung(const TVerbindung&) = delete;
     TVerbindung& operator=(const TVerbindung&) = delete;
@@ -51,7 +55,6 @@ public:
     void Binden(int index, std::string_view text);
     void Binden(int index, int64_t zahl);
     void Binden(int index, double zahl);
-    void BindenNull(int index);
 
     // True for a row, false when the statement is done; raises SQLite's error (and resets) otherwise.
     bool Schritt();
@@ -60,7 +63,6 @@ public:
     // Ready to run again; the bound values are cleared.
     void Zuruecksetzen();
 
-    int SpaltenAnzahl() const;
     // The index of the column, letter case ignored; raises "Feld nicht gefunden" when there is none.
     int Spalte(const std::string& name) const;
     bool IstNull(int spalte) const;

@@ -1,11 +1,13 @@
 #include "store/uVokabelDatenbank.h"
 
 #include "store/uBenutzer.h"
+#include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 
 #include <array>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -64,27 +66,18 @@ struct TVokabelDatenbank::TSchreibAnweisungen {
     uSqlite::TAnweisung Speichern;
 };
 
-TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen)
+TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen, int wartezeitMs)
     : Einstellungen(std::move(einstellungen)) {
     if (!Einstellungen)
         throw std::invalid_argument("TVokabelDatenbank ohne Einstellungen");
     Datenbankpfad = Einstellungen->Speicherpfad + "vokabeln.db";
-    Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad);
+    Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, wartezeitMs);
     Registry = std::make_unique<TBenutzerDatenbank>(*Verbindung);
 }
 
-TVokabelDatenbank::~TVokabelDatenbank() {
-    try {
-        InSammelTransaktion = false;
-        Festschreiben();
-    } catch (const std::exception&) {
-        // A destructor cannot report; SQLite keeps what was committed before.
-    }
-    Registry.reset();
-    Einstellungen.reset();
-    Schreiben.reset();
-    Verbindung.reset();
-}
+// Nothing is pending here: every single write commits itself, and a group commits when its guard ends. The
+// members go in reverse order, the statements before the connection they run on.
+TVokabelDatenbank::~TVokabelDatenbank() = default;
 
 void TVokabelDatenbank::SetBenutzer(const std::string& name) {
     AktuellerBenutzer = Registry->BenutzerExistiert(name) ? name : std::string();
@@ -160,7 +153,6 @@ void TVokabelDatenbank::VokabelHinzufuegen(const TVokabel& vokabel) {
     uSqlite::TAnweisung& einfuegen = SchreibAnweisungen().Einfuegen;
     FelderBinden(einfuegen, vokabel);
     einfuegen.Ausfuehren();
-    Festschreiben();
 }
 
 void TVokabelDatenbank::VokabelSpeichern(const TVokabel& vokabel) {
@@ -168,37 +160,47 @@ void TVokabelDatenbank::VokabelSpeichern(const TVokabel& vokabel) {
     FelderBinden(speichern, vokabel);
     speichern.Binden(FeldAnzahl + 1, static_cast<int64_t>(vokabel.VokNr)); // WHERE VokNr = ?
     speichern.Ausfuehren();
-    Festschreiben();
 }
 
 TBenutzerDatenbank& TVokabelDatenbank::Benutzerdatenbank() {
     return *Registry;
 }
 
-void TVokabelDatenbank::TransaktionBeginnen() {
-    if (InSammelTransaktion)
+TSchreibGruppe::TSchreibGruppe(TVokabelDatenbank& datenbank) : Datenbank(nullptr) {
+    if (datenbank.InSchreibGruppe)
         return;
-    if (!Verbindung->InTransaktion())
-        Verbindung->Ausfuehren("BEGIN");
-    InSammelTransaktion = true;
+    datenbank.Verbindung->Ausfuehren("BEGIN");
+    datenbank.InSchreibGruppe = true;
+    Datenbank = &datenbank;
 }
 
-void TVokabelDatenbank::TransaktionBeenden() {
-    InSammelTransaktion = false;
+TSchreibGruppe::~TSchreibGruppe() {
     try {
-        Festschreiben();
+        Abschliessen();
+    } catch (const std::exception& fehler) {
+        // A destructor cannot report, and the error that ended the group early is on its way already.
+        uProtokoll::Schreiben(std::string("Schreibgruppe zurückgenommen: ") + fehler.what());
+    }
+}
+
+void TSchreibGruppe::Abschliessen() {
+    if (!Datenbank)
+        return;
+    TVokabelDatenbank& datenbank = *std::exchange(Datenbank, nullptr);
+    datenbank.InSchreibGruppe = false;
+    uSqlite::TVerbindung& verbindung = *datenbank.Verbindung;
+    // A failed write may have made SQLite take the transaction back already (disk full, I/O error); the
+    // writes after it then committed themselves.
+    if (!verbindung.InTransaktion())
+        return;
+    try {
+        verbindung.Ausfuehren("COMMIT");
     } catch (...) {
         // A commit that fails (still locked after the busy timeout, disk full) must not leave the writes
         // pending: the next write would commit them unasked, and a second try would store them twice.
         // They are taken back, and the error says that nothing of the group was stored.
-        if (Verbindung->InTransaktion())
-            Verbindung->Ausfuehren("ROLLBACK");
+        if (verbindung.InTransaktion())
+            verbindung.Ausfuehren("ROLLBACK");
         throw;
     }
-}
-
-void TVokabelDatenbank::Festschreiben() {
-    // Outside a grouped import each statement already committed itself (autocommit).
-    if (!InSammelTransaktion && Verbindung && Verbindung->InTransaktion())
-        Verbindung->Ausfuehren("COMMIT");
 }

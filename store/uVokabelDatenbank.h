@@ -2,6 +2,7 @@
 // templates, turns rows into entries, adds entries and writes them back.
 #pragma once
 
+#include "store/uSqlite.h"
 #include "store/uVokabeln.h"
 
 #include <cstdint>
@@ -10,9 +11,6 @@
 #include <string_view>
 
 class TBenutzerDatenbank;
-namespace uSqlite {
-class TVerbindung;
-}
 
 // The sink through which the importer feeds the database or the preview. Never owns what it is given.
 class IVokabelHinzufuegen {
@@ -29,7 +27,9 @@ inline const std::string FaelligVorlage =
 class TVokabelDatenbank : public IVokabelHinzufuegen {
 public:
     // Opens or creates Speicherpfad + "vokabeln.db" and the table Benutzer; owns the settings from now on.
-    explicit TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen);
+    // A statement that meets the other program's lock waits up to wartezeitMs for it before it fails.
+    explicit TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen,
+                               int wartezeitMs = uSqlite::StandardWartezeitMs);
     ~TVokabelDatenbank() override;
     TVokabelDatenbank(const TVokabelDatenbank&) = delete;
     TVokabelDatenbank& operator=(const TVokabelDatenbank&) = delete;
@@ -47,14 +47,10 @@ public:
     void VokabelSpeichern(const TVokabel& vokabel);
     TBenutzerDatenbank& Benutzerdatenbank();
 
-    // Groups many writes into one transaction: between the two calls the writes are not committed one by
-    // one; TransaktionBeenden commits what was written (also after an error).
-    void TransaktionBeginnen();
-    void TransaktionBeenden();
-
     std::string BenutzerEinsetzen(const std::string& vorlage) const;
 
 private:
+    friend class TSchreibGruppe;
     struct TSchreibAnweisungen;
 
     std::unique_ptr<uSqlite::TVerbindung> Verbindung;
@@ -62,10 +58,28 @@ private:
     // The prepared INSERT and UPDATE of the current user's table, made anew when the user changes.
     std::unique_ptr<TSchreibAnweisungen> Schreiben;
     std::size_t LetzteAnzahl = 0; // size of the last result, to reserve the next list
-    bool InSammelTransaktion = false;
-    void Festschreiben();
+    bool InSchreibGruppe = false;
     TSchreibAnweisungen& SchreibAnweisungen();
     TVokabelListe VokabelnLesen(const std::string& vorlage);
+};
+
+// Groups the writes made while it lives into one transaction, so that they reach the file together. An error
+// that leaves the group does not take back what was written before it: the destructor commits that. Only a
+// commit that fails takes the whole group back, so that nothing stays pending and a second try does not
+// store it twice. A group opened while another is open joins the outer one.
+class TSchreibGruppe {
+public:
+    explicit TSchreibGruppe(TVokabelDatenbank& datenbank);
+    // Commits what was written unless Abschliessen did; a failing commit is taken back and only logged.
+    ~TSchreibGruppe();
+    TSchreibGruppe(const TSchreibGruppe&) = delete;
+    TSchreibGruppe& operator=(const TSchreibGruppe&) = delete;
+
+    // The end of a group that went through: commits; a failing commit is taken back and its error raised.
+    void Abschliessen();
+
+private:
+    TVokabelDatenbank* Datenbank; // null once closed, and for a group that joined an outer one
 };
 
 // Texts longer than this are stored cut (at the last whole UTF-8 character within it).

@@ -211,14 +211,14 @@ TEST_F(csv_import_db, FehlerLaesstVorigeZeilenGespeichert) {
                           "c;;x;y;drei;7.3.2012;7.3.2012\r\n"
                           "d;;x;y;4;8.3.2012;8.3.2012\r\n");
     TImporter importer(MitPunkt(), *DB, dokument);
-    DB->TransaktionBeginnen();
     try {
+        TSchreibGruppe gruppe(*DB);
         importer.Importieren();
+        gruppe.Abschliessen();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& fehler) {
         EXPECT_STREQ(fehler.what(), "\"drei\" is an invalid integer");
     }
-    DB->TransaktionBeenden();
 
     DB.reset();
     DB = Umgebung->NeueDatenbank();

@@ -23,11 +23,11 @@ protected:
     fs::path DbPfad() const { return Umgebung->BenutzerOrdner() / "vokabeln.db"; }
 
     void Fuellen(int anzahl) {
-        DB->TransaktionBeginnen();
+        TSchreibGruppe gruppe(*DB);
         for (int i = 0; i < anzahl; ++i)
             Hinzufuegen("Fach " + std::to_string(i % 7), "Kategorie", std::string(200, 'a' + i % 26),
                         "fremd " + std::to_string(i));
-        DB->TransaktionBeenden();
+        gruppe.Abschliessen();
     }
 
     // Runs `pruefung` in a child without root's rights (root writes into read-only folders), so that the

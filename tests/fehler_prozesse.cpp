@@ -3,18 +3,21 @@
 // connection, as the two programs are.
 #include "store/uBenutzer.h"
 #include "csv/uImportExport.h"
+#include "store/uProtokoll.h"
 #include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,11 +62,15 @@ std::string IntegritaetPruefen(const std::string& pfad) {
 
 class ProzessFehler : public DatenbankTest {
 protected:
+    void TearDown() override {
+        uProtokoll::SetZiel({}); // a test may have captured the log
+        DatenbankTest::TearDown();
+    }
     void Fuellen(int anzahl) {
-        DB->TransaktionBeginnen();
+        TSchreibGruppe gruppe(*DB);
         for (int i = 0; i < anzahl; ++i)
             Hinzufuegen("Englisch", "Tiere", "Wort " + std::to_string(i), "word " + std::to_string(i));
-        DB->TransaktionBeenden();
+        gruppe.Abschliessen();
     }
 };
 
@@ -164,9 +171,9 @@ TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeiche
         einstellung.DatumTrenner = '.';
         TImporter importer(einstellung, *db, dokument);
         std::fprintf(aus, "start\n");
-        db->TransaktionBeginnen();
+        TSchreibGruppe gruppe(*db);
         importer.Importieren();
-        db->TransaktionBeenden();
+        gruppe.Abschliessen();
         std::fprintf(aus, "fertig\n");
     });
     char zeile[512];
@@ -189,24 +196,53 @@ TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeiche
 
 TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
     Fuellen(2);
-    // Another program keeps reading for longer than the busy timeout, so the import's commit must fail.
-    sqlite3* leser = nullptr;
-    ASSERT_EQ(sqlite3_open((Umgebung->BenutzerOrdner() / "vokabeln.db").c_str(), &leser), SQLITE_OK);
-    sqlite3_stmt* lesen = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(leser, "SELECT * FROM \"vok_Anna\"", -1, &lesen, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(lesen), SQLITE_ROW); // holds the read lock while the statement is open
+    // The lock below is never released in time: a short wait is enough to see the commit fail.
+    DB = Umgebung->NeueDatenbank(50);
+    std::vector<std::string> protokoll;
+    uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
+    struct TFall {
+        const char* Name;
+        bool FehlerInDerGruppe; // else the group goes through and only its commit fails
+        const char* Meldung;
+    };
+    for (const TFall& fall :
+         {TFall{"commit fails", false, "database is locked"},
+          TFall{"a write fails, then the commit", true, "Es ist kein Benutzer angegeben!"}}) {
+        SCOPED_TRACE(fall.Name);
+        DB->SetBenutzer("Anna");
+        protokoll.clear();
+        // Another program keeps reading for longer than the busy timeout, so the group's commit must fail.
+        sqlite3* leser = nullptr;
+        ASSERT_EQ(sqlite3_open((Umgebung->BenutzerOrdner() / "vokabeln.db").c_str(), &leser), SQLITE_OK);
+        sqlite3_stmt* lesen = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(leser, "SELECT * FROM \"vok_Anna\"", -1, &lesen, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(lesen), SQLITE_ROW); // holds the read lock while the statement is open
+        try {
+            TSchreibGruppe gruppe(*DB);
+            Hinzufuegen("Import", "x", "eins", "one");
+            Hinzufuegen("Import", "x", "zwei", "two");
+            if (fall.FehlerInDerGruppe) {
+                DB->SetBenutzer("Niemand");
+                Hinzufuegen("Import", "x", "drei", "three");
+            }
+            gruppe.Abschliessen();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& fehler) {
+            // The error that ended the group reaches the caller, not the commit's that followed it.
+            EXPECT_STREQ(fehler.what(), fall.Meldung);
+        }
+        sqlite3_finalize(lesen);
+        sqlite3_close(leser);
+        EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(),
+                             "Schreibgruppe zurückgenommen: database is locked"),
+                  fall.FehlerInDerGruppe ? 1 : 0);
 
-    DB->TransaktionBeginnen();
-    Hinzufuegen("Import", "x", "eins", "one");
-    Hinzufuegen("Import", "x", "zwei", "two");
-    EXPECT_THROW(DB->TransaktionBeenden(), std::runtime_error);
-    sqlite3_finalize(lesen);
-    sqlite3_close(leser);
-
-    // Nothing of the failed group is pending: the next single write stores only itself.
-    Hinzufuegen("Einzeln", "x", "drei", "three");
+        // Nothing of the failed group is pending: the next single write stores only itself.
+        DB->SetBenutzer("Anna");
+        Hinzufuegen("Einzeln", "x", "vier", "four");
+    }
     auto frisch = Umgebung->NeueDatenbank();
     frisch->SetBenutzer("Anna");
-    EXPECT_EQ(frisch->GibAnzahl("SELECT * FROM <benutzer>"), 3);
+    EXPECT_EQ(frisch->GibAnzahl("SELECT * FROM <benutzer>"), 4);
     EXPECT_EQ(frisch->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = 'Import'"), 0);
 }

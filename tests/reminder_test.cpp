@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -258,19 +259,28 @@ TEST_F(ReminderStart, ReturnDruecktDenKnopfMitDemFokus) {
 }
 
 TEST_F(ReminderStart, FehlschlagMeldetPfadUndFehlernummerUndZeigtDasFensterWieder) {
+    const auto datei = [](const char* inhalt, fs::perms rechte) {
+        return [=](const fs::path& pfad) {
+            DateiSchreiben(pfad, inhalt);
+            fs::permissions(pfad, rechte);
+        };
+    };
     struct TFall {
         const char* Name;
-        bool Vorhanden;
+        std::function<void(const fs::path&)> Anlegen;
         int Fehlernummer;
     };
-    for (const TFall& fall : {TFall{"fehlt", false, ENOENT}, TFall{"nicht ausführbar", true, EACCES}}) {
+    const TFall faelle[] = {
+        {"fehlt", [](const fs::path&) {}, ENOENT},
+        {"nicht ausführbar", datei("#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write), EACCES},
+        {"kein Programm", datei("kein Programm\n", fs::perms::owner_all), ENOEXEC},
+        {"ein Ordner", [](const fs::path& pfad) { fs::create_directory(pfad); }, EACCES},
+    };
+    for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
         const fs::path trainer = Ordner / "Lernquirl";
-        fs::remove(trainer);
-        if (fall.Vorhanden) {
-            DateiSchreiben(trainer, "#!/bin/sh\n");
-            fs::permissions(trainer, fs::perms::owner_read | fs::perms::owner_write);
-        }
+        fs::remove_all(trainer);
+        fall.Anlegen(trainer);
         Skript.Fehlerberichte.clear();
         Fenster->btnStartenClick();
         EreignisseAbarbeiten();

@@ -242,14 +242,18 @@ TEST_F(DatenbankTest, store_FehlerDerAnweisungen) {
     }
 }
 
-TEST_F(DatenbankTest, store_SammeltransaktionSchreibtErstAmEnde) {
-    DB->TransaktionBeginnen();
+TEST_F(DatenbankTest, store_SchreibGruppeSchreibtErstAmEnde) {
+    TSchreibGruppe gruppe(*DB);
     for (int i = 0; i < 3; ++i)
         Hinzufuegen("Import", "", std::to_string(i), "x");
     TVokabelListe alle = DB->GibAlleVokabeln();
     EXPECT_EQ(alle.size(), 3u); // this connection sees its own writes
     alle[0]->Fremd = "geändert";
-    DB->VokabelSpeichern(*alle[0]);
+    {
+        TSchreibGruppe innen(*DB); // joins the outer group: its end commits nothing
+        DB->VokabelSpeichern(*alle[0]);
+        innen.Abschliessen();
+    }
     {
         // Another program neither waits long nor sees them yet.
         uSqlite::TVerbindung andere(DB->Datenbankpfad, 0);
@@ -257,19 +261,30 @@ TEST_F(DatenbankTest, store_SammeltransaktionSchreibtErstAmEnde) {
         ASSERT_TRUE(zaehlen.Schritt());
         EXPECT_EQ(zaehlen.Ganzzahl(0), 0);
     }
-    DB->TransaktionBeenden();
+    gruppe.Abschliessen();
     EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna"), 3);
     EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna WHERE Fremd = 'geändert'"), 1);
-    DB->TransaktionBeenden(); // twice does no harm
+    gruppe.Abschliessen(); // twice does no harm
 }
 
-TEST_F(DatenbankTest, store_SammeltransaktionNachFehler) {
-    DB->TransaktionBeginnen();
-    Hinzufuegen("Import", "", "1", "x");
-    DB->SetBenutzer("Niemand");
-    EXPECT_THROW(Hinzufuegen("Import", "", "2", "x"), std::runtime_error);
-    DB->TransaktionBeenden();
+TEST_F(DatenbankTest, store_SchreibGruppeBehaeltBeiFehlerDasGeschriebene) {
+    // The error leaves the group: what was written before it is committed on the way out.
+    EXPECT_THROW(
+        {
+            TSchreibGruppe gruppe(*DB);
+            Hinzufuegen("Import", "", "1", "x");
+            DB->SetBenutzer("Niemand");
+            Hinzufuegen("Import", "", "2", "x");
+            gruppe.Abschliessen();
+        },
+        std::runtime_error);
     EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna"), 1);
+    // No group is left open: the next one begins afresh.
+    DB->SetBenutzer("Anna");
+    TSchreibGruppe naechste(*DB);
+    Hinzufuegen("Import", "", "3", "x");
+    naechste.Abschliessen();
+    EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna"), 2);
 }
 
 TEST_F(DatenbankTest, store_LeserHaeltKeineTransaktionOffen) {

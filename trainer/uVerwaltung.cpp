@@ -291,30 +291,21 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
 }
 
 // Writes the new value into every marked entry that does not have it yet, in row order, then reloads.
-// Should a write fail, the entries before it stay written, the failing one gets its stored values back (so
-// the grid keeps showing what the store holds) and nothing is reloaded.
+// Should a write fail, the entries before it stay written, the failing one keeps its stored values (so the
+// grid keeps showing what the store holds) and nothing is reloaded.
 void TfrmVerwaltung::MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
                                       const std::function<void(TVokabel&)>& setzen) {
     const TVokabelVerweise markiert = GibMarkierteVokabeln();
-    VokabelDB->TransaktionBeginnen();
-    try {
-        for (TVokabel* vokabel : markiert) {
-            if (hatWert(*vokabel))
-                continue;
-            TVokabel vorher = *vokabel;
-            try {
-                setzen(*vokabel);
-                VokabelDB->VokabelSpeichern(*vokabel);
-            } catch (...) {
-                *vokabel = std::move(vorher);
-                throw;
-            }
-        }
-    } catch (...) {
-        VokabelDB->TransaktionBeenden();
-        throw;
+    TSchreibGruppe gruppe(*VokabelDB);
+    for (TVokabel* vokabel : markiert) {
+        if (hatWert(*vokabel))
+            continue;
+        TVokabel neu = *vokabel;
+        setzen(neu);
+        VokabelDB->VokabelSpeichern(neu);
+        *vokabel = std::move(neu);
     }
-    VokabelDB->TransaktionBeenden();
+    gruppe.Abschliessen();
     VokabelnLaden();
     FachUndKategorieLaden();
 }

@@ -44,8 +44,8 @@ std::unique_ptr<TEinstellungen> TTestUmgebung::NeueEinstellungen() const {
     return einstellungen;
 }
 
-std::unique_ptr<TVokabelDatenbank> TTestUmgebung::NeueDatenbank() const {
-    return std::make_unique<TVokabelDatenbank>(NeueEinstellungen());
+std::unique_ptr<TVokabelDatenbank> TTestUmgebung::NeueDatenbank(int wartezeitMs) const {
+    return std::make_unique<TVokabelDatenbank>(NeueEinstellungen(), wartezeitMs);
 }
 
 void DatenbankTest::SetUp() {

@@ -2,6 +2,8 @@
 // no test touches the real home folder or depends on the machine's clock or locale.
 #pragma once
 
+#include "store/uSqlite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,9 +29,10 @@ public:
     std::string Programmpfad;            // Programmordner / "Lernquirl"
     std::filesystem::path BenutzerOrdner() const { return DatenHeim / "Lernquirl"; }
 
-    // Settings loaded from this folder, and a database object on them.
+    // Settings loaded from this folder, and a database object on them (a test that provokes a lock gives a
+    // short busy timeout).
     std::unique_ptr<TEinstellungen> NeueEinstellungen() const;
-    std::unique_ptr<TVokabelDatenbank> NeueDatenbank() const;
+    std::unique_ptr<TVokabelDatenbank> NeueDatenbank(int wartezeitMs = uSqlite::StandardWartezeitMs) const;
 };
 
 // A fixture with a database object whose current user "Anna" exists (no password).
