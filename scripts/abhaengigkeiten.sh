@@ -6,7 +6,7 @@ pakete=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick openbox fonts-dejavu-core locales
   hyperfine dpkg-dev file
 )
