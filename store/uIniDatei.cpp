@@ -2,13 +2,12 @@
 
 #include "store/uUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +24,65 @@ std::optional<std::string> Abschnittsname(const std::string& zeile) {
 
 bool IstKommentar(const std::string& text) {
     return !text.empty() && (text[0] == ';' || text[0] == '#');
+}
+
+constexpr const char* KeineRegulaereDatei = "keine reguläre Datei";
+constexpr const char* ZuGross = "größer als 1 MiB";
+static_assert(MaxEinstellungsBytes == 1024 * 1024, "the message names the limit");
+
+[[noreturn]] void Lesefehler(const std::string& pfad, const std::string& grund) {
+    throw std::runtime_error("Die Einstellungsdatei kann nicht gelesen werden: " + pfad + ": " + grund);
+}
+
+// Closes the descriptor when the scope is left, also by an error.
+struct TDeskriptor {
+    int Nummer;
+    ~TDeskriptor() {
+        if (Nummer >= 0)
+            close(Nummer);
+    }
+    // Closes now and tells whether the system took the close.
+    bool Schliessen() {
+        const int nummer = Nummer;
+        Nummer = -1;
+        return close(nummer) == 0;
+    }
+};
+
+// A regular file only, and not more of it than the limit: a link to /dev/zero must not grow without end,
+// and a FIFO must not hang the program.
+std::string DateiInhalt(const std::string& pfad) {
+    // Links are followed: a settings file may be kept elsewhere. O_NONBLOCK lets the open of a FIFO
+    // return, so that fstat can turn it away.
+    TDeskriptor datei{open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.Nummer < 0)
+        Lesefehler(pfad, std::strerror(errno));
+    struct stat info {};
+    if (fstat(datei.Nummer, &info) != 0)
+        Lesefehler(pfad, std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        Lesefehler(pfad, KeineRegulaereDatei);
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxEinstellungsBytes)
+        Lesefehler(pfad, ZuGross);
+    std::string inhalt(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t gelesen = 0;
+    // One byte more than the limit tells a file that grew meanwhile.
+    while (true) {
+        if (gelesen == inhalt.size())
+            inhalt.resize(std::min(inhalt.size() + 4096, MaxEinstellungsBytes + 1));
+        const ssize_t anzahl = read(datei.Nummer, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (anzahl < 0 && errno == EINTR)
+            continue;
+        if (anzahl < 0)
+            Lesefehler(pfad, std::strerror(errno));
+        if (anzahl == 0)
+            break;
+        gelesen += static_cast<std::size_t>(anzahl);
+        if (gelesen > MaxEinstellungsBytes)
+            Lesefehler(pfad, ZuGross);
+    }
+    inhalt.resize(gelesen);
+    return inhalt;
 }
 
 std::string Fehlertext(const std::string& was, const std::string& pfad, int fehlernummer) {
@@ -74,14 +132,7 @@ TIniDatei::TIniDatei(const std::string& inhalt) {
 }
 
 TIniDatei TIniDatei::AusDatei(const std::string& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei)
-        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    if (datei.bad())
-        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
-    return TIniDatei(inhalt.str());
+    return TIniDatei(DateiInhalt(pfad));
 }
 
 void TIniDatei::InDatei(const std::string& pfad) const {

@@ -3,17 +3,23 @@
 // around keys and values are ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A settings file larger than this is refused unread: a real one holds a few hundred bytes, and a name
+// that points to an endless source must not fill the memory.
+inline constexpr std::size_t MaxEinstellungsBytes = 1024 * 1024;
 
 class TIniDatei {
 public:
     TIniDatei() = default;
     explicit TIniDatei(const std::string& inhalt);
 
-    // Reads the file; raises an error with the path when it exists but cannot be read.
+    // Reads the file, following links; raises an error with the path when it cannot be read, is no
+    // regular file or is larger than MaxEinstellungsBytes.
     static TIniDatei AusDatei(const std::string& pfad);
     // Writes the whole document; raises an error with the path and the system's reason on failure.
     void InDatei(const std::string& pfad) const;

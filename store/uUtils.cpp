@@ -31,6 +31,9 @@ bool DateiExistiert(const std::string& pfad) {
 TEinstellungen::TEinstellungen(std::string programmpfad) : Programmpfad(std::move(programmpfad)) {}
 
 void TEinstellungen::Laden() {
+    // What a caller holds when a settings file is refused below.
+    SpeicherOrt = 0;
+    KarteiAbstaende = VorgabeAbstaende;
     std::string datei = OrdnerVon(Programmpfad) + EinstellungsDateiName;
     if (!DateiExistiert(datei)) {
         SpeicherOrt = 0;

@@ -2,6 +2,7 @@
 // deleting and choosing users, the password digest, the due line, logging out and in, what ends the
 // program and when the settings are written, and a start that meets a broken store.
 #include "store/uBenutzer.h"
+#include "store/uIniDatei.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
@@ -537,6 +538,13 @@ TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {
          "file is not a database"},
         {"Ordner ist eine Datei", "Lernquirl",
          [](TTestUmgebung& u) { DateiSchreiben(u.BenutzerOrdner(), "kein Ordner"); }, ""},
+        {"Einstellungsdatei zu groß", "Lernquirl/einstellungen.cfg",
+         [](TTestUmgebung& u) {
+             std::filesystem::create_directories(u.BenutzerOrdner());
+             DateiSchreiben(u.BenutzerOrdner() / "einstellungen.cfg",
+                            "[Allgemein]\nSpeicherOrt=0\n;" + std::string(MaxEinstellungsBytes, 'x'));
+         },
+         "Die Einstellungsdatei kann nicht gelesen werden: "},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
