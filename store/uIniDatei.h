@@ -21,7 +21,8 @@ public:
     // Reads the file, following links; raises an error with the path when it cannot be read, is no
     // regular file or is larger than MaxEinstellungsBytes.
     static TIniDatei AusDatei(const std::string& pfad);
-    // Writes the whole document; raises an error with the path and the system's reason on failure.
+    // Writes the whole document, replacing a link at that name by a regular file; raises an error with
+    // the path and the system's reason on failure. A replaced file keeps its mode.
     void InDatei(const std::string& pfad) const;
 
     std::string Text() const;

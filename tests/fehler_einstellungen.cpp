@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string Wichtig = "wichtig\n";
+
+bool IstRegulaer(const fs::path& pfad) {
+    return fs::is_regular_file(fs::symlink_status(pfad));
+}
+
 std::string Fehlertext(const std::function<void()>& tun) {
     try {
         tun();
@@ -28,6 +34,14 @@ std::string Fehlertext(const std::function<void()>& tun) {
         return fehler.what();
     }
     return "no error";
+}
+
+// What a write that broke off may leave: the beginning of the new text before the rest of the old one.
+bool NeuerAnfangAlterRest(const std::string& ist, const std::string& alt, const std::string& neu) {
+    for (std::size_t k = 0; k <= neu.size(); ++k)
+        if (ist == neu.substr(0, k) + (k < alt.size() ? alt.substr(k) : std::string()))
+            return true;
+    return false;
 }
 
 // Runs the check in a child with little memory and an alarm clock, so that reading without a limit or
@@ -46,6 +60,47 @@ void ImKindMitGrenzen(const std::function<std::string()>& pruefung) {
 }
 
 } // namespace
+
+TEST(fehler_einstellungen, GepflanzteLinksWerdenNieBeschrieben) {
+    struct Fall {
+        const char* Name;
+        std::function<void(const fs::path& datei, const fs::path& neu, const fs::path& wichtig)> Pflanzen;
+    };
+    const Fall faelle[] = {
+        {"Symlink am Zwischennamen", [](const fs::path&, const fs::path& neu,
+                                        const fs::path& wichtig) { fs::create_symlink(wichtig, neu); }},
+        {"harter Link am Zwischennamen", [](const fs::path&, const fs::path& neu,
+                                            const fs::path& wichtig) { fs::create_hard_link(wichtig, neu); }},
+        {"Symlink ins Leere am Zwischennamen",
+         [](const fs::path&, const fs::path& neu, const fs::path& wichtig) {
+             fs::create_symlink(wichtig.parent_path() / "entsteht.txt", neu);
+         }},
+        {"Symlink am Dateinamen",
+         [](const fs::path& datei, const fs::path&, const fs::path& wichtig) {
+             fs::remove(datei);
+             fs::create_symlink(wichtig, datei);
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TTestUmgebung u;
+        auto e = u.NeueEinstellungen();
+        const fs::path datei = u.BenutzerOrdner() / EinstellungsDateiName;
+        const fs::path neu = datei.string() + ".neu";
+        const fs::path wichtig = u.Wurzel / "wichtig.txt";
+        DateiSchreiben(wichtig, Wichtig);
+        fall.Pflanzen(datei, neu, wichtig);
+
+        e->SetKarteiAbstand(2, 7);
+        e->Speichern();
+        EXPECT_EQ(DateiLesen(wichtig), Wichtig);
+        EXPECT_EQ(fs::hard_link_count(wichtig), 1u);
+        EXPECT_FALSE(fs::exists(u.Wurzel / "entsteht.txt"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(neu)));
+        EXPECT_TRUE(IstRegulaer(datei));
+        EXPECT_EQ(TIniDatei::AusDatei(datei.string()).GanzzahlLesen("Karteien", "2"), 7);
+    }
+}
 
 TEST(fehler_einstellungen, NurRegulaereDateienBisZurGrenzeWerdenGelesen) {
     const std::string kopf = "[Allgemein]\nSpeicherOrt=0\n[Karteien]\n2=7\n; ";
@@ -99,4 +154,61 @@ TEST(fehler_einstellungen, NurRegulaereDateienBisZurGrenzeWerdenGelesen) {
             EXPECT_EQ(DateiLesen(datei), inhalt);
         }
     }
+}
+
+// The program folder takes no new file, so the settings file there is written in place. A full disk (a
+// file size limit stands in for it) must never leave it shorter than it was.
+TEST(fehler_einstellungen, ImOrtGeschriebenWirdSieNieKuerzer) {
+    TTestUmgebung u;
+    const fs::path datei = u.Programmordner / EinstellungsDateiName;
+    // The blanks after 1=2 go when the line is rewritten, so the whole new text is shorter.
+    const std::string alt = "[Allgemein]\nSpeicherOrt=1\n[Karteien]\n1=2" + std::string(500, ' ') +
+                            "\n2=3\n3=10\n4=30\n5=90\n6=0\n; " + std::string(2000, 'x') + "\n";
+    DateiSchreiben(datei, alt);
+    OhneSchreibrecht(u.Wurzel, [&] {
+        chmod(u.Programmordner.c_str(), 0555);
+        auto e = u.NeueEinstellungen();
+        e->SetKarteiAbstand(1, 5);
+        TIniDatei erwartet(alt);
+        erwartet.Schreiben("Allgemein", "SpeicherOrt", "1");
+        erwartet.Schreiben("Karteien", "1", "5");
+        const std::string neu = erwartet.Text();
+
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze{};
+        getrlimit(RLIMIT_FSIZE, &grenze);
+        const rlimit voll{64, grenze.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &voll);
+        const std::string meldung = Fehlertext([&] { e->Speichern(); });
+        setrlimit(RLIMIT_FSIZE, &grenze);
+        const std::string beginn = "Die Einstellungsdatei kann nicht geschrieben werden: " + datei.string();
+        const std::string nachVollerPlatte = DateiLesen(datei);
+        std::string fehler =
+            Vergleich("Meldung", meldung.substr(0, beginn.size()), beginn) +
+            Vergleich("nie kürzer, nie anders als neuer Anfang und alter Rest",
+                      NeuerAnfangAlterRest(nachVollerPlatte, alt, neu) ? "ja" : "nein", "ja");
+
+        // With room again the whole new text stands, cut to its length.
+        DateiSchreiben(datei, alt);
+        e->Speichern();
+        return fehler + Vergleich("danach", DateiLesen(datei), neu) +
+               Vergleich("kein Zwischenname", fs::exists(datei.string() + ".neu") ? "ja" : "nein", "nein");
+    });
+}
+
+TEST(fehler_einstellungen, ImOrtWirdKeinLinkVerfolgt) {
+    TTestUmgebung u;
+    const fs::path datei = u.Programmordner / EinstellungsDateiName;
+    const fs::path ziel = u.Wurzel / "woanders.cfg";
+    const std::string inhalt = "[Allgemein]\nSpeicherOrt=1\n";
+    DateiSchreiben(ziel, inhalt);
+    fs::create_symlink(ziel, datei);
+    OhneSchreibrecht(u.Wurzel, [&] {
+        chmod(u.Programmordner.c_str(), 0555);
+        auto e = u.NeueEinstellungen(); // reading through the link is fine
+        const std::string meldung = Fehlertext([&] { e->Speichern(); });
+        const std::string beginn = "Die Einstellungsdatei kann nicht geschrieben werden: " + datei.string();
+        return Vergleich("Meldung", meldung.substr(0, beginn.size()), beginn) +
+               Vergleich("Ziel", DateiLesen(ziel), inhalt);
+    });
 }
