@@ -172,7 +172,7 @@ TIniDatei TIniDatei::AusDatei(const std::string& pfad) {
     return TIniDatei(DateiInhalt(pfad));
 }
 
-void TIniDatei::InDatei(const std::string& pfad) const {
+void TIniDatei::InDatei(const std::string& pfad, unsigned neueRechte) const {
     const std::string inhalt = Text();
     // A read-only file stays as it is.
     if (access(pfad.c_str(), F_OK) == 0 && access(pfad.c_str(), W_OK) != 0)
@@ -184,7 +184,7 @@ void TIniDatei::InDatei(const std::string& pfad) const {
     const std::string neu = pfad + ".neu";
     TDeskriptor datei{-1};
     if (unlink(neu.c_str()) == 0 || errno == ENOENT)
-        datei.Nummer = open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        datei.Nummer = open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, neueRechte);
     if (datei.Nummer < 0) {
         const int anlegeFehler = errno;
         // A folder that allows no new file gets the file written in place.

@@ -22,8 +22,9 @@ public:
     // regular file or is larger than MaxEinstellungsBytes.
     static TIniDatei AusDatei(const std::string& pfad);
     // Writes the whole document, replacing a link at that name by a regular file; raises an error with
-    // the path and the system's reason on failure. A replaced file keeps its mode.
-    void InDatei(const std::string& pfad) const;
+    // the path and the system's reason on failure. A new file gets `neueRechte` less the umask, a
+    // replaced one keeps its mode.
+    void InDatei(const std::string& pfad, unsigned neueRechte = 0666) const;
 
     std::string Text() const;
 

@@ -3,8 +3,10 @@
 #include "store/uBenutzer.h"
 #include "store/uSqlite.h"
 
+#include <fcntl.h>
 #include <stdexcept>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +71,15 @@ TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellung
     if (!Einstellungen)
         throw std::invalid_argument("TVokabelDatenbank ohne Einstellungen");
     Datenbankpfad = Einstellungen->Speicherpfad + "vokabeln.db";
+    // SQLite would make a missing file readable for everyone; in the per-user folder it is made beforehand
+    // for its owner alone (an empty file is an empty database, and SQLite gives its journal the same
+    // mode). A file that exists keeps its mode.
+    if (Einstellungen->ImBenutzerOrdner()) {
+        const int datei = open(Datenbankpfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               NurBesitzerRechte);
+        if (datei >= 0)
+            close(datei);
+    }
     Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad);
     Registry = std::make_unique<TBenutzerDatenbank>(*Verbindung);
 }

@@ -23,6 +23,11 @@ namespace {
 
 const std::string Wichtig = "wichtig\n";
 
+unsigned Rechte(const fs::path& pfad) {
+    struct stat info {};
+    return lstat(pfad.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 bool IstRegulaer(const fs::path& pfad) {
     return fs::is_regular_file(fs::symlink_status(pfad));
 }
@@ -58,6 +63,12 @@ void ImKindMitGrenzen(const std::function<std::string()>& pruefung) {
     };
     EXPECT_EXIT(kind(), ::testing::ExitedWithCode(0), "");
 }
+
+// The umask of the usual desktop, so that what the store asks for shows in the modes.
+struct Umask022 {
+    mode_t Vorher = umask(022);
+    ~Umask022() { umask(Vorher); }
+};
 
 } // namespace
 
@@ -211,4 +222,44 @@ TEST(fehler_einstellungen, ImOrtWirdKeinLinkVerfolgt) {
         return Vergleich("Meldung", meldung.substr(0, beginn.size()), beginn) +
                Vergleich("Ziel", DateiLesen(ziel), inhalt);
     });
+}
+
+TEST(fehler_einstellungen, NeueDateienImBenutzerOrdnerNurFuerDenBesitzer) {
+    const Umask022 maske;
+    {
+        TTestUmgebung u;
+        auto db = u.NeueDatenbank();
+        EXPECT_EQ(Rechte(u.BenutzerOrdner()), 0700u);
+        EXPECT_EQ(Rechte(u.BenutzerOrdner() / "vokabeln.db"), 0600u);
+        EXPECT_EQ(Rechte(u.BenutzerOrdner() / EinstellungsDateiName), 0600u);
+        // SQLite gives its journal the database's mode.
+        db->Benutzerdatenbank().BenutzerAnlegen("Anna", "x");
+        db->SetBenutzer("Anna");
+        db->TransaktionBeginnen();
+        db->VokabelHinzufuegen(TVokabel(0, "Fach", "Kategorie", "Haus", "house", db->Einstellungen.get()));
+        EXPECT_EQ(Rechte(u.BenutzerOrdner() / "vokabeln.db-journal"), 0600u);
+        db->TransaktionBeenden();
+        EXPECT_EQ(db->GibAlleVokabeln().size(), 1u);
+    }
+    {
+        // The program folder is shared by design: the umask decides there.
+        TTestUmgebung u;
+        fs::create_directories(u.BenutzerOrdner());
+        DateiSchreiben(u.BenutzerOrdner() / EinstellungsDateiName, "[Allgemein]\nSpeicherOrt=1\n");
+        auto db = u.NeueDatenbank();
+        EXPECT_EQ(Rechte(u.Programmordner / "vokabeln.db"), 0644u);
+        EXPECT_EQ(Rechte(u.Programmordner / EinstellungsDateiName), 0644u);
+    }
+    {
+        // What an older version made keeps its mode, also the settings file that is rewritten.
+        TTestUmgebung u;
+        fs::create_directories(u.BenutzerOrdner());
+        chmod(u.BenutzerOrdner().c_str(), 0755);
+        DateiSchreiben(u.BenutzerOrdner() / EinstellungsDateiName, "[Allgemein]\nSpeicherOrt=0\n");
+        chmod((u.BenutzerOrdner() / EinstellungsDateiName).c_str(), 0644);
+        auto db = u.NeueDatenbank();
+        db->Einstellungen->Speichern();
+        EXPECT_EQ(Rechte(u.BenutzerOrdner()), 0755u);
+        EXPECT_EQ(Rechte(u.BenutzerOrdner() / EinstellungsDateiName), 0644u);
+    }
 }
