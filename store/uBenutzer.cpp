@@ -3,10 +3,47 @@
 #include "store/uSqlite.h"
 #include "store/uVokabelDatenbank.h"
 
+#include <stdexcept>
+
 namespace {
 
 const std::string RegistryAbfrage =
     "SELECT * FROM " + SqlBezeichner("Benutzer") + " ORDER BY " + SqlBezeichner("Benutzer");
+
+// The registry row and the user's table change together or not at all: a kill or an error between the
+// two steps must never leave a row without its table, nor a table that a later user of the same name
+// would take over with its old entries. A savepoint, so that it also nests in a transaction already open.
+class TBenutzerAenderung {
+public:
+    explicit TBenutzerAenderung(uSqlite::TVerbindung& verbindung)
+        : Verbindung(verbindung), Aussen(!verbindung.InTransaktion()) {
+        Verbindung.Ausfuehren("SAVEPOINT benutzer");
+    }
+    ~TBenutzerAenderung() {
+        if (!Offen)
+            return;
+        try {
+            // ROLLBACK ends an outer transaction whatever happened, also after a failed commit.
+            if (Aussen) {
+                Verbindung.Ausfuehren("ROLLBACK");
+            } else {
+                Verbindung.Ausfuehren("ROLLBACK TO benutzer");
+                Verbindung.Ausfuehren("RELEASE benutzer");
+            }
+        } catch (const std::exception&) {
+            // A destructor cannot report; SQLite rolls an unfinished transaction back at the next open.
+        }
+    }
+    void Festschreiben() {
+        Verbindung.Ausfuehren("RELEASE benutzer");
+        Offen = false;
+    }
+
+private:
+    uSqlite::TVerbindung& Verbindung;
+    const bool Aussen;
+    bool Offen = true;
+};
 
 } // namespace
 
@@ -41,6 +78,12 @@ bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::
     if (name.empty() || NameVergeben(name))
         return false;
     const std::string digest = TextKuerzen(passwortDigest);
+    TBenutzerAenderung aenderung(Verbindung);
+    // A table of that name is left from elsewhere (a user deleted by an older version, say): its entries
+    // must not become the new user's.
+    if (TabelleExistiert(TabellenName(name)))
+        throw std::runtime_error(
+            "Für diesen Namen besteht bereits eine Vokabeltabelle; der Benutzer wird nicht angelegt.");
     uSqlite::TAnweisung einfuegen(Verbindung, "INSERT INTO " + SqlBezeichner("Benutzer") + " (" +
                                                   SqlBezeichner("Benutzer") + ", " +
                                                   SqlBezeichner("Passwort") + ") VALUES (?, ?)");
@@ -48,6 +91,7 @@ bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::
     einfuegen.Binden(2, digest);
     einfuegen.Ausfuehren();
     VokabeltabelleAnlegen(name);
+    aenderung.Festschreiben();
     BenutzerLaden();
     return true;
 }
@@ -55,11 +99,14 @@ bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::
 bool TBenutzerDatenbank::BenutzerLoeschen(const std::string& name) {
     if (!BenutzerExistiert(name))
         return false;
+    TBenutzerAenderung aenderung(Verbindung);
     uSqlite::TAnweisung loeschen(Verbindung, "DELETE FROM " + SqlBezeichner("Benutzer") + " WHERE " +
                                                  SqlBezeichner("Benutzer") + " = ?");
     loeschen.Binden(1, name);
     loeschen.Ausfuehren();
-    Verbindung.Ausfuehren("DROP TABLE " + SqlBezeichner(TabellenName(name)));
+    // A user whose table is missing can still be deleted.
+    Verbindung.Ausfuehren("DROP TABLE IF EXISTS " + SqlBezeichner(TabellenName(name)));
+    aenderung.Festschreiben();
     BenutzerLaden();
     return true;
 }
@@ -92,6 +139,16 @@ void TBenutzerDatenbank::BenutzerLaden() {
     while (abfrage.Schritt())
         namen.push_back(abfrage.Text(spalte));
     Benutzerliste = std::move(namen);
+}
+
+bool TBenutzerDatenbank::TabelleExistiert(const std::string& tabelle) const {
+    // SQLite tells table names apart without regard to ASCII case, and so does NOCASE.
+    uSqlite::TAnweisung abfrage(Verbindung, "SELECT 1 FROM " + SqlBezeichner("sqlite_master") + " WHERE " +
+                                                SqlBezeichner("name") + " = ? COLLATE NOCASE");
+    abfrage.Binden(1, tabelle);
+    const bool gefunden = abfrage.Schritt();
+    abfrage.Zuruecksetzen();
+    return gefunden;
 }
 
 void TBenutzerDatenbank::BenutzertabelleAnlegen() {

@@ -22,7 +22,9 @@ public:
     // True where BenutzerAnlegen would refuse the name as taken: it is listed, or differs from a listed
     // name only in ASCII case (both would name the same table), once cut to the stored length.
     bool NameVergeben(const std::string& name) const;
-    // False for the empty name and for a name NameVergeben calls taken.
+    // False for the empty name and for a name NameVergeben calls taken. Raises an error and changes
+    // nothing when a table of the user's table name exists already. The row and the table are made in
+    // one transaction, and deleting removes both in one.
     bool BenutzerAnlegen(const std::string& name, const std::string& passwortDigest);
     bool BenutzerLoeschen(const std::string& name);
     bool PasswortKorrekt(const std::string& name, const std::string& passwortDigest);
@@ -32,5 +34,6 @@ public:
 private:
     uSqlite::TVerbindung& Verbindung;
     void BenutzertabelleAnlegen();
+    bool TabelleExistiert(const std::string& tabelle) const;
     void VokabeltabelleAnlegen(const std::string& name);
 };

@@ -2,13 +2,12 @@
 
 #include "store/uUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,28 +26,124 @@ bool IstKommentar(const std::string& text) {
     return !text.empty() && (text[0] == ';' || text[0] == '#');
 }
 
-std::string Fehlertext(const std::string& was, const std::string& pfad, int fehlernummer) {
-    return was + " " + pfad + ": " + std::strerror(fehlernummer);
+constexpr const char* KeineRegulaereDatei = "keine reguläre Datei";
+constexpr const char* ZuGross = "größer als 1 MiB";
+static_assert(MaxEinstellungsBytes == 1024 * 1024, "the message names the limit");
+
+[[noreturn]] void Lesefehler(const std::string& pfad, const std::string& grund) {
+    throw std::runtime_error("Die Einstellungsdatei kann nicht gelesen werden: " + pfad + ": " + grund);
 }
 
-// Writes the whole text; false with errno set when the file cannot be made or written. A new file that
-// failed halfway is removed again.
-bool DateiSchreiben(const std::string& pfad, const std::string& inhalt, bool neu) {
-    FILE* datei = std::fopen(pfad.c_str(), "wb");
-    if (!datei)
-        return false;
-    bool gut =
-        std::fwrite(inhalt.data(), 1, inhalt.size(), datei) == inhalt.size() && std::fflush(datei) == 0;
-    if (gut && neu)
-        gut = fsync(fileno(datei)) == 0;
-    const int fehler = errno;
-    gut = std::fclose(datei) == 0 && gut;
-    if (!gut) {
-        if (neu)
-            std::remove(pfad.c_str());
-        errno = fehler ? fehler : EIO;
+[[noreturn]] void Schreibfehler(const std::string& pfad, const std::string& grund) {
+    throw std::runtime_error("Die Einstellungsdatei kann nicht geschrieben werden: " + pfad + ": " + grund);
+}
+
+[[noreturn]] void Schreibfehler(const std::string& pfad, int fehlernummer) {
+    Schreibfehler(pfad, std::strerror(fehlernummer));
+}
+
+// Closes the descriptor when the scope is left, also by an error.
+struct TDeskriptor {
+    int Nummer;
+    ~TDeskriptor() {
+        if (Nummer >= 0)
+            close(Nummer);
     }
-    return gut;
+    // Closes now and tells whether the system took the close.
+    bool Schliessen() {
+        const int nummer = Nummer;
+        Nummer = -1;
+        return close(nummer) == 0;
+    }
+};
+
+// A regular file only, and not more of it than the limit: a link to /dev/zero must not grow without end,
+// and a FIFO must not hang the program.
+std::string DateiInhalt(const std::string& pfad) {
+    // Links are followed: a settings file may be kept elsewhere. O_NONBLOCK lets the open of a FIFO
+    // return, so that fstat can turn it away.
+    TDeskriptor datei{open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.Nummer < 0)
+        Lesefehler(pfad, std::strerror(errno));
+    struct stat info {};
+    if (fstat(datei.Nummer, &info) != 0)
+        Lesefehler(pfad, std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        Lesefehler(pfad, KeineRegulaereDatei);
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxEinstellungsBytes)
+        Lesefehler(pfad, ZuGross);
+    std::string inhalt(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t gelesen = 0;
+    // One byte more than the limit tells a file that grew meanwhile.
+    while (true) {
+        if (gelesen == inhalt.size())
+            inhalt.resize(std::min(inhalt.size() + 4096, MaxEinstellungsBytes + 1));
+        const ssize_t anzahl = read(datei.Nummer, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (anzahl < 0 && errno == EINTR)
+            continue;
+        if (anzahl < 0)
+            Lesefehler(pfad, std::strerror(errno));
+        if (anzahl == 0)
+            break;
+        gelesen += static_cast<std::size_t>(anzahl);
+        if (gelesen > MaxEinstellungsBytes)
+            Lesefehler(pfad, ZuGross);
+    }
+    inhalt.resize(gelesen);
+    return inhalt;
+}
+
+// Writes the whole text from the start of the file; false with errno set.
+bool AllesSchreiben(int datei, const std::string& inhalt) {
+    std::size_t geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const ssize_t anzahl = pwrite(datei, inhalt.data() + geschrieben, inhalt.size() - geschrieben,
+                                      static_cast<off_t>(geschrieben));
+        if (anzahl < 0 && errno == EINTR)
+            continue;
+        if (anzahl <= 0) {
+            if (anzahl == 0)
+                errno = EIO;
+            return false;
+        }
+        geschrieben += static_cast<std::size_t>(anzahl);
+    }
+    return true;
+}
+
+// The errors by which a folder refuses a new file or the removal of one.
+bool OrdnerNimmtNichts(int fehlernummer) {
+    return fehlernummer == EACCES || fehlernummer == EROFS || fehlernummer == EPERM;
+}
+
+// Overwrites the file where it is, for a folder that takes no new file. Never with O_TRUNC: a kill or a
+// full disk between the cut and the write would leave an empty file, and without its settings file the
+// program folder's data is silently left for a new, empty database in the per-user folder. So the room
+// for a longer text is reserved first (a full disk is refused while the old file is whole), the new text
+// goes over the old from the start, and only then is the file cut to its length. A write that still
+// breaks off midway leaves the beginning of the new text before the rest of the old one: never shorter
+// than before, and every key the new text got before the break is read from it, as a key is taken from
+// its first line. Refusing to write in place instead would leave an installation whose settings file is
+// writable in a read-only program folder without any way to save its settings.
+void ImOrtSchreiben(const std::string& pfad, const std::string& inhalt, int anlegeFehler) {
+    // No link is followed for writing; a FIFO or device fails or is turned away below.
+    TDeskriptor datei{open(pfad.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.Nummer < 0)
+        Schreibfehler(pfad, errno == ENOENT ? anlegeFehler : errno);
+    struct stat info {};
+    if (fstat(datei.Nummer, &info) != 0)
+        Schreibfehler(pfad, errno);
+    if (!S_ISREG(info.st_mode))
+        Schreibfehler(pfad, KeineRegulaereDatei);
+    const auto laenge = static_cast<off_t>(inhalt.size());
+    if (laenge > info.st_size && fallocate(datei.Nummer, FALLOC_FL_KEEP_SIZE, 0, laenge) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        Schreibfehler(pfad, errno);
+    if (!AllesSchreiben(datei.Nummer, inhalt) || fsync(datei.Nummer) != 0 ||
+        ftruncate(datei.Nummer, laenge) != 0 || fsync(datei.Nummer) != 0)
+        Schreibfehler(pfad, errno);
+    if (!datei.Schliessen())
+        Schreibfehler(pfad, errno);
 }
 
 } // namespace
@@ -74,42 +169,40 @@ TIniDatei::TIniDatei(const std::string& inhalt) {
 }
 
 TIniDatei TIniDatei::AusDatei(const std::string& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei)
-        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    if (datei.bad())
-        throw std::runtime_error(Fehlertext("Die Einstellungsdatei kann nicht gelesen werden:", pfad, errno));
-    return TIniDatei(inhalt.str());
+    return TIniDatei(DateiInhalt(pfad));
 }
 
-void TIniDatei::InDatei(const std::string& pfad) const {
+void TIniDatei::InDatei(const std::string& pfad, unsigned neueRechte) const {
     const std::string inhalt = Text();
     // A read-only file stays as it is.
     if (access(pfad.c_str(), F_OK) == 0 && access(pfad.c_str(), W_OK) != 0)
-        throw std::runtime_error(
-            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
+        Schreibfehler(pfad, errno);
     // Written beside it and then renamed over it, so that a write failing halfway (a full disk) leaves
-    // the old file whole. A folder that allows no new file gets the file written in place.
+    // the old file whole. The file beside it is always made anew: a leftover of a killed write, or a link
+    // planted at its name, is removed first, and O_EXCL with O_NOFOLLOW refuses whatever appears there
+    // meanwhile, so nothing a link points to is ever written. A link at the file's own name is replaced.
     const std::string neu = pfad + ".neu";
-    if (DateiSchreiben(neu, inhalt, true)) {
-        struct stat alt {};
-        if (stat(pfad.c_str(), &alt) == 0)
-            chmod(neu.c_str(), alt.st_mode & 07777);
-        if (std::rename(neu.c_str(), pfad.c_str()) == 0)
-            return;
-        const int fehler = errno;
-        std::remove(neu.c_str());
-        throw std::runtime_error(
-            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, fehler));
+    TDeskriptor datei{-1};
+    if (unlink(neu.c_str()) == 0 || errno == ENOENT)
+        datei.Nummer = open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, neueRechte);
+    if (datei.Nummer < 0) {
+        const int anlegeFehler = errno;
+        // A folder that allows no new file gets the file written in place.
+        if (!OrdnerNimmtNichts(anlegeFehler))
+            Schreibfehler(pfad, anlegeFehler);
+        ImOrtSchreiben(pfad, inhalt, anlegeFehler);
+        return;
     }
-    if (errno != EACCES && errno != EROFS && errno != EPERM)
-        throw std::runtime_error(
-            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
-    if (!DateiSchreiben(pfad, inhalt, false))
-        throw std::runtime_error(
-            Fehlertext("Die Einstellungsdatei kann nicht geschrieben werden:", pfad, errno));
+    // A file that is replaced keeps its mode.
+    struct stat alt {};
+    const bool alteRechte = lstat(pfad.c_str(), &alt) == 0 && S_ISREG(alt.st_mode);
+    if ((!alteRechte || fchmod(datei.Nummer, alt.st_mode & 07777) == 0) &&
+        AllesSchreiben(datei.Nummer, inhalt) && fsync(datei.Nummer) == 0 && datei.Schliessen() &&
+        std::rename(neu.c_str(), pfad.c_str()) == 0)
+        return;
+    const int fehler = errno;
+    unlink(neu.c_str());
+    Schreibfehler(pfad, fehler);
 }
 
 std::string TIniDatei::Text() const {

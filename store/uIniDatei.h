@@ -3,20 +3,28 @@
 // around keys and values are ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A settings file larger than this is refused unread: a real one holds a few hundred bytes, and a name
+// that points to an endless source must not fill the memory.
+inline constexpr std::size_t MaxEinstellungsBytes = 1024 * 1024;
 
 class TIniDatei {
 public:
     TIniDatei() = default;
     explicit TIniDatei(const std::string& inhalt);
 
-    // Reads the file; raises an error with the path when it exists but cannot be read.
+    // Reads the file, following links; raises an error with the path when it cannot be read, is no
+    // regular file or is larger than MaxEinstellungsBytes.
     static TIniDatei AusDatei(const std::string& pfad);
-    // Writes the whole document; raises an error with the path and the system's reason on failure.
-    void InDatei(const std::string& pfad) const;
+    // Writes the whole document, replacing a link at that name by a regular file; raises an error with
+    // the path and the system's reason on failure. A new file gets `neueRechte` less the umask, a
+    // replaced one keeps its mode.
+    void InDatei(const std::string& pfad, unsigned neueRechte = 0666) const;
 
     std::string Text() const;
 

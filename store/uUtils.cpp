@@ -5,6 +5,7 @@
 #include "store/uSystem.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -21,6 +22,10 @@ std::string OrdnerVon(const std::string& dateipfad) {
     return ordner + "/";
 }
 
+std::string BenutzerSpeicherpfad() {
+    return uSystem::BenutzerDatenOrdner() + "/Lernquirl/";
+}
+
 bool DateiExistiert(const std::string& pfad) {
     std::error_code fehler;
     return std::filesystem::exists(pfad, fehler);
@@ -31,6 +36,9 @@ bool DateiExistiert(const std::string& pfad) {
 TEinstellungen::TEinstellungen(std::string programmpfad) : Programmpfad(std::move(programmpfad)) {}
 
 void TEinstellungen::Laden() {
+    // What a caller holds when a settings file is refused below.
+    SpeicherOrt = 0;
+    KarteiAbstaende = VorgabeAbstaende;
     std::string datei = OrdnerVon(Programmpfad) + EinstellungsDateiName;
     if (!DateiExistiert(datei)) {
         SpeicherOrt = 0;
@@ -67,7 +75,7 @@ void TEinstellungen::Speichern() {
     ini.Schreiben(AbschnittAllgemein, "SpeicherOrt", SpeicherOrt != 0 ? "1" : "0");
     for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
         ini.Schreiben(AbschnittKarteien, std::to_string(kartei), std::to_string(KarteiAbstaende[kartei - 1]));
-    ini.InDatei(datei);
+    ini.InDatei(datei, ImBenutzerOrdner() ? NurBesitzerRechte : 0666);
 }
 
 void TEinstellungen::SpeicherpfadErmitteln() {
@@ -75,10 +83,17 @@ void TEinstellungen::SpeicherpfadErmitteln() {
         Speicherpfad = OrdnerVon(Programmpfad);
         return;
     }
-    Speicherpfad = uSystem::BenutzerDatenOrdner() + "/Lernquirl/";
-    // A folder that cannot be created shows up when the database is opened there.
+    Speicherpfad = BenutzerSpeicherpfad();
+    // A folder that cannot be created shows up when the database is opened there. It holds the password
+    // digests, so it is made for its owner alone; its parents are made as usual, and a folder that exists
+    // keeps its mode.
     std::error_code fehler;
-    std::filesystem::create_directories(Speicherpfad, fehler);
+    std::filesystem::create_directories(uSystem::BenutzerDatenOrdner(), fehler);
+    mkdir(Speicherpfad.c_str(), 0700);
+}
+
+bool TEinstellungen::ImBenutzerOrdner() const {
+    return Speicherpfad == BenutzerSpeicherpfad();
 }
 
 int32_t TEinstellungen::GibKarteiAbstand(int kartei) const {

@@ -28,11 +28,16 @@ public:
     void Laden();
     void Speichern();
     void SpeicherpfadErmitteln();
+    // True while Speicherpfad is the per-user folder, whose new files only their owner may read.
+    bool ImBenutzerOrdner() const;
     int32_t GibKarteiAbstand(int kartei) const; // 0 for a box that is not GueltigeKartei
     void SetKarteiAbstand(int kartei, int32_t tage);
 };
 
 inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";
+// The mode of the files the store makes in the per-user folder; in the program folder, shared by design,
+// the umask decides.
+inline constexpr unsigned NurBesitzerRechte = 0600;
 
 // The text without blanks, tabs and line ends around it.
 std::string OhneRandLeerzeichen(const std::string& text);

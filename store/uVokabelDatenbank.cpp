@@ -5,8 +5,10 @@
 #include "store/uSqlite.h"
 
 #include <array>
+#include <fcntl.h>
 #include <stdexcept>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -71,6 +73,15 @@ TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellung
     if (!Einstellungen)
         throw std::invalid_argument("TVokabelDatenbank ohne Einstellungen");
     Datenbankpfad = Einstellungen->Speicherpfad + "vokabeln.db";
+    // SQLite would make a missing file readable for everyone; in the per-user folder it is made beforehand
+    // for its owner alone (an empty file is an empty database, and SQLite gives its journal the same
+    // mode). A file that exists keeps its mode.
+    if (Einstellungen->ImBenutzerOrdner()) {
+        const int datei = open(Datenbankpfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               NurBesitzerRechte);
+        if (datei >= 0)
+            close(datei);
+    }
     Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, wartezeitMs);
     Registry = std::make_unique<TBenutzerDatenbank>(*Verbindung);
 }

@@ -4,6 +4,8 @@
 // store.
 #include "trainer/uAnmeldeSperre.h"
 #include "store/uBenutzer.h"
+#include "store/uIniDatei.h"
+#include "store/uSqlite.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
@@ -279,6 +281,24 @@ TEST_F(LoginTest, AnlegenNurNachJaUndNurFuerNeueNamen) {
     Eingeben("Xaver", "");
     QTest::keyClick(Wahl().cbbBenutzer->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Liste(), (QStringList{"Anna", "Zora"}));
+}
+
+TEST_F(LoginTest, UebrigeTabelleGehtInDenFehlerberichtUndLegtNichtsAn) {
+    {
+        uSqlite::TVerbindung andere(VokabelDB->Datenbankpfad);
+        andere.Ausfuehren("CREATE TABLE vok_Rest (x)"); // left by a user deleted elsewhere
+    }
+    Wahl().show();
+    Eingeben("Rest", "geheim");
+    Skript.Antworten.push_back(TAntwort::Ja);
+    QTest::mouseClick(Wahl().btnNeu, Qt::LeftButton);
+    ASSERT_EQ(Skript.Fehlerberichte.size(), 1u);
+    EXPECT_TRUE(Skript.Fehlerberichte[0].startsWith(
+        "Für diesen Namen besteht bereits eine Vokabeltabelle; der Benutzer wird nicht angelegt.\n\n"))
+        << Skript.Fehlerberichte[0].toStdString();
+    EXPECT_TRUE(Liste().isEmpty());
+    EXPECT_FALSE(Registry().BenutzerExistiert("Rest"));
+    EXPECT_EQ(Wahl().edtPasswort->text(), "geheim"); // the window stays as it was
 }
 
 TEST_F(LoginTest, NameBleibtWieGetippt) {
@@ -700,6 +720,13 @@ TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {
          "file is not a database"},
         {"Ordner ist eine Datei", "Lernquirl",
          [](TTestUmgebung& u) { DateiSchreiben(u.BenutzerOrdner(), "kein Ordner"); }, ""},
+        {"Einstellungsdatei zu groß", "Lernquirl/einstellungen.cfg",
+         [](TTestUmgebung& u) {
+             std::filesystem::create_directories(u.BenutzerOrdner());
+             DateiSchreiben(u.BenutzerOrdner() / "einstellungen.cfg",
+                            "[Allgemein]\nSpeicherOrt=0\n;" + std::string(MaxEinstellungsBytes, 'x'));
+         },
+         "Die Einstellungsdatei kann nicht gelesen werden: "},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -154,28 +154,57 @@ TEST_F(BenutzerTest, store_ListeGiltBisZumNeuLaden) {
     EXPECT_EQ(DB->AktuellerBenutzer, "Carl");
 }
 
-TEST_F(BenutzerTest, store_TabellenschrittScheitert) {
+TEST_F(BenutzerTest, store_UebrigeTabelleWirdNichtUebernommen) {
     {
         uSqlite::TVerbindung andere(DB->Datenbankpfad);
         andere.Ausfuehren("CREATE TABLE vok_Rest (x)"); // left over, without a registry row
+        andere.Ausfuehren("INSERT INTO vok_Rest VALUES ('alt')");
     }
-    try {
-        Registry.BenutzerAnlegen("Rest", Digest);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& fehler) {
-        EXPECT_STREQ(fehler.what(), "table \"vok_Rest\" already exists");
+    // SQLite's table names ignore ASCII case, so "rest" would take over the table as well.
+    for (const char* name : {"Rest", "rest", "REST"}) {
+        SCOPED_TRACE(name);
+        try {
+            Registry.BenutzerAnlegen(name, Digest);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& fehler) {
+            EXPECT_STREQ(
+                fehler.what(),
+                "Für diesen Namen besteht bereits eine Vokabeltabelle; der Benutzer wird nicht angelegt.");
+        }
+        EXPECT_EQ(Zeilen(), 0);
+        EXPECT_TRUE(Registry.Benutzerliste.empty());
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM vok_Rest"), 1);
     }
-    EXPECT_EQ(Zeilen(), 1);                      // the row is committed
-    EXPECT_TRUE(Registry.Benutzerliste.empty()); // but the list is not refreshed
+    EXPECT_FALSE(uSqlite::TVerbindung(DB->Datenbankpfad).InTransaktion());
+    EXPECT_TRUE(Registry.BenutzerAnlegen("Resta", Digest)); // and the connection goes on
 
+    // A user whose table is missing can still be deleted.
     Registry.BenutzerAnlegen("Weg", Digest);
     {
         uSqlite::TVerbindung andere(DB->Datenbankpfad);
         andere.Ausfuehren("DROP TABLE vok_Weg");
     }
-    EXPECT_THROW(Registry.BenutzerLoeschen("Weg"), std::runtime_error);
+    EXPECT_TRUE(Registry.BenutzerLoeschen("Weg"));
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM Benutzer WHERE Benutzer = 'Weg'"), 0);
-    EXPECT_TRUE(Registry.BenutzerExistiert("Weg")); // not refreshed
+    EXPECT_FALSE(Registry.BenutzerExistiert("Weg"));
+}
+
+TEST_F(BenutzerTest, store_GescheitertesFestschreibenAendertNichts) {
+    Registry.BenutzerAnlegen("Anna", Digest);
+    // A connection that waits for nobody, while another one holds a read lock: the commit fails.
+    uSqlite::TVerbindung eigene(DB->Datenbankpfad, 0);
+    TBenutzerDatenbank registry(eigene);
+    uSqlite::TVerbindung leser(DB->Datenbankpfad);
+    leser.Ausfuehren("BEGIN");
+    leser.Ausfuehren("SELECT COUNT(*) FROM Benutzer");
+    EXPECT_THROW(registry.BenutzerAnlegen("Bert", Digest), std::runtime_error);
+    EXPECT_THROW(registry.BenutzerLoeschen("Anna"), std::runtime_error);
+    EXPECT_FALSE(eigene.InTransaktion());
+    leser.Ausfuehren("COMMIT");
+    EXPECT_EQ(Zeilen(), 1);
+    EXPECT_EQ(Tabellen(), 1);
+    EXPECT_EQ(registry.Benutzerliste, (TStringArray{"Anna"}));
+    EXPECT_TRUE(registry.BenutzerAnlegen("Bert", Digest));
 }
 
 TEST_F(BenutzerTest, store_LangerNameWirdEinmalGekuerzt) {
