@@ -235,10 +235,10 @@ TEST(fehler_einstellungen, NeueDateienImBenutzerOrdnerNurFuerDenBesitzer) {
         // SQLite gives its journal the database's mode.
         db->Benutzerdatenbank().BenutzerAnlegen("Anna", "x");
         db->SetBenutzer("Anna");
-        db->TransaktionBeginnen();
+        TSchreibGruppe gruppe(*db);
         db->VokabelHinzufuegen(TVokabel(0, "Fach", "Kategorie", "Haus", "house", db->Einstellungen.get()));
         EXPECT_EQ(Rechte(u.BenutzerOrdner() / "vokabeln.db-journal"), 0600u);
-        db->TransaktionBeenden();
+        gruppe.Abschliessen();
         EXPECT_EQ(db->GibAlleVokabeln().size(), 1u);
     }
     {
