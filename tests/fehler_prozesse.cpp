@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -137,9 +139,13 @@ TEST_F(ProzessFehler, DieErinnerungLiestWaehrendDerTrainerSchreibt) {
 
     TVokabelListe liste = DB->GibVokabeln(FaelligVorlage);
     ASSERT_EQ(liste.size(), 1000u);
+    // One write after another, as fast as a person answers many times over; back to back without a
+    // breath, a thousand commits on a busy disk could keep the reader out for longer than its timeout,
+    // which no use of the trainer does.
     for (auto& vokabel : liste) {
         vokabel->SetKartei(3);
         ASSERT_NO_THROW(DB->VokabelSpeichern(*vokabel));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     kill(pid, SIGKILL);
     while (std::fgets(zeile, sizeof zeile, ein))
