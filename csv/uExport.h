@@ -2,6 +2,8 @@
 // into a CSV file, and whether the first row carries the field names. TExporter writes the file.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <string>
@@ -12,7 +14,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class TfrmExport : public QDialog {
+class TfrmExport : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmExport(QWidget* eltern = nullptr);
@@ -28,15 +30,12 @@ public:
     QPushButton* btnZurueck;
     QPushButton* btnExport;
 
-    void FormShow();
+    void FormShow() override;
     void btnZurueckClick();
     void btnExportClick();
 
     // The query template for the chosen subject and category.
     std::string ExportVorlage() const;
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmExport* frmExport;

@@ -1,16 +1,16 @@
 #include "csv/uImport.h"
 
+#include "csv/uImportVorschau.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
-#include "csv/uImportVorschau.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "store/uSystem.h"
-#include "store/uVokabelDatenbank.h"
+#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -91,7 +90,7 @@ void DatumWaehlen(const QCheckBox* importieren, const QSpinBox* spalte, const QC
 
 } // namespace
 
-TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
+TfrmImport::TfrmImport(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Importieren"));
     resize(680, 506);
     setMinimumSize(680, 506);
@@ -247,12 +246,6 @@ QSpinBox* TfrmImport::NeueSpalte(int links, int oben, int wert) {
 
 QList<QSpinBox*> TfrmImport::Spalten() const {
     return {spnFach, spnKategorie, spnBekannt, spnFremd, spnKartei, spnErstellung, spnAbfrage};
-}
-
-void TfrmImport::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 // Every way of closing a dialog (the button, the window's close box, Escape) ends here.

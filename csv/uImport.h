@@ -4,6 +4,8 @@
 
 #include "csv/uImportExport.h"
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -21,7 +23,7 @@ class TDatumFeld;
 // The loaded file: created with the import window, released with it; it keeps the last file loaded.
 extern TCsvDokument* CSVDokument;
 
-class TfrmImport : public QDialog {
+class TfrmImport : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmImport(QWidget* eltern = nullptr);
@@ -76,7 +78,7 @@ public:
     void Zuruecksetzen();
     void KomponentenAktivieren(bool b);
 
-    void FormShow();
+    void FormShow() override;
     void FormClose();
     void btnZurueckClick();
     void btnDateiedtClick();
@@ -98,7 +100,6 @@ public:
     std::optional<char> DatumTrenner() const;
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     void done(int ergebnis) override;
 
 private:

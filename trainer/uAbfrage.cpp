@@ -1,17 +1,16 @@
 #include "trainer/uAbfrage.h"
 
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
-#include "toolkit/uModal.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmAbfrage* frmAbfrage = nullptr;
 
@@ -44,7 +43,7 @@ void LabelSetzen(QLabel& label, const QString& text) {
 
 } // namespace
 
-TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
+TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
@@ -80,12 +79,6 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern) : QDialog(eltern) {
 
 TfrmAbfrage::~TfrmAbfrage() {
     FormDestroy();
-}
-
-void TfrmAbfrage::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 bool TfrmAbfrage::eventFilter(QObject* ziel, QEvent* ereignis) {

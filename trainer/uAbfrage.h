@@ -4,6 +4,8 @@
 
 #include "store/uVokabeln.h"
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <string>
@@ -15,7 +17,7 @@ class QPushButton;
 // The typed answer without the characters of code 32 or less around it.
 std::string AntwortBereinigen(const std::string& antwort);
 
-class TfrmAbfrage : public QDialog {
+class TfrmAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmAbfrage(QWidget* eltern = nullptr);
@@ -41,7 +43,7 @@ public:
     int AbfragePosition = -1;
     TVokabelVerweise WiederholListe;
 
-    void FormShow();
+    void FormShow() override;
     void FormDestroy();
     // True when the key reveals the answer.
     bool mmoRichtigKeyUp(int taste);
@@ -58,7 +60,6 @@ public:
     TVokabel* AktuelleVokabel() const;
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:

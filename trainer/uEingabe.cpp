@@ -1,11 +1,11 @@
 #include "trainer/uEingabe.h"
 
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uLernHilfen.h"
-#include "trainer/uMain.h"
-#include "toolkit/uMeldung.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uMeldung.h"
+#include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmEingabe* frmEingabe = nullptr;
 int EingabeZaehler = 0;
@@ -25,7 +24,7 @@ const QString KategorieAufforderung = QStringLiteral("Bitte Kategorie wählen");
 
 } // namespace
 
-TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
+TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Eingabe"));
     resize(783, 361);
 
@@ -59,12 +58,6 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     mmoFremd->installEventFilter(this);
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmEingabe::btnSpeichernClick);
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmEingabe::btnZuruckClick);
-}
-
-void TfrmEingabe::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {

@@ -1,10 +1,10 @@
 #include "trainer/uEinstellungen.h"
 
+#include "store/uUtils.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
-#include "store/uUtils.h"
+#include "trainer/uMain.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -32,7 +31,7 @@ int32_t GanzzahlAusText(const std::string& text) {
     return zahl;
 }
 
-TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
+TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     resize(321, 380);
 
@@ -87,12 +86,6 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
 
 std::array<QLineEdit*, 6> TfrmEinstellungen::KarteiFelder() const {
     return {edtKartei1, edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6};
-}
-
-void TfrmEinstellungen::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 int TfrmEinstellungen::SpeicherortIndex() const {

@@ -1,6 +1,8 @@
 // The settings window: storage location and the six box intervals, written to the settings file at once.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <array>
@@ -13,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TfrmEinstellungen : public QDialog {
+class TfrmEinstellungen : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmEinstellungen(QWidget* eltern = nullptr);
@@ -31,14 +33,13 @@ public:
     // Index of the chosen storage location, -1 with none.
     int SpeicherortIndex() const;
 
-    void FormShow();
+    void FormShow() override;
     // True when the key press is to be discarded.
     static bool edtKarteiKeyPress(const QString& zeichen);
     void btnOKClick();
     void btnAbbrechenClick();
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:

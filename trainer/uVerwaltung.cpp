@@ -1,16 +1,16 @@
 #include "trainer/uVerwaltung.h"
 
+#include "store/uProtokoll.h"
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "store/uProtokoll.h"
-#include "store/uSystem.h"
+#include "trainer/uMain.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -74,7 +73,7 @@ std::string Richtung(const QCheckBox* absteigend) {
 
 } // namespace
 
-TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : QDialog(eltern) {
+TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Verwaltung"));
     resize(930, 505);
     setMinimumSize(770, 315);
@@ -180,12 +179,6 @@ void TfrmVerwaltung::Verbinden() {
     connect(btnKartei, &QPushButton::clicked, this, &TfrmVerwaltung::btnKarteiClick);
     connect(btnAbfrage, &QPushButton::clicked, this, &TfrmVerwaltung::btnAbfrageClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVerwaltung::btnZurueckClick);
-}
-
-void TfrmVerwaltung::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {

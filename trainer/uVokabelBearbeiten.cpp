@@ -1,22 +1,21 @@
 #include "trainer/uVokabelBearbeiten.h"
 
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
-#include "store/uVokabelDatenbank.h"
-#include "store/uVokabeln.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 
 TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
 
-TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) {
+TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Vokabel bearbeiten"));
     setFixedSize(582, 361);
 
@@ -56,12 +55,6 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
 
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);
-}
-
-void TfrmVokabelBearbeiten::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmVokabelBearbeiten::FormShow() {

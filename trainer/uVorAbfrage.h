@@ -1,6 +1,8 @@
 // The review set-up window: all of today's due entries or only those of one subject.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <string>
@@ -13,7 +15,7 @@ class QRadioButton;
 inline constexpr const char* FaelligFachVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND Kartei < 6";
 
-class TfrmVorAbfrage : public QDialog {
+class TfrmVorAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmVorAbfrage(QWidget* eltern = nullptr);
@@ -26,7 +28,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    void FormShow();
+    void FormShow() override;
     void rbAlleFaecherChange();
     void rbEinFachChange();
     void Button1Click();
@@ -34,9 +36,6 @@ public:
 
     // The template that "Weiter =>" hands to the review window.
     std::string Vorlage() const;
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmVorAbfrage* frmVorAbfrage;
