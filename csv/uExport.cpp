@@ -5,7 +5,6 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +35,8 @@ std::string Filter(const char* feld, const QComboBox* liste) {
 
 } // namespace
 
-TfrmExport::TfrmExport(QWidget* eltern) : TFormular(eltern) {
+TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
+    : TFormular(eltern), VokabelDB(&datenbank) {
     setWindowTitle(QStringLiteral("Exportieren"));
     resize(315, 390);
 

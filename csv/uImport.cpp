@@ -10,7 +10,6 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,7 +89,8 @@ void DatumWaehlen(const QCheckBox* importieren, const QSpinBox* spalte, const QC
 
 } // namespace
 
-TfrmImport::TfrmImport(QWidget* eltern) : TFormular(eltern) {
+TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
+    : TFormular(eltern), VokabelDB(&datenbank) {
     setWindowTitle(QStringLiteral("Importieren"));
     resize(680, 506);
     setMinimumSize(680, 506);
@@ -259,18 +259,11 @@ void TfrmImport::FormShow() {
 }
 
 void TfrmImport::FormClose() {
-    if (!frmMain)
-        return;
-    frmMain->show();
-    frmMain->raise();
-    frmMain->FaelligeAnzeigen();
+    emit Geschlossen();
 }
 
+// Closing ends in done() and FormClose like every other way of leaving the window.
 void TfrmImport::btnZurueckClick() {
-    if (frmMain) {
-        frmMain->show();
-        frmMain->FaelligeAnzeigen();
-    }
     close();
 }
 

@@ -1,5 +1,5 @@
 // The import window: pick a CSV file, look at two sample rows, say from which column each field comes (or
-// give a fixed value), choose the date separator, preview the result and import it into VokabelDB.
+// give a fixed value), choose the date separator, preview the result and import it for the current user.
 #pragma once
 
 #include "csv/uImportExport.h"
@@ -19,6 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TDatumFeld;
+class TVokabelDatenbank;
 
 // The loaded file: created with the import window, released with it; it keeps the last file loaded.
 extern TCsvDokument* CSVDokument;
@@ -26,7 +27,8 @@ extern TCsvDokument* CSVDokument;
 class TfrmImport : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmImport(QWidget* eltern = nullptr);
+    // The entries go into datenbank, which must outlive the window.
+    explicit TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern = nullptr);
     ~TfrmImport() override;
 
     QLabel* Label1;
@@ -99,6 +101,11 @@ public:
     // nothing when the text is empty or does not start with a single-byte character.
     std::optional<char> DatumTrenner() const;
 
+signals:
+    // The window was closed, whichever way: whoever opened it shows its own window again, and the entries
+    // due today may have changed.
+    void Geschlossen();
+
 protected:
     void done(int ergebnis) override;
 
@@ -108,6 +115,8 @@ private:
     QSpinBox* NeueSpalte(int links, int oben, int wert);
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
+
+    TVokabelDatenbank* const VokabelDB; // handed in, not owned
 };
 
 extern TfrmImport* frmImport;

@@ -1,8 +1,8 @@
 #include "csv/uImportVorschau.h"
 
+#include "store/uSystem.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
-#include "store/uSystem.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>
