@@ -112,7 +112,8 @@ protected:
 private:
     // Refuses a run without a usable date separator; true when the run may go on.
     bool DatumTrennerPruefen();
-    QSpinBox* NeueSpalte(int links, int oben, int wert);
+    void ZuordnungAnlegen();
+    void Verbinden();
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
 
