@@ -29,10 +29,8 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     resize(783, 361);
 
     Label4 = Ueberschrift(QStringLiteral("Eingabe"), QRect(8, 8, 89, 23), this);
-    lblZaehler = new QLabel(QStringLiteral("(0)"), this);
-    lblZaehler->setGeometry(96, 16, 64, 15);
-    Label5 = new QLabel(QStringLiteral("Fach:"), this);
-    Label5->setGeometry(16, 46, 34, 15);
+    lblZaehler = Beschriftung(QStringLiteral("(0)"), QRect(96, 16, 64, 15), this);
+    Label5 = Beschriftung(QStringLiteral("Fach:"), QRect(16, 46, 34, 15), this);
     cbbFach = FreieAuswahl(this);
     cbbFach->setGeometry(64, 40, 272, 27);
     Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), QRect(16, 80, 272, 15), this);
@@ -40,8 +38,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     Label2->setLayoutDirection(Qt::RightToLeft);
     mmoBekannt = Memo(QRect(16, 104, 272, 216), this);
     mmoFremd = Memo(QRect(296, 104, 272, 216), this);
-    Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
-    Label3->setGeometry(231, 334, 65, 15);
+    Label3 = Beschriftung(QStringLiteral("Kategorie:"), QRect(231, 334, 65, 15), this);
     cbbKategorie = FreieAuswahl(this);
     cbbKategorie->setGeometry(296, 328, 272, 27);
     btnSpeichern = Knopf(this, QStringLiteral("Speichern"), QRect(576, 104, 200, 40));

@@ -37,10 +37,7 @@ const char* const Sortierfelder[] = {"Fach",   "Kategorie",    "Bekannt",       
 const char* const Suchfelder[] = {"Fach", "Kategorie", "Bekannt", "Fremd"};
 
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
-    auto* label = new QLabel(QString::fromUtf8(text), eltern);
-    label->setGeometry(x, y, b, h);
-    NichtAbschneiden(*label);
-    return label;
+    return Beschriftung(QString::fromUtf8(text), QRect(x, y, b, h), eltern);
 }
 
 // "1." and "2." before the two sort fields.
