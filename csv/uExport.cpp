@@ -1,18 +1,16 @@
 #include "csv/uExport.h"
 
-#include "toolkit/uDateidialog.h"
-#include "toolkit/uFensterHilfen.h"
 #include "csv/uImportExport.h"
-#include "trainer/uMain.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uDateidialog.h"
+#include "toolkit/uFensterHilfen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmExport* frmExport = nullptr;
 
@@ -37,7 +35,8 @@ std::string Filter(const char* feld, const QComboBox* liste) {
 
 } // namespace
 
-TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
+TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
+    : TFormular(eltern), VokabelDB(&datenbank) {
     setWindowTitle(QStringLiteral("Exportieren"));
     resize(315, 390);
 
@@ -72,12 +71,6 @@ TfrmExport::TfrmExport(QWidget* eltern) : QDialog(eltern) {
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);
-}
-
-void TfrmExport::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmExport::FormShow() {

@@ -1,6 +1,9 @@
-// The export window: which entries (all, or one subject and/or category) and which of the seven fields go
-// into a CSV file, and whether the first row carries the field names. TExporter writes the file.
+// The export window: which entries (all, or one subject and/or category) of the current user and which of
+// the seven fields go into a CSV file, and whether the first row carries the field names. TExporter writes
+// the file.
 #pragma once
+
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -11,11 +14,13 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TVokabelDatenbank;
 
-class TfrmExport : public QDialog {
+class TfrmExport : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmExport(QWidget* eltern = nullptr);
+    // The entries come from datenbank, which must outlive the window.
+    explicit TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QLabel* Label2;
@@ -28,15 +33,15 @@ public:
     QPushButton* btnZurueck;
     QPushButton* btnExport;
 
-    void FormShow();
+    void FormShow() override;
     void btnZurueckClick();
     void btnExportClick();
 
     // The query template for the chosen subject and category.
     std::string ExportVorlage() const;
 
-protected:
-    void showEvent(QShowEvent* ereignis) override;
+private:
+    TVokabelDatenbank* const VokabelDB; // handed in, not owned
 };
 
 extern TfrmExport* frmExport;

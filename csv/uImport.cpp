@@ -10,7 +10,6 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -39,6 +37,43 @@ QCheckBox* NeueCheckBox(const QString& text, const QRect& ort, bool fett, QWidge
     box->setGeometry(ort);
     NichtAbschneiden(*box);
     return box;
+}
+
+// The bold name of a field that is always imported, at the top of its row.
+QLabel* FeldName(const QString& text, int oben, QWidget* eltern) {
+    QLabel* label = FetteBeschriftung(text, 56, oben, eltern);
+    Verankern(label, UntenLinks);
+    return label;
+}
+
+// The bold name of a field that need not be imported: a box, ticked.
+QCheckBox* ImportBox(const QString& text, const QRect& ort, QWidget* eltern) {
+    QCheckBox* box = NeueCheckBox(text, ort, true, eltern);
+    box->setChecked(true);
+    Verankern(box, UntenLinks);
+    return box;
+}
+
+// "Spalte:" at the top of the row and the column box 5 above it, on the field's place as its default
+// column. Both are anchored once the column has moved to its place.
+void SpalteAnlegen(int oben, int standard, QLabel*& label, QSpinBox*& spalte, QWidget* eltern) {
+    label = Beschriftung(QStringLiteral("Spalte:"), 168, oben, eltern);
+    spalte = new QSpinBox(eltern);
+    spalte->setRange(0, SpaltenBereich);
+    spalte->setValue(standard);
+    spalte->setGeometry(216, oben - 5, 50, 20);
+}
+
+// A field that may take a fixed value: "Wert überschreiben:" 7 above the top of the row, and the value's
+// control at ort, disabled until the box is ticked.
+template <class TWert>
+void WertAnlegen(int oben, QCheckBox*& box, TWert*& wert, const QRect& ort, QWidget* eltern) {
+    box = NeueCheckBox(QStringLiteral("Wert überschreiben:"), {320, oben - 7, 151, 22}, false, eltern);
+    wert = new TWert(eltern);
+    wert->setGeometry(ort);
+    wert->setEnabled(false);
+    Verankern(box, UntenLinks);
+    Verankern(wert, UntenLinks);
 }
 
 QString ZeileAlsBeispiel(const TCsvDokument& dokument, int zeile) {
@@ -90,7 +125,8 @@ void DatumWaehlen(const QCheckBox* importieren, const QSpinBox* spalte, const QC
 
 } // namespace
 
-TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
+TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
+    : TFormular(eltern), VokabelDB(&datenbank) {
     setWindowTitle(QStringLiteral("Importieren"));
     resize(680, 506);
     setMinimumSize(680, 506);
@@ -126,72 +162,7 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     mmoBeispiel->setGeometry(16, 128, 652, 56);
     Verankern(mmoBeispiel, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
-    Label4 =
-        Beschriftung(QStringLiteral("Anordnung der Daten in der zu importierenden Datei:"), 16, 204, this);
-
-    const QString ueberschreiben = QStringLiteral("Wert überschreiben:");
-    Label7 = FetteBeschriftung(QStringLiteral("Fach:"), 56, 239, this);
-    Label8 = Beschriftung(QStringLiteral("Spalte:"), 168, 239, this);
-    spnFach = NeueSpalte(216, 234, 0);
-    ckbFach = NeueCheckBox(ueberschreiben, {320, 232, 151, 22}, false, this);
-    edtFach = new QLineEdit(this);
-    edtFach->setGeometry(472, 234, 200, 20);
-
-    Label9 = FetteBeschriftung(QStringLiteral("Kategorie:"), 56, 271, this);
-    Label10 = Beschriftung(QStringLiteral("Spalte:"), 168, 271, this);
-    spnKategorie = NeueSpalte(216, 266, 1);
-    ckbKategorie = NeueCheckBox(ueberschreiben, {320, 264, 151, 22}, false, this);
-    edtKategorie = new QLineEdit(this);
-    edtKategorie->setGeometry(472, 266, 200, 20);
-
-    Label11 = FetteBeschriftung(QStringLiteral("Bekannt:"), 56, 303, this);
-    Label12 = Beschriftung(QStringLiteral("Spalte:"), 168, 303, this);
-    spnBekannt = NeueSpalte(216, 298, 2);
-    Label13 = FetteBeschriftung(QStringLiteral("Fremd:"), 56, 337, this);
-    Label14 = Beschriftung(QStringLiteral("Spalte:"), 168, 337, this);
-    spnFremd = NeueSpalte(216, 332, 3);
-
-    ckbImportKartei = NeueCheckBox(QStringLiteral("Kartei:"), {29, 366, 64, 22}, true, this);
-    Label16 = Beschriftung(QStringLiteral("Spalte:"), 168, 367, this);
-    spnKartei = NeueSpalte(216, 362, 4);
-    ckbKartei = NeueCheckBox(ueberschreiben, {320, 360, 151, 22}, false, this);
-    spnKarteiWert = new QSpinBox(this);
-    spnKarteiWert->setRange(1, KarteiAnzahl);
-    spnKarteiWert->setValue(1);
-    spnKarteiWert->setGeometry(472, 363, 50, 20);
-
-    ckbImportErstellung = NeueCheckBox(QStringLiteral("Erstellungsdatum:"), {29, 396, 138, 22}, true, this);
-    Label18 = Beschriftung(QStringLiteral("Spalte:"), 168, 399, this);
-    spnErstellung = NeueSpalte(216, 394, 5);
-    ckbErstellung = NeueCheckBox(ueberschreiben, {320, 392, 151, 22}, false, this);
-    dtedtErstellung = new TDatumFeld(this);
-    dtedtErstellung->setGeometry(472, 394, 176, 20);
-
-    ckbImportAbfrage = NeueCheckBox(QStringLiteral("Abfragedatum:"), {29, 428, 117, 22}, true, this);
-    Label20 = Beschriftung(QStringLiteral("Spalte:"), 168, 431, this);
-    spnAbfrage = NeueSpalte(216, 426, 6);
-    ckbAbfrage = NeueCheckBox(ueberschreiben, {320, 424, 151, 22}, false, this);
-    dtedtAbfrage = new TDatumFeld(this);
-    dtedtAbfrage->setGeometry(472, 426, 176, 20);
-
-    // The bold "Erstellungsdatum:" needs more room in this toolkit's font than designed: the column of the
-    // "Spalte:" labels and boxes moves right as far as it needs, so that the rows stay aligned.
-    const int versatz = std::max(0, ckbImportErstellung->geometry().right() + 6 - Label18->x());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label8, Label10, Label12, Label14, Label16, Label18, Label20})
-        w->move(w->x() + versatz, w->y());
-    for (QSpinBox* spalte : Spalten()) {
-        spalte->move(spalte->x() + versatz, spalte->y());
-        Verankern(spalte, UntenLinks);
-    }
-
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             Label4,        Label7,          Label8,           Label9,        Label10,
-             Label11,       Label12,         Label13,          Label14,       Label16,
-             Label18,       Label20,         ckbFach,          edtFach,       ckbKategorie,
-             edtKategorie,  ckbImportKartei, ckbKartei,        spnKarteiWert, ckbImportErstellung,
-             ckbErstellung, dtedtErstellung, ckbImportAbfrage, ckbAbfrage,    dtedtAbfrage})
-        Verankern(w, UntenLinks);
+    ZuordnungAnlegen();
 
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 463, 120, 40));
     Verankern(btnZurueck, UntenLinks);
@@ -201,18 +172,66 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     Verankern(btnImport, AnkerRechts | AnkerUnten);
     ReturnNurAufKnopf(*this);
 
-    edtFach->setEnabled(false);
-    edtKategorie->setEnabled(false);
-    spnKarteiWert->setEnabled(false);
-    dtedtErstellung->setEnabled(false);
-    dtedtAbfrage->setEnabled(false);
     btnVorschau->setEnabled(false);
-    ckbImportKartei->setChecked(true);
-    ckbImportErstellung->setChecked(true);
-    ckbImportAbfrage->setChecked(true);
     dtedtErstellung->SetDatum(uSystem::Heute());
     dtedtAbfrage->SetDatum(uSystem::Heute());
 
+    Verbinden();
+
+    CSVDokument = new TCsvDokument(';', '"');
+}
+
+TfrmImport::~TfrmImport() {
+    delete CSVDokument;
+    CSVDokument = nullptr;
+}
+
+// The heading of the mapping and its seven rows.
+void TfrmImport::ZuordnungAnlegen() {
+    Label4 =
+        Beschriftung(QStringLiteral("Anordnung der Daten in der zu importierenden Datei:"), 16, 204, this);
+    Verankern(Label4, UntenLinks);
+
+    // One row a field in the field order: the bold name (a box where the field need not be imported at
+    // all), "Spalte:" with the column box, and where the field may take a fixed value "Wert überschreiben:"
+    // with the value's control.
+    Label7 = FeldName(QStringLiteral("Fach:"), 239, this);
+    SpalteAnlegen(239, feFach, Label8, spnFach, this);
+    WertAnlegen(239, ckbFach, edtFach, {472, 234, 200, 20}, this);
+    Label9 = FeldName(QStringLiteral("Kategorie:"), 271, this);
+    SpalteAnlegen(271, feKategorie, Label10, spnKategorie, this);
+    WertAnlegen(271, ckbKategorie, edtKategorie, {472, 266, 200, 20}, this);
+    Label11 = FeldName(QStringLiteral("Bekannt:"), 303, this);
+    SpalteAnlegen(303, feBekannt, Label12, spnBekannt, this);
+    Label13 = FeldName(QStringLiteral("Fremd:"), 337, this);
+    SpalteAnlegen(337, feFremd, Label14, spnFremd, this);
+    ckbImportKartei = ImportBox(QStringLiteral("Kartei:"), {29, 366, 64, 22}, this);
+    SpalteAnlegen(367, feKartei, Label16, spnKartei, this);
+    WertAnlegen(367, ckbKartei, spnKarteiWert, {472, 363, 50, 20}, this);
+    spnKarteiWert->setRange(1, KarteiAnzahl);
+    spnKarteiWert->setValue(1);
+    ckbImportErstellung = ImportBox(QStringLiteral("Erstellungsdatum:"), {29, 396, 138, 22}, this);
+    SpalteAnlegen(399, feErstellungsdatum, Label18, spnErstellung, this);
+    WertAnlegen(399, ckbErstellung, dtedtErstellung, {472, 394, 176, 20}, this);
+    ckbImportAbfrage = ImportBox(QStringLiteral("Abfragedatum:"), {29, 428, 117, 22}, this);
+    SpalteAnlegen(431, feAbfragedatum, Label20, spnAbfrage, this);
+    WertAnlegen(431, ckbAbfrage, dtedtAbfrage, {472, 426, 176, 20}, this);
+
+    // The bold "Erstellungsdatum:" needs more room in this toolkit's font than designed: the column of the
+    // "Spalte:" labels and boxes moves right as far as it needs, so that the rows stay aligned.
+    const int versatz = std::max(0, ckbImportErstellung->geometry().right() + 6 - Label18->x());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label8, Label10, Label12, Label14, Label16, Label18, Label20}) {
+        w->move(w->x() + versatz, w->y());
+        Verankern(w, UntenLinks);
+    }
+    for (QSpinBox* spalte : Spalten()) {
+        spalte->move(spalte->x() + versatz, spalte->y());
+        Verankern(spalte, UntenLinks);
+    }
+}
+
+void TfrmImport::Verbinden() {
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmImport::btnZurueckClick);
     connect(btnDateiedt, &QToolButton::clicked, this, &TfrmImport::btnDateiedtClick);
     connect(Dateiedt, &QLineEdit::textChanged, this, &TfrmImport::DateiedtChange);
@@ -227,31 +246,10 @@ TfrmImport::TfrmImport(QWidget* eltern) : QDialog(eltern) {
     connect(ckbImportAbfrage, &QCheckBox::toggled, this, &TfrmImport::ckbImportAbfrageChange);
     connect(btnVorschau, &QPushButton::clicked, this, &TfrmImport::btnVorschauClick);
     connect(btnImport, &QPushButton::clicked, this, &TfrmImport::btnImportClick);
-
-    CSVDokument = new TCsvDokument(';', '"');
-}
-
-TfrmImport::~TfrmImport() {
-    delete CSVDokument;
-    CSVDokument = nullptr;
-}
-
-QSpinBox* TfrmImport::NeueSpalte(int links, int oben, int wert) {
-    auto* spin = new QSpinBox(this);
-    spin->setRange(0, SpaltenBereich);
-    spin->setValue(wert);
-    spin->setGeometry(links, oben, 50, 20);
-    return spin;
 }
 
 QList<QSpinBox*> TfrmImport::Spalten() const {
     return {spnFach, spnKategorie, spnBekannt, spnFremd, spnKartei, spnErstellung, spnAbfrage};
-}
-
-void TfrmImport::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 // Every way of closing a dialog (the button, the window's close box, Escape) ends here.
@@ -265,18 +263,11 @@ void TfrmImport::FormShow() {
 }
 
 void TfrmImport::FormClose() {
-    if (!frmMain)
-        return;
-    frmMain->show();
-    frmMain->raise();
-    frmMain->FaelligeAnzeigen();
+    emit Geschlossen();
 }
 
+// Closing ends in done() and FormClose like every other way of leaving the window.
 void TfrmImport::btnZurueckClick() {
-    if (frmMain) {
-        frmMain->show();
-        frmMain->FaelligeAnzeigen();
-    }
     close();
 }
 
@@ -348,24 +339,24 @@ void TfrmImport::Zuruecksetzen() {
     Dateiedt->clear();
     spnZeile->setValue(0);
     mmoBeispiel->clear();
-    spnFach->setValue(0);
+    spnFach->setValue(feFach);
     ckbFach->setChecked(false);
     edtFach->clear();
-    spnKategorie->setValue(1);
+    spnKategorie->setValue(feKategorie);
     ckbKategorie->setChecked(false);
     edtKategorie->clear();
-    spnBekannt->setValue(2);
-    spnFremd->setValue(3);
+    spnBekannt->setValue(feBekannt);
+    spnFremd->setValue(feFremd);
     ckbImportKartei->setChecked(true);
-    spnKartei->setValue(4);
+    spnKartei->setValue(feKartei);
     ckbKartei->setChecked(false);
     spnKarteiWert->setValue(1);
     ckbImportErstellung->setChecked(true);
-    spnErstellung->setValue(5);
+    spnErstellung->setValue(feErstellungsdatum);
     ckbErstellung->setChecked(false);
     dtedtErstellung->SetDatum(uSystem::Heute());
     ckbImportAbfrage->setChecked(true);
-    spnAbfrage->setValue(6);
+    spnAbfrage->setValue(feAbfragedatum);
     ckbAbfrage->setChecked(false);
     dtedtAbfrage->SetDatum(uSystem::Heute());
     KomponentenAktivieren(false);

@@ -1,8 +1,10 @@
 // The import window: pick a CSV file, look at two sample rows, say from which column each field comes (or
-// give a fixed value), choose the date separator, preview the result and import it into VokabelDB.
+// give a fixed value), choose the date separator, preview the result and import it for the current user.
 #pragma once
 
 #include "csv/uImportExport.h"
+
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -17,14 +19,16 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TDatumFeld;
+class TVokabelDatenbank;
 
 // The loaded file: created with the import window, released with it; it keeps the last file loaded.
 extern TCsvDokument* CSVDokument;
 
-class TfrmImport : public QDialog {
+class TfrmImport : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmImport(QWidget* eltern = nullptr);
+    // The entries go into datenbank, which must outlive the window.
+    explicit TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern = nullptr);
     ~TfrmImport() override;
 
     QLabel* Label1;
@@ -76,7 +80,7 @@ public:
     void Zuruecksetzen();
     void KomponentenAktivieren(bool b);
 
-    void FormShow();
+    void FormShow() override;
     void FormClose();
     void btnZurueckClick();
     void btnDateiedtClick();
@@ -97,16 +101,23 @@ public:
     // nothing when the text is empty or does not start with a single-byte character.
     std::optional<char> DatumTrenner() const;
 
+signals:
+    // The window was closed, whichever way: whoever opened it shows its own window again, and the entries
+    // due today may have changed.
+    void Geschlossen();
+
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     void done(int ergebnis) override;
 
 private:
     // Refuses a run without a usable date separator; true when the run may go on.
     bool DatumTrennerPruefen();
-    QSpinBox* NeueSpalte(int links, int oben, int wert);
+    void ZuordnungAnlegen();
+    void Verbinden();
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
+
+    TVokabelDatenbank* const VokabelDB; // handed in, not owned
 };
 
 extern TfrmImport* frmImport;

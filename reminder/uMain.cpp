@@ -1,11 +1,11 @@
 #include "reminder/uMain.h"
 
-#include "toolkit/uAnwendung.h"
 #include "store/uBenutzer.h"
-#include "toolkit/uFensterHilfen.h"
 #include "store/uProtokoll.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uFensterHilfen.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 
 #include <cerrno>
@@ -81,7 +80,7 @@ int ProgrammAusfuehren(const QString& pfad) {
     return 0;
 }
 
-TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : QWidget(eltern) {
+TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Lernquirl - Fällige Vokabeln"));
     setFixedSize(374, 240);
 
@@ -154,10 +153,4 @@ void TfrmMain::btnStartenClick() {
     FehlerMelden("Failed to execute " + Trainerpfad.toStdString() + " : " + std::to_string(fehlernummer));
     // Hidden and without a trainer nothing would ever end the reminder: the user gets the list back.
     show();
-}
-
-void TfrmMain::showEvent(QShowEvent* ereignis) {
-    QWidget::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }

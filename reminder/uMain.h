@@ -2,6 +2,8 @@
 // lists the users that have any, and starts the trainer on request, waiting for it to end.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -37,7 +39,7 @@ QString TrainerpfadErmitteln(const QString& programmpfad);
 // its end. 0 when it ran; otherwise the system's error number of the failed start.
 int ProgrammAusfuehren(const QString& pfad);
 
-class TfrmMain : public QWidget {
+class TfrmMain : public TFormular<QWidget> {
     Q_OBJECT
 public:
     // The program file decides where the settings are looked for and where the trainer is expected.
@@ -53,12 +55,9 @@ public:
     QString Trainerpfad;
 
     void FormCreate(const QString& programmpfad);
-    void FormShow();
+    void FormShow() override;
     void btnBeendenClick();
     void btnStartenClick();
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmMain* frmMain;

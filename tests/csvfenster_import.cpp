@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -415,31 +416,22 @@ TEST_F(ImportFenster, AFileThatCannotBeReadReachesTheErrorReportWithNothingEnabl
     ErwarteAktiv(false);
 }
 
-TEST_F(ImportFenster, ClosingTheWindowAnyWayRefreshesTheDueLine) {
-    Angemeldet = true;
-    frmMain = new TfrmMain(Umgebung->Programmpfad);
-    VokabelDB->SetBenutzer("Anna");
-    QShowEvent zeigen;
-    QCoreApplication::sendEvent(frmImport, &zeigen);
-    DateiWaehlen(Datei3);
-    frmImport->cbbDatumFormat->setCurrentIndex(1);
-    Importieren(TAntwort::Ja);
-
-    frmImport->show();
-    frmMain->lblFaellig->clear();
-    frmImport->reject(); // Escape
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
-
-    frmImport->show();
-    frmMain->lblFaellig->clear();
-    frmImport->btnZurueckClick();
-    EXPECT_FALSE(frmImport->isVisible());
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
-    EXPECT_TRUE(frmMain->isVisible());
-
-    delete frmMain; // releases its own database object
-    frmMain = nullptr;
-    Angemeldet = false;
+TEST_F(ImportFenster, ClosingTheWindowAnyWayReportsItOnce) {
+    int geschlossen = 0;
+    QObject::connect(frmImport, &TfrmImport::Geschlossen, [&] { ++geschlossen; });
+    const std::pair<const char*, std::function<void()>> wege[] = {
+        {"Escape", [this] { frmImport->reject(); }},
+        {"<= Zurück", [this] { frmImport->btnZurueckClick(); }},
+        {"close box", [this] { frmImport->close(); }},
+    };
+    for (const auto& [name, schliessen] : wege) {
+        SCOPED_TRACE(name);
+        geschlossen = 0;
+        frmImport->show();
+        schliessen();
+        EXPECT_FALSE(frmImport->isVisible());
+        EXPECT_EQ(geschlossen, 1);
+    }
 }
 
 TEST_F(ImportFenster, NoTextIsCutOffAndNoControlCoversAnother) {

@@ -1,24 +1,25 @@
-// The fixture of the CSV window tests: a logged-in user, the program-wide database, the three windows
-// created as at program start, and every box and dialog scripted.
+// The fixture of the CSV window tests: the fixture's database with the user Anna, the three windows created
+// on it as at program start, and every box and dialog scripted. The windows stand alone: no main window.
 #pragma once
 
 #include "csv/uExport.h"
-#include "tests/support/uFensterTest.h"
 #include "csv/uImport.h"
 #include "csv/uImportVorschau.h"
-#include "trainer/uMain.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uSkript.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <QLineEdit>
 
 #include <memory>
 
-class CsvFensterTest : public FensterTest {
+class CsvFensterTest : public DatenbankTest {
 protected:
     void SetUp() override {
-        FensterTest::SetUp();
-        frmExport = new TfrmExport;
-        frmImport = new TfrmImport;
+        DatenbankTest::SetUp();
+        Skript = std::make_unique<TSkript>();
+        frmExport = new TfrmExport(*DB);
+        frmImport = new TfrmImport(*DB);
         frmImportVorschau = new TfrmImportVorschau;
     }
 
@@ -29,8 +30,11 @@ protected:
         frmImportVorschau = nullptr;
         frmImport = nullptr;
         frmExport = nullptr;
-        FensterTest::TearDown();
+        Skript.reset();
+        DatenbankTest::TearDown();
     }
+
+    std::unique_ptr<TSkript> Skript;
 
     std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
 

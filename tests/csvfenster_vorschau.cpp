@@ -43,7 +43,7 @@ protected:
 TEST_F(VorschauFenster, TheSinkKeepsCopiesInTheOrderReceived) {
     TVorschauDatenbank sammlung;
     {
-        TVokabel v(7, "F", "K", "B", "R", 9, 1.5, 2.25, Einstellungen);
+        TVokabel v(7, "F", "K", "B", "R", 9, 1.5, 2.25, DB->Einstellungen.get());
         sammlung.VokabelHinzufuegen(v);
         v.Bekannt = "anders";
         sammlung.VokabelHinzufuegen(v);

@@ -2,26 +2,26 @@
 // deleting and choosing users, the password digest, the due line, logging out and in, one login per user
 // and data file, what ends the program and when the settings are written, and a start that meets a broken
 // store.
-#include "trainer/uAnmeldeSperre.h"
+#include "csv/uExport.h"
+#include "csv/uImport.h"
 #include "store/uBenutzer.h"
 #include "store/uIniDatei.h"
 #include "store/uSqlite.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
+#include "tests/store_ohneSchreibrecht.h"
+#include "tests/support/uSkript.h"
+#include "tests/support/uTestUmgebung.h"
+#include "trainer/uAnmeldeSperre.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
-#include "csv/uExport.h"
 #include "trainer/uFenster.h"
-#include "csv/uImport.h"
 #include "trainer/uMain.h"
-#include "tests/store_ohneSchreibrecht.h"
-#include "tests/support/uSkript.h"
 #include "trainer/uStatistik.h"
-#include "tests/support/uTestUmgebung.h"
-#include "store/uUtils.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
-#include "store/uVokabeln.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
 
@@ -701,6 +701,31 @@ TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
     FensterFreigeben();
     EXPECT_EQ(frmMain, nullptr);
     EXPECT_EQ(VokabelDB, nullptr);
+    Angemeldet = false;
+}
+
+TEST(LoginStart, ImportFensterVerlassenZeigtHauptfensterMitNeuerFaelligkeit) {
+    TTestUmgebung umgebung;
+    TSkript skript;
+    ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad));
+    VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+    VokabelnAnlegen("Anna", 3, 1, TestHeute - 1);
+    Angemeldet = true;
+    frmMain->show();
+
+    // The main window stays shown: only the import window can refresh the line.
+    frmImport->show();
+    frmMain->lblFaellig->clear();
+    frmImport->reject();
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+
+    frmMain->hide();
+    frmImport->show();
+    frmImport->btnZurueckClick();
+    EXPECT_TRUE(frmMain->isVisible());
+    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+
+    FensterFreigeben();
     Angemeldet = false;
 }
 

@@ -45,6 +45,13 @@ QLabel* Beschriftung(const QString& text, int links, int oben, QWidget* eltern) 
     return label;
 }
 
+QLabel* Beschriftung(const QString& text, const QRect& lage, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->setGeometry(lage);
+    NichtAbschneiden(*label);
+    return label;
+}
+
 QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);
     Fett(*label);

@@ -29,6 +29,8 @@ QLabel* Ueberschrift(const QString& text, const QRect& lage, QWidget* eltern);
 
 // A label at the given place, as large as its text.
 QLabel* Beschriftung(const QString& text, int links, int oben, QWidget* eltern);
+// A label at its designed place and size, grown where this font needs more room.
+QLabel* Beschriftung(const QString& text, const QRect& lage, QWidget* eltern);
 // The same in the bold of its own font.
 QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* eltern);
 // The control's own font, bold.

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmAbfrage* frmAbfrage = nullptr;
 
@@ -34,7 +33,7 @@ void LabelSetzen(QLabel& label, const QString& text) {
 } // namespace
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
-    : QDialog(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
+    : TFormular(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
                              [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
@@ -71,12 +70,6 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
 
 TfrmAbfrage::~TfrmAbfrage() {
     FormDestroy();
-}
-
-void TfrmAbfrage::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 bool TfrmAbfrage::eventFilter(QObject* ziel, QEvent* ereignis) {

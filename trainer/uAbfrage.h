@@ -4,13 +4,15 @@
 
 #include "store/uAbfrageFolge.h"
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TfrmAbfrage : public QDialog {
+class TfrmAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmAbfrage(QWidget* eltern = nullptr);
@@ -32,7 +34,7 @@ public:
     QPushButton* btnWeiter;
     QPushButton* btnZuruck;
 
-    void FormShow();
+    void FormShow() override;
     void FormDestroy();
     // True when the key reveals the answer.
     bool mmoRichtigKeyUp(int taste);
@@ -48,7 +50,6 @@ public:
     TVokabel* AktuelleVokabel() const { return Folge.Aktuelle(); }
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:

@@ -1,11 +1,11 @@
 #include "trainer/uEingabe.h"
 
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uLernHilfen.h"
-#include "trainer/uMain.h"
-#include "toolkit/uMeldung.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uMeldung.h"
+#include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include <utility>
 
@@ -28,15 +27,13 @@ const QString KategorieAufforderung = QStringLiteral("Bitte Kategorie wählen");
 
 } // namespace
 
-TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
+TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Eingabe"));
     resize(783, 361);
 
     Label4 = Ueberschrift(QStringLiteral("Eingabe"), QRect(8, 8, 89, 23), this);
-    lblZaehler = new QLabel(QStringLiteral("(0)"), this);
-    lblZaehler->setGeometry(96, 16, 64, 15);
-    Label5 = new QLabel(QStringLiteral("Fach:"), this);
-    Label5->setGeometry(16, 46, 34, 15);
+    lblZaehler = Beschriftung(QStringLiteral("(0)"), QRect(96, 16, 64, 15), this);
+    Label5 = Beschriftung(QStringLiteral("Fach:"), QRect(16, 46, 34, 15), this);
     cbbFach = FreieAuswahl(this);
     cbbFach->setGeometry(64, 40, 272, 27);
     Label1 = SpaltenKopf(QStringLiteral("Das Bekannte:"), QRect(16, 80, 272, 15), this);
@@ -44,8 +41,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     Label2->setLayoutDirection(Qt::RightToLeft);
     mmoBekannt = Memo(QRect(16, 104, 272, 216), this);
     mmoFremd = Memo(QRect(296, 104, 272, 216), this);
-    Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
-    Label3->setGeometry(231, 334, 65, 15);
+    Label3 = Beschriftung(QStringLiteral("Kategorie:"), QRect(231, 334, 65, 15), this);
     cbbKategorie = FreieAuswahl(this);
     cbbKategorie->setGeometry(296, 328, 272, 27);
     btnSpeichern = Knopf(this, QStringLiteral("Speichern"), QRect(576, 104, 200, 40));
@@ -71,12 +67,6 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : QDialog(eltern) {
     mmoFremd->installEventFilter(this);
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmEingabe::btnSpeichernClick);
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmEingabe::btnZuruckClick);
-}
-
-void TfrmEingabe::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmEingabe::FachWahlVerfolgen(QObject* ziel, QEvent* ereignis) {

@@ -2,6 +2,8 @@
 // was opened.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -9,7 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TfrmEingabe : public QDialog {
+class TfrmEingabe : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmEingabe(QWidget* eltern = nullptr);
@@ -27,7 +29,7 @@ public:
     QPushButton* btnSpeichern;
     QPushButton* btnZuruck;
 
-    void FormShow();
+    void FormShow() override;
     void cbbFachChange();
     void cbbFachSelect();
     void cbbKategorieEnter();
@@ -37,7 +39,6 @@ public:
     void btnZuruckClick();
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:

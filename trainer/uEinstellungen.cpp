@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -46,7 +45,7 @@ int32_t GanzzahlAusText(const std::string& text) {
     return zahl;
 }
 
-TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
+TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     resize(321, 380);
 
@@ -101,12 +100,6 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
 
 std::array<QLineEdit*, KarteiAnzahl> TfrmEinstellungen::KarteiFelder() const {
     return {edtKartei1, edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6};
-}
-
-void TfrmEinstellungen::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 int TfrmEinstellungen::SpeicherortIndex() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/uUtils.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TfrmEinstellungen : public QDialog {
+class TfrmEinstellungen : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmEinstellungen(QWidget* eltern = nullptr);
@@ -33,14 +34,13 @@ public:
     // Index of the chosen storage location, -1 with none.
     int SpeicherortIndex() const;
 
-    void FormShow();
+    void FormShow() override;
     // True when the key press is to be discarded.
     static bool edtKarteiKeyPress(const QString& zeichen);
     void btnOKClick();
     void btnAbbrechenClick();
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:

@@ -1,14 +1,14 @@
 #include "trainer/uFenster.h"
 
-#include "trainer/uAbfrage.h"
+#include "csv/uExport.h"
+#include "csv/uImport.h"
+#include "csv/uImportVorschau.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
-#include "csv/uExport.h"
-#include "toolkit/uFensterHilfen.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
 #include "trainer/uMain.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
@@ -41,8 +41,14 @@ void FensterErzeugen(const std::string& programmpfad) {
     frmStatistik = new TfrmStatistik(frmMain);
     frmVorVokabeltest = new TfrmVorVokabeltest(frmMain);
     frmEinstellungen = new TfrmEinstellungen(frmMain);
-    frmExport = new TfrmExport(frmMain);
-    frmImport = new TfrmImport(frmMain);
+    frmExport = new TfrmExport(*VokabelDB, frmMain);
+    frmImport = new TfrmImport(*VokabelDB, frmMain);
+    // However the import window is left, the main window comes back with the due line of what was imported.
+    QObject::connect(frmImport, &TfrmImport::Geschlossen, frmMain, [haupt = frmMain] {
+        haupt->show();
+        haupt->raise();
+        haupt->FaelligeAnzeigen();
+    });
     // The login stands alone: it has its own task-bar button while the main window is hidden.
     frmBenutzerWahl = new TfrmBenutzerWahl;
     frmImportVorschau = new TfrmImportVorschau(frmMain);

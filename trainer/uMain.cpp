@@ -1,19 +1,19 @@
 #include "trainer/uMain.h"
 
+#include "csv/uExport.h"
+#include "csv/uImport.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
-#include "csv/uExport.h"
 #include "trainer/uFenster.h"
-#include "toolkit/uFensterHilfen.h"
-#include "csv/uImport.h"
-#include "toolkit/uModal.h"
 #include "trainer/uStatistik.h"
-#include "store/uUtils.h"
 #include "trainer/uVerwaltung.h"
-#include "store/uVokabelDatenbank.h"
-#include "store/uVokabeln.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
 
@@ -198,7 +198,7 @@ void TfrmMain::btnEinstellungenClick() {
     Oeffnen(frmEinstellungen);
 }
 
-// The import window refreshes the due line itself when it closes.
+// Closing the import window brings the main window back with a fresh due line (wired in FensterErzeugen).
 void TfrmMain::btnImportClick() {
     Oeffnen(frmImport);
 }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include <string>
 
@@ -18,7 +17,7 @@ namespace {
 const char* const KarteiVorlage = "SELECT * FROM <benutzer> WHERE Kartei = <qryKartei>";
 }
 
-TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {
+TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Statistik"));
     resize(415, 335);
     // Its own place on the screen rather than centred over the main window.
@@ -34,12 +33,6 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : QDialog(eltern) {
 
     Tabreihenfolge({lstStatistik, btnZuruck});
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
-}
-
-void TfrmStatistik::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmStatistik::FormShow() {

@@ -1,13 +1,15 @@
 // The statistics window: the number of entries in each card box, counted anew at every showing.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-class TfrmStatistik : public QDialog {
+class TfrmStatistik : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmStatistik(QWidget* eltern = nullptr);
@@ -16,11 +18,8 @@ public:
     QListWidget* lstStatistik;
     QPushButton* btnZuruck;
 
-    void FormShow();
+    void FormShow() override;
     void btnZuruckClick();
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmStatistik* frmStatistik;

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -37,10 +36,7 @@ const char* Spaltenfeld(int spalte) {
 }
 
 QLabel* NeuesLabel(QWidget* eltern, const char* text, int x, int y, int b, int h) {
-    auto* label = new QLabel(QString::fromUtf8(text), eltern);
-    label->setGeometry(x, y, b, h);
-    NichtAbschneiden(*label);
-    return label;
+    return Beschriftung(QString::fromUtf8(text), QRect(x, y, b, h), eltern);
 }
 
 // "1." and "2." before the two sort fields.
@@ -73,7 +69,7 @@ std::string Richtung(const QCheckBox* absteigend) {
 
 } // namespace
 
-TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : QDialog(eltern) {
+TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Verwaltung"));
     resize(930, 505);
     setMinimumSize(770, 315);
@@ -179,12 +175,6 @@ void TfrmVerwaltung::Verbinden() {
     connect(btnKartei, &QPushButton::clicked, this, &TfrmVerwaltung::btnKarteiClick);
     connect(btnAbfrage, &QPushButton::clicked, this, &TfrmVerwaltung::btnAbfrageClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVerwaltung::btnZurueckClick);
-}
-
-void TfrmVerwaltung::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {

@@ -4,6 +4,8 @@
 
 #include "store/uVokabeln.h"
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -20,7 +22,7 @@ class QTableView;
 class TDatumFeld;
 class TVerwaltungModell;
 
-class TfrmVerwaltung : public QDialog {
+class TfrmVerwaltung : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmVerwaltung(QWidget* eltern = nullptr);
@@ -60,7 +62,7 @@ public:
     std::string SortierKlausel;
     std::string SuchKlausel;
 
-    void FormShow();
+    void FormShow() override;
     void VokabelnLaden();
     void ListeAnzeigen();
     void FachUndKategorieLaden();
@@ -80,7 +82,6 @@ public:
     void btnZurueckClick();
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:

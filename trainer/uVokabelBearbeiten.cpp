@@ -1,49 +1,42 @@
 #include "trainer/uVokabelBearbeiten.h"
 
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
-#include "store/uVokabelDatenbank.h"
-#include "store/uVokabeln.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 
 TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
 
-TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) {
+TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Vokabel bearbeiten"));
     setFixedSize(582, 361);
 
     Label1 = Ueberschrift(QStringLiteral("Vokabel bearbeiten"), QRect(8, 8, 214, 23), this);
-    Label2 = new QLabel(QStringLiteral("Fach:"), this);
-    Label2->setGeometry(16, 40, 34, 15);
+    Label2 = Beschriftung(QStringLiteral("Fach:"), QRect(16, 40, 34, 15), this);
     cbbFach = FreieAuswahl(this);
     cbbFach->setGeometry(64, 32, 144, 27);
-    Label3 = new QLabel(QStringLiteral("Kategorie:"), this);
-    Label3->setGeometry(240, 40, 65, 15);
+    Label3 = Beschriftung(QStringLiteral("Kategorie:"), QRect(240, 40, 65, 15), this);
     cbbKategorie = FreieAuswahl(this);
     cbbKategorie->setGeometry(336, 32, 144, 27);
-    Label4 = new QLabel(QStringLiteral("Kartei:"), this);
-    Label4->setGeometry(16, 69, 41, 15);
+    Label4 = Beschriftung(QStringLiteral("Kartei:"), QRect(16, 69, 41, 15), this);
     spnKartei = new QSpinBox(this);
     spnKartei->setGeometry(64, 64, 144, 20);
     spnKartei->setRange(0, 100);
     spnKartei->setSingleStep(1);
-    Label5 = new QLabel(QStringLiteral("Abfragedatum:"), this);
-    Label5->setGeometry(240, 69, 94, 15);
+    Label5 = Beschriftung(QStringLiteral("Abfragedatum:"), QRect(240, 69, 94, 15), this);
     dtedtAbfrage = new TDatumFeld(this);
     dtedtAbfrage->setGeometry(336, 64, 120, 20);
-    Label6 = new QLabel(QStringLiteral("Bekannt:"), this);
-    Label6->setGeometry(16, 100, 57, 15);
+    Label6 = Beschriftung(QStringLiteral("Bekannt:"), QRect(16, 100, 57, 15), this);
     mmoBekannt = Memo(QRect(16, 120, 270, 178), this);
-    Label7 = new QLabel(QStringLiteral("Unbekannt:"), this);
-    Label7->setGeometry(304, 100, 74, 15);
+    Label7 = Beschriftung(QStringLiteral("Unbekannt:"), QRect(304, 100, 74, 15), this);
     mmoFremd = Memo(QRect(304, 120, 270, 178), this);
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 312, 240, 40));
     // The ampersand is shown as it is, so the button has no access key.
@@ -56,12 +49,6 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : QDialog(eltern) 
 
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);
-}
-
-void TfrmVokabelBearbeiten::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmVokabelBearbeiten::FormShow() {

@@ -2,6 +2,8 @@
 // back to the store.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -12,7 +14,7 @@ class QSpinBox;
 class TDatumFeld;
 class TVokabel;
 
-class TfrmVokabelBearbeiten : public QDialog {
+class TfrmVokabelBearbeiten : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmVokabelBearbeiten(QWidget* eltern = nullptr);
@@ -35,13 +37,10 @@ public:
     QPushButton* btnZurueck;
     QPushButton* btnSpeichern;
 
-    void FormShow();
+    void FormShow() override;
     void FachUndKategorieAktualisieren();
     void btnSpeichernClick();
     void btnZurueckClick();
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmVokabelBearbeiten* frmVokabelBearbeiten;

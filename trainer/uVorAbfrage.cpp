@@ -1,23 +1,22 @@
 #include "trainer/uVorAbfrage.h"
 
-#include "trainer/uAbfrage.h"
-#include "toolkit/uAnker.h"
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
-#include "toolkit/uMeldung.h"
-#include "toolkit/uModal.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uMeldung.h"
+#include "toolkit/uModal.h"
+#include "trainer/uAbfrage.h"
+#include "trainer/uMain.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 TfrmVorAbfrage* frmVorAbfrage = nullptr;
 
-TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {
+TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(297, 222);
 
@@ -43,12 +42,6 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : QDialog(eltern) {
     connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);
     connect(Button1, &QPushButton::clicked, this, &TfrmVorAbfrage::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmVorAbfrage::Button2Click);
-}
-
-void TfrmVorAbfrage::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmVorAbfrage::FormShow() {

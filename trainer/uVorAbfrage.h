@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class QRadioButton;
 inline const std::string FaelligFachVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND " + NichtGelernt;
 
-class TfrmVorAbfrage : public QDialog {
+class TfrmVorAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmVorAbfrage(QWidget* eltern = nullptr);
@@ -28,7 +29,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    void FormShow();
+    void FormShow() override;
     void rbAlleFaecherChange();
     void rbEinFachChange();
     void Button1Click();
@@ -36,9 +37,6 @@ public:
 
     // The template that "Weiter =>" hands to the review window.
     std::string Vorlage() const;
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };
 
 extern TfrmVorAbfrage* frmVorAbfrage;

@@ -1,20 +1,19 @@
 #include "trainer/uVorVokabeltest.h"
 
-#include "trainer/uAbfrage.h"
-#include "toolkit/uAnker.h"
-#include "toolkit/uDatumFeld.h"
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
-#include "toolkit/uModal.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uDatumFeld.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uModal.h"
+#include "trainer/uAbfrage.h"
+#include "trainer/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmVorVokabeltest* frmVorVokabeltest = nullptr;
 
@@ -44,7 +43,7 @@ void HauptfensterZeigen() {
 
 } // namespace
 
-TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
+TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Vokabeltest"));
     resize(297, 336);
 
@@ -78,12 +77,6 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : QDialog(eltern) {
     connect(ckbDatum, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbDatumChange);
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnZuruckClick);
     connect(btnWeiter, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnWeiterClick);
-}
-
-void TfrmVorVokabeltest::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmVorVokabeltest::FormShow() {

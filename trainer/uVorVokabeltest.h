@@ -2,6 +2,8 @@
 // period in any combination.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 
 #include <string>
@@ -12,7 +14,7 @@ class QLabel;
 class QPushButton;
 class TDatumFeld;
 
-class TfrmVorVokabeltest : public QDialog {
+class TfrmVorVokabeltest : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmVorVokabeltest(QWidget* eltern = nullptr);
@@ -30,7 +32,7 @@ public:
     QPushButton* btnZuruck;
     QPushButton* btnWeiter;
 
-    void FormShow();
+    void FormShow() override;
     void ckbFachChange();
     void ckbKategorieChange();
     void ckbDatumChange();
@@ -39,9 +41,6 @@ public:
 
     // The template of the filters in force; the bare start text when none is.
     std::string Vorlage() const;
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 
 private:
     void WeiterFreigeben();
