@@ -2,8 +2,8 @@
 // one transaction as the import window does, and inserts the same rows bare through SQLite (one prepared
 // statement, one transaction) in the same process; then exports the imported entries. The last line
 // compares the two inserts.
-#include "store/uBenutzer.h"
 #include "csv/uImportExport.h"
+#include "store/uBenutzer.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"

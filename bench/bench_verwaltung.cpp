@@ -2,11 +2,11 @@
 // (text changed, query run, grid reset, first screen painted) against the same SELECT run bare through
 // the SQLite C API, a change of the sort order and a bulk change of 1 000 marked rows.
 #include "store/uBenutzer.h"
-#include "trainer/uMain.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
-#include "trainer/uVerwaltung.h"
 #include "store/uVokabelDatenbank.h"
+#include "trainer/uMain.h"
+#include "trainer/uVerwaltung.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "csv/uImportVorschau.h"
 
-#include "store/uVokabeln.h"
 #include "store/uSystem.h"
+#include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
 

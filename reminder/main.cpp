@@ -1,7 +1,7 @@
 // The due reminder LernquirlFaellig.
-#include "toolkit/uAnwendung.h"
 #include "reminder/uMain.h"
 #include "store/uSystem.h"
+#include "toolkit/uAnwendung.h"
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv, QStringLiteral("LernquirlFaellig"));

@@ -1,10 +1,10 @@
 // The importer: which rows become which entries, the fixed values, the errors that stop it, and an export
 // read back through it into a real database.
-#include "store/uBenutzer.h"
 #include "csv/uImportExport.h"
+#include "store/uBenutzer.h"
 #include "store/uSystem.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // folder or database file that becomes read-only or disappears while the program runs. Each must end in a
 // clear error and leave everything else as it was.
 #include "store/uBenutzer.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

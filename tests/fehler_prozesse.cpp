@@ -1,23 +1,23 @@
 // Faults across processes: a trainer killed in the middle of its writes, and the reminder reading while the
 // trainer writes. Every test works on a real database file; children are forked processes with their own
 // connection, as the two programs are.
-#include "store/uBenutzer.h"
 #include "csv/uImportExport.h"
+#include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <thread>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 

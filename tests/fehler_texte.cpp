@@ -2,8 +2,8 @@
 // control characters, names of blanks only. Each is stored as typed (cut to 255 bytes at a whole
 // character) and read back, and none changes what a statement does.
 #include "store/uBenutzer.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // window.
 #pragma once
 
+#include "store/uVokabelDatenbank.h"
+#include "tests/support/uFensterTest.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uEingabe.h"
-#include "tests/support/uFensterTest.h"
 #include "trainer/uMain.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
 

@@ -2,9 +2,9 @@
 // nothing is due: it must end by itself at once, successfully, and leave the database as it was.
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
 

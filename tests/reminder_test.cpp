@@ -2,13 +2,13 @@
 // the trainer (present, absent, not executable).
 #include "reminder/uMain.h"
 
-#include "toolkit/uAnwendung.h"
 #include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
-#include "tests/support/uSkript.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uSkript.h"
+#include "tests/support/uTestUmgebung.h"
+#include "toolkit/uAnwendung.h"
 
 #include <QApplication>
 #include <QDir>

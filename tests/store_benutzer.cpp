@@ -1,8 +1,8 @@
 // The user registry against a real file: order, creating and deleting with tables, passwords, hostile names.
 #include "store/uBenutzer.h"
 #include "store/uSqlite.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uTestUmgebung.h"
 
 namespace {
 

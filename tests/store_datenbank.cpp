@@ -1,11 +1,11 @@
 // The vocabulary database against real files: templates, reading, adding, writing back, transactions,
 // errors and damaged or locked files.
-#include "store_ohneSchreibrecht.h"
 #include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uVokabelDatenbank.h"
+#include "store_ohneSchreibrecht.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <chrono>
 #include <filesystem>

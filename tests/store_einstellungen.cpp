@@ -1,9 +1,9 @@
 // The settings: the four lookup cases, defaults key by key, the write that keeps foreign lines, errors.
-#include "store_ohneSchreibrecht.h"
 #include "store/uIniDatei.h"
 #include "store/uProtokoll.h"
-#include "tests/support/uTestUmgebung.h"
 #include "store/uUtils.h"
+#include "store_ohneSchreibrecht.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <array>
 #include <filesystem>

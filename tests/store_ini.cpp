@@ -1,6 +1,6 @@
 // The INI document: lookups and a write that keeps every line it does not change.
-#include "store_ohneSchreibrecht.h"
 #include "store/uIniDatei.h"
+#include "store_ohneSchreibrecht.h"
 #include "tests/support/uTestUmgebung.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 // The entry with its card-box and due-date rules, the list helpers, templates and quoting.
-#include "tests/support/uTestUmgebung.h"
 #include "store/uUtils.h"
 #include "store/uVokabeln.h"
+#include "tests/support/uTestUmgebung.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
-#include "toolkit_boxen.h"
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uModal.h"
+#include "toolkit_boxen.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "toolkit_boxen.h"
+#include "tests/support/uTestUmgebung.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uMeldung.h"
-#include "tests/support/uTestUmgebung.h"
+#include "toolkit_boxen.h"
 
 #include <QFileDialog>
 #include <QTest>

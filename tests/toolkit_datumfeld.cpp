@@ -1,7 +1,7 @@
-#include "toolkit_boxen.h"
+#include "tests/support/uTestUmgebung.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uModal.h"
-#include "tests/support/uTestUmgebung.h"
+#include "toolkit_boxen.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

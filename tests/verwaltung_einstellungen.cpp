@@ -4,11 +4,11 @@
 
 #include "tests/store_ohneSchreibrecht.h"
 
-#include "trainer/uEinstellungen.h"
 #include "store/uIniDatei.h"
-#include "trainer/uMain.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "trainer/uEinstellungen.h"
+#include "trainer/uMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "verwaltung_hilfen.h"
 
-#include "trainer/uMain.h"
 #include "store/uVokabelDatenbank.h"
+#include "trainer/uMain.h"
 
 #include <stdexcept>
 

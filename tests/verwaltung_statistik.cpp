@@ -1,8 +1,8 @@
 // The statistics window: seven lines, counted anew at every showing.
 #include "verwaltung_hilfen.h"
 
-#include "trainer/uStatistik.h"
 #include "store/uVokabelDatenbank.h"
+#include "trainer/uStatistik.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -2,13 +2,13 @@
 // a bulk change that fails midway, and the edit window for one row.
 #include "verwaltung_hilfen.h"
 
-#include "toolkit/uDatumFeld.h"
-#include "trainer/uMain.h"
 #include "store/uProtokoll.h"
 #include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
+#include "toolkit/uDatumFeld.h"
+#include "trainer/uMain.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
-#include "store/uVokabelDatenbank.h"
 
 #include <QApplication>
 #include <QCheckBox>

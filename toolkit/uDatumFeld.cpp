@@ -1,7 +1,7 @@
 #include "toolkit/uDatumFeld.h"
 
-#include "toolkit/uModal.h"
 #include "store/uSystem.h"
+#include "toolkit/uModal.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

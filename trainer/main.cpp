@@ -1,8 +1,8 @@
 // The trainer Lernquirl.
+#include "store/uSystem.h"
 #include "toolkit/uAnwendung.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
-#include "store/uSystem.h"
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));

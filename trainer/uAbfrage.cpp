@@ -34,7 +34,7 @@ void LabelSetzen(QLabel& label, const QString& text) {
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     : TFormular(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
-                             [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
+                               [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 

@@ -1,11 +1,11 @@
 #include "trainer/uBenutzerWahl.h"
 
 #include "store/uBenutzer.h"
-#include "trainer/uFenster.h"
-#include "toolkit/uFensterHilfen.h"
-#include "trainer/uMain.h"
-#include "toolkit/uMeldung.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uMeldung.h"
+#include "trainer/uFenster.h"
+#include "trainer/uMain.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

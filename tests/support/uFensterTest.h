@@ -3,10 +3,10 @@
 // include it.
 #pragma once
 
-#include "trainer/uMain.h"
+#include "store/uVokabelDatenbank.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
-#include "store/uVokabelDatenbank.h"
+#include "trainer/uMain.h"
 
 #include <memory>
 

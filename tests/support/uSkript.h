@@ -18,10 +18,10 @@ public:
     TSkript();  // replaces the boxes: unscripted message boxes answer "Nein" (or OK), reports OK
     ~TSkript(); // restores the real ones
 
-    std::deque<TAntwort> Antworten;   // answers for the next message boxes, in order
+    std::deque<TAntwort> Antworten; // answers for the next message boxes, in order
     std::vector<TMeldungsAufruf> Meldungen;
     std::vector<QString> Fehlerberichte; // whole texts of the error reports shown
-    std::deque<QString> Dateinamen;   // answers for the next file dialogs (empty: cancelled)
+    std::deque<QString> Dateinamen;      // answers for the next file dialogs (empty: cancelled)
     std::vector<TDateidialogAufruf> Dateidialoge;
 
     // What a modal window does when it is opened; without one, it is only recorded and closed at once.

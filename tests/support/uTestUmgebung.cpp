@@ -60,9 +60,9 @@ void DatenbankTest::TearDown() {
     Umgebung.reset();
 }
 
-void DatenbankTest::Hinzufuegen(const std::string& fach, const std::string& kategorie, const std::string& bekannt,
-                                const std::string& fremd, int kartei, double abfragedatum,
-                                double erstellungsdatum) {
+void DatenbankTest::Hinzufuegen(const std::string& fach, const std::string& kategorie,
+                                const std::string& bekannt, const std::string& fremd, int kartei,
+                                double abfragedatum, double erstellungsdatum) {
     TVokabel vokabel(0, fach, kategorie, bekannt, fremd, kartei, erstellungsdatum, abfragedatum,
                      DB->Einstellungen.get());
     DB->VokabelHinzufuegen(vokabel);

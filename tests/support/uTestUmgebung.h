@@ -23,10 +23,10 @@ public:
     TTestUmgebung(const TTestUmgebung&) = delete;
     TTestUmgebung& operator=(const TTestUmgebung&) = delete;
 
-    std::filesystem::path Wurzel;        // removed at the end
+    std::filesystem::path Wurzel;         // removed at the end
     std::filesystem::path Programmordner; // holds the (not existing) program file
-    std::filesystem::path DatenHeim;     // XDG_DATA_HOME
-    std::string Programmpfad;            // Programmordner / "Lernquirl"
+    std::filesystem::path DatenHeim;      // XDG_DATA_HOME
+    std::string Programmpfad;             // Programmordner / "Lernquirl"
     std::filesystem::path BenutzerOrdner() const { return DatenHeim / "Lernquirl"; }
 
     // Settings loaded from this folder, and a database object on them (a test that provokes a lock gives a
