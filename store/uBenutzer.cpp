@@ -1,7 +1,7 @@
 #include "store/uBenutzer.h"
 
 #include "store/uSqlite.h"
-#include "store/uVokabelDatenbank.h"
+#include "store/uText.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "store/uIniDatei.h"
 
-#include "store/uUtils.h"
+#include "store/uText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,13 +1,12 @@
-// The settings object with its file and storage-location rule, text lists, membership, date insertion into
-// query templates, and the two quotings through which every value and table name enters SQL.
+// The box count, the settings object with its file and storage-location rule, and the insertion of today
+// into query templates. The text helpers come with it.
 #pragma once
+
+#include "store/uText.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
-
-using TStringArray = std::vector<std::string>;
 
 // The card boxes are numbered 1 to 6; the last one holds the learned entries, which are never due.
 inline constexpr int KarteiAnzahl = 6;
@@ -39,25 +38,5 @@ inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";
 // the umask decides.
 inline constexpr unsigned NurBesitzerRechte = 0600;
 
-// The text without blanks, tabs and line ends around it.
-std::string OhneRandLeerzeichen(const std::string& text);
-
-bool IstInListe(const std::string& wert, const TStringArray& liste);
-
-// Equal when only ASCII letters differ in case (the way SQLite compares table names and INI keys match).
-bool GleichOhneAsciiGross(const std::string& a, const std::string& b);
-
 // Replaces the first "<datumStr>" outside quoted text by today's day number.
 std::string DatumEinsetzen(const std::string& vorlage);
-
-// Replaces the first exact occurrence of platzhalter; the text comes back unchanged without one.
-std::string ErstesErsetzen(const std::string& text, const std::string& platzhalter, const std::string& wert);
-// The same for a query template: text inside '...' or "..." is a value or name already written into the
-// template, never a placeholder, so a subject that reads "<datumStr>" stays as typed.
-std::string PlatzhalterErsetzen(const std::string& vorlage, const std::string& platzhalter,
-                                const std::string& wert);
-
-// 'text' with inner single quotes doubled.
-std::string SqlText(const std::string& text);
-// "name" with inner double quotes doubled.
-std::string SqlBezeichner(const std::string& name);

@@ -48,20 +48,6 @@ std::string OhneSchluss(std::string sql) {
 
 } // namespace
 
-std::size_t GekuerzteLaenge(std::string_view text) {
-    if (text.size() <= MaxTextBytes)
-        return text.size();
-    std::size_t laenge = MaxTextBytes;
-    // A continuation byte (10xxxxxx) at the cut means the character began before it.
-    while (laenge > 0 && (static_cast<unsigned char>(text[laenge]) & 0xC0) == 0x80)
-        --laenge;
-    return laenge;
-}
-
-std::string TextKuerzen(const std::string& text) {
-    return text.substr(0, GekuerzteLaenge(text));
-}
-
 struct TVokabelDatenbank::TSchreibAnweisungen {
     std::string Benutzer;
     uSqlite::TAnweisung Einfuegen;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/uSqlite.h"
+#include "store/uText.h"
 #include "store/uVokabeln.h"
 
 #include <cstdint>
@@ -81,9 +82,3 @@ public:
 private:
     TVokabelDatenbank* Datenbank; // null once closed, and for a group that joined an outer one
 };
-
-// Texts longer than this are stored cut (at the last whole UTF-8 character within it).
-inline constexpr std::size_t MaxTextBytes = 255;
-std::string TextKuerzen(const std::string& text);
-// The length TextKuerzen keeps, without copying.
-std::size_t GekuerzteLaenge(std::string_view text);
