@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, then the sanitizer build.
+# Installs what is missing, builds and runs every test: the normal build, then the sanitizer build (both
+# with the fault suite, CTest label fehlerfest), then a bounded run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/abhaengigkeiten.sh
+scripts/abhaengigkeiten.sh test
 scripts/bauen.sh build RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/bauen.sh build-asan Asan
