@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Lernquirl need, when they are missing.
+# Installs the Debian packages that Lernquirl needs, when they are missing:
+#
+#   scripts/abhaengigkeiten.sh laufen   building and running both programs
+#   scripts/abhaengigkeiten.sh paket    that, and building the Debian package
+#   scripts/abhaengigkeiten.sh [test]   everything: that, and the tests, sanitizers, fuzzing, benchmarks and
+#                                       screenshots
+#
+# Works as root and as a user allowed to use sudo (sudo is asked only when something is missing).
 set -euo pipefail
-pakete=(
+satz=${1:-test}
+laufen=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libsqlite3-dev sqlite3
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+  libsqlite3-dev fonts-dejavu-core
+)
+paket=(dpkg-dev file)
+test=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool imagemagick openbox fonts-dejavu-core locales
-  hyperfine dpkg-dev file
+  xvfb xauth xdotool imagemagick openbox locales sqlite3
+  hyperfine
 )
+case "$satz" in
+  laufen) pakete=("${laufen[@]}") ;;
+  paket) pakete=("${laufen[@]}" "${paket[@]}") ;;
+  test) pakete=("${laufen[@]}" "${paket[@]}" "${test[@]}") ;;
+  *)
+    echo "Usage: $0 [laufen|paket|test]" >&2
+    exit 2
+    ;;
+esac
 fehlend=()
-for paket in "${pakete[@]}"; do
-  dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$paket")
+for name in "${pakete[@]}"; do
+  dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$name")
 done
-if [ ${#fehlend[@]} -gt 0 ]; then
-  echo "Installing: ${fehlend[*]}"
-  sudo_befehl=""
-  [ "$(id -u)" -ne 0 ] && sudo_befehl="sudo"
-  $sudo_befehl apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_befehl apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+echo "Installing: ${fehlend[*]}"
+als_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Missing packages; run this as root or install sudo" >&2; exit 1; }
+  als_root=(sudo)
 fi
+"${als_root[@]}" apt-get update -qq
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${fehlend[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the trainer.
+# Installs what building and running need, when it is missing, builds the two programs (no tests, no
+# benchmarks) into build-start/ and starts the trainer. Arguments go to the trainer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/abhaengigkeiten.sh
-scripts/bauen.sh build RelWithDebInfo
-exec build/bin/Lernquirl
+scripts/abhaengigkeiten.sh laufen
+scripts/bauen.sh build-start RelWithDebInfo -DLERNQUIRL_TESTS=OFF -DLERNQUIRL_BENCH=OFF
+exec build-start/bin/Lernquirl "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds and runs every test: the normal build, then the
-# sanitizer build with leak checking, then each fuzz target for a short while. Warnings are errors here.
+# sanitizer build with leak checking (both with the fault suite, CTest label fehlerfest), then each fuzz
+# target for a short while. Warnings are errors here.
 # CTEST_PARALLEL_LEVEL limits how many tests run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/abhaengigkeiten.sh
+scripts/abhaengigkeiten.sh test
 scripts/format-pruefen.sh
 parallel=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 scripts/bauen.sh build RelWithDebInfo -DLERNQUIRL_WERROR=ON
