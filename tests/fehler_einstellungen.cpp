@@ -54,8 +54,12 @@ bool NeuerAnfangAlterRest(const std::string& ist, const std::string& alt, const 
 void ImKindMitGrenzen(const std::function<std::string()>& pruefung) {
     const auto kind = [&] {
         alarm(5);
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer reserves terabytes of address space for its shadow; there the alarm alone
+        // bounds the child.
         const rlimit speicher{rlim_t{1} << 30, rlim_t{1} << 30};
         setrlimit(RLIMIT_AS, &speicher);
+#endif
         const std::string meldung = pruefung();
         std::fputs(meldung.c_str(), stderr);
         std::fflush(stderr);
