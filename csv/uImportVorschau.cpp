@@ -4,6 +4,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uSchrift.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -74,6 +75,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     resize(732, 327);
     setMinimumSize(732, 171);
     move(802, 238);
+    MitSchriftWachsen(*this);
 
     Label1 = Ueberschrift(QStringLiteral("Importieren - Vorschau"), QRect(8, 8, 251, 23), this);
 

@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
+#include "toolkit/uSchrift.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
 
@@ -38,6 +39,7 @@ TfrmBenutzerWahl::~TfrmBenutzerWahl() = default;
 void TfrmBenutzerWahl::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl - Benutzer wählen"));
     setFixedSize(294, 290);
+    MitSchriftWachsen(*this);
 
     Label9 = TitelLabel(this, 8, 8);
     Label1 = Beschriftung(QStringLiteral("Benutzer:"), 16, 78, this);
