@@ -3,6 +3,7 @@
 #include "store/uSystem.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uSchrift.h"
 
@@ -86,6 +87,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     NurLeseRaster(*strgrdVokabeln, {64, 80, 150, 150, 50, 120, 100}, 6);
     strgrdVokabeln->setSelectionBehavior(QAbstractItemView::SelectItems);
     Verankern(strgrdVokabeln, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+    Benennen(*strgrdVokabeln, *Label1);
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);

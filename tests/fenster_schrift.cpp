@@ -1,6 +1,8 @@
 // Every window of the trainer at a smaller font, at the designed one and at 1.25 and 1.5 times its size: no
 // text is cut off, no control covers one that it did not cover at the designed size, and the windows, their
-// buttons and their headings keep the design below it and grow with the font above it.
+// buttons and their headings keep the design below it and grow with the font above it. And every control
+// that takes the focus has a name for a screen reader; the texts of the review and the entry say what they
+// hold.
 #include "csv/uExport.h"
 #include "csv/uImport.h"
 #include "csv/uImportVorschau.h"
@@ -19,7 +21,9 @@
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -155,6 +159,36 @@ TEST_F(FensterSchrift, SystemschriftSchneidetNichtsAb) {
         Vorbereiten(*fenster);
         EXPECT_EQ(AbgeschnitteneTexte(*fenster), std::vector<std::string>{});
     }
+}
+
+QString Beschreibung(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+}
+
+QString Name(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+}
+
+TEST_F(FensterSchrift, JedesControlMitFokusHatEinenNamen) {
+    FensterErzeugen(Umgebung.Programmpfad);
+    for (QWidget* fenster : AlleFenster()) {
+        SCOPED_TRACE(fenster->windowTitle().toStdString());
+        EXPECT_EQ(NamenloseControls(*fenster), std::vector<std::string>{});
+    }
+    // The texts of the review and of the entry are named by their column heads and say what they hold.
+    const std::pair<QWidget*, QString> texte[] = {
+        {frmAbfrage->mmoFrage, "Das Bekannte"},       {frmAbfrage->mmoAntwort, "Ihre Antwort"},
+        {frmAbfrage->mmoRichtig, "Richtige Antwort"}, {frmEingabe->mmoBekannt, "Das Bekannte"},
+        {frmEingabe->mmoFremd, "Das Fremde"},
+    };
+    for (const auto& [feld, name] : texte) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(Name(feld), name);
+        EXPECT_FALSE(Beschreibung(feld).isEmpty());
+    }
+    QWidget* passwort = frmBenutzerWahl->edtPasswort;
+    EXPECT_EQ(Name(passwort), "Passwort");
+    EXPECT_EQ(frmBenutzerWahl->Label2->buddy(), passwort);
 }
 
 } // namespace

@@ -184,8 +184,8 @@ TEST(ReminderFenster, ZeigtDieListeInDerTabelle) {
 }
 
 // A larger font scales the window, its buttons and its columns by the font's pixel size over 12; every text
-// stays whole.
-TEST(ReminderFenster, WaechstMitDerSchrift) {
+// stays whole, and the grid has a name for a screen reader.
+TEST(ReminderFenster, WaechstMitDerSchriftUndNenntSeineControls) {
     TTestUmgebung umgebung;
     Anlegen(umgebung, ZweiBenutzer);
     for (const double faktor : {1.0, 1.25, 1.5}) {
@@ -199,6 +199,7 @@ TEST(ReminderFenster, WaechstMitDerSchrift) {
         EXPECT_EQ(fenster.strgrdBenutzer->columnWidth(1), mal(110));
         EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
         EXPECT_EQ(Ueberdeckungen(fenster), std::vector<std::string>{});
+        EXPECT_EQ(NamenloseControls(fenster), std::vector<std::string>{});
     }
 }
 

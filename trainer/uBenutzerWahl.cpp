@@ -2,6 +2,7 @@
 
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
@@ -70,6 +71,8 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
                        QStringLiteral("Beendet das Programm"));
 
     Tabreihenfolge({cbbBenutzer, edtPasswort, btnWeiter, btnNeu, btnLoeschen, btnBeenden});
+    Benennen(*cbbBenutzer, *Label1);
+    Benennen(*edtPasswort, *Label2);
 
     connect(cbbBenutzer, &QComboBox::editTextChanged, this, &TfrmBenutzerWahl::PasswortPruefen);
     connect(edtPasswort, &QLineEdit::textChanged, this, &TfrmBenutzerWahl::edtPasswortChange);

@@ -2,6 +2,7 @@
 
 #include "store/uUtils.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
@@ -84,6 +85,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
         *felder[n] = new QLineEdit(grb1);
         (*felder[n])->setGeometry(innen.x() + 85, innen.y() + feldOben[n], 80, 22);
         (*felder[n])->installEventFilter(this);
+        Benennen(**felder[n], **labels[n]);
     }
 
     btnAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QRect(8, 332, 108, 40));

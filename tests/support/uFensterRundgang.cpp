@@ -1,6 +1,7 @@
 #include "tests/support/uFensterRundgang.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -115,4 +116,24 @@ std::vector<std::string> Ueberdeckungen(QWidget& fenster) {
                 controls[i]->geometry().intersects(controls[j]->geometry()))
                 paare.push_back(name(i) + " / " + name(j));
     return paare;
+}
+
+std::vector<std::string> NamenloseControls(QWidget& fenster) {
+    std::vector<std::string> namenlos;
+    for (QWidget* control : Controls(fenster)) {
+        // A control that hands its focus on (the line edit inside a combo box) is not where the focus lands.
+        if (control->focusPolicy() == Qt::NoFocus || control->focusProxy())
+            continue;
+        // A name of its own, a label that names it (a screen reader on Linux reads a combo box's label this
+        // way: as its name, Qt gives it the value), or a text of its own (a button's).
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(control);
+        const QString name = zugang ? zugang->text(QAccessible::Name).trimmed() : QString();
+        const bool benannt = !control->accessibleName().trimmed().isEmpty() ||
+                             (zugang && !zugang->relations(QAccessible::Label).isEmpty()) ||
+                             (!name.isEmpty() && name != zugang->text(QAccessible::Value).trimmed());
+        if (!benannt)
+            namenlos.push_back(Name(*control) + " (role " +
+                               std::to_string(zugang ? static_cast<int>(zugang->role()) : -1) + ")");
+    }
+    return namenlos;
 }

@@ -1,5 +1,6 @@
-// A walk through a window's controls as a user sees them: texts that their place cuts off and controls that
-// cover each other. Controls are named by their class and text, so that a failure says which one it is.
+// A walk through a window's controls as a user sees them and a screen reader hears them: texts that their
+// place cuts off, controls that cover each other, and focusable controls without a name. Controls are named
+// by their class and text, so that a failure says which one it is.
 #pragma once
 
 #include <QFont>
@@ -32,3 +33,7 @@ std::vector<std::string> AbgeschnitteneTexte(QWidget& fenster);
 // Every pair of controls with one parent whose places overlap, as "#i a / #j b": each by its number in the
 // order of creation, its class and its text, so that the pairs of two windows built alike compare.
 std::vector<std::string> Ueberdeckungen(QWidget& fenster);
+// Every control that takes the focus itself and has no name for a screen reader, with its accessible role:
+// named is a control with an accessible name of its own, a label whose buddy it is, or a text of its own
+// (a button's). A combo box's accessible name on Linux is its value, which names nothing.
+std::vector<std::string> NamenloseControls(QWidget& fenster);
