@@ -3,6 +3,7 @@
 #include "csv/uImportExport.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
 
@@ -68,6 +69,9 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
     ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({cbbFach, cbbKategorie, cklstbFelder, ckbUeberschrift, btnZurueck, btnExport});
+    Benennen(*cbbFach, *Label2);
+    Benennen(*cbbKategorie, *Label3);
+    Benennen(*cklstbFelder, *Label4);
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);

@@ -5,6 +5,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
@@ -162,6 +163,11 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     mmoBeispiel->setGeometry(16, 128, 652, 56);
     Verankern(mmoBeispiel, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
+    Benennen(*Dateiedt, *Label2);
+    Benennen(*spnZeile, *Label3);
+    Benennen(*cbbDatumFormat, *Label5);
+    Benennen(*mmoBeispiel, QStringLiteral("Beispielzeilen der Datei"));
+
     ZuordnungAnlegen();
 
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 463, 120, 40));
@@ -229,6 +235,17 @@ void TfrmImport::ZuordnungAnlegen() {
         spalte->move(spalte->x() + versatz, spalte->y());
         Verankern(spalte, UntenLinks);
     }
+    // Each row's column and value are named by the row's field.
+    auto feldname = [](int feld) { return QString::fromUtf8(Feldnamen[feld]); };
+    const QList<QSpinBox*> spalten = Spalten();
+    for (int feld = 0; feld < FeldAnzahl; ++feld)
+        Benennen(*spalten[feld], QStringLiteral("Spalte für %1").arg(feldname(feld)));
+    for (auto [wert, feld] : {std::pair<QWidget*, int>{edtFach, feFach},
+                              {edtKategorie, feKategorie},
+                              {spnKarteiWert, feKartei},
+                              {dtedtErstellung, feErstellungsdatum},
+                              {dtedtAbfrage, feAbfragedatum}})
+        Benennen(*wert, QStringLiteral("Wert für %1").arg(feldname(feld)));
 }
 
 void TfrmImport::Verbinden() {

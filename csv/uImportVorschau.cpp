@@ -3,7 +3,9 @@
 #include "store/uSystem.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uSchrift.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -74,6 +76,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     resize(732, 327);
     setMinimumSize(732, 171);
     move(802, 238);
+    MitSchriftWachsen(*this);
 
     Label1 = Ueberschrift(QStringLiteral("Importieren - Vorschau"), QRect(8, 8, 251, 23), this);
 
@@ -84,6 +87,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     NurLeseRaster(*strgrdVokabeln, {64, 80, 150, 150, 50, 120, 100}, 6);
     strgrdVokabeln->setSelectionBehavior(QAbstractItemView::SelectItems);
     Verankern(strgrdVokabeln, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+    Benennen(*strgrdVokabeln, *Label1);
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);

@@ -5,6 +5,7 @@
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,7 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : TFormular(elt
     strgrdBenutzer->setColumnWidth(1, 110);
     strgrdBenutzer->verticalHeader()->hide();
     strgrdBenutzer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Benennen(*strgrdBenutzer, *Label2);
 
     btnBeenden = Knopf(this, QStringLiteral("Beenden"), QRect(16, 192, 120, 42));
     btnStarten = Knopf(this, QStringLiteral("Lernquirl starten"), QRect(200, 192, 160, 42));

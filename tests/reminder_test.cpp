@@ -6,6 +6,7 @@
 #include "store/uProtokoll.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uFensterRundgang.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
 #include "toolkit/uAnwendung.h"
@@ -180,6 +181,26 @@ TEST(ReminderFenster, ZeigtDieListeInDerTabelle) {
     EXPECT_EQ(tabelle.item(1, 1)->text(), QStringLiteral("3"));
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Lernquirl - Fällige Vokabeln"));
     EXPECT_EQ(fenster.size(), QSize(374, 240));
+}
+
+// A larger font scales the window, its buttons and its columns by the font's pixel size over 12; every text
+// stays whole, and the grid has a name for a screen reader.
+TEST(ReminderFenster, WaechstMitDerSchriftUndNenntSeineControls) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    for (const double faktor : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(faktor);
+        const TSchriftGroesse schrift(faktor);
+        TfrmMain fenster(QString::fromStdString(ReminderPfad(umgebung)));
+        Vorbereiten(fenster);
+        auto mal = [faktor](int wert) { return qRound(wert * faktor); };
+        EXPECT_EQ(fenster.size(), QSize(mal(374), mal(240)));
+        EXPECT_EQ(fenster.btnStarten->geometry(), QRect(mal(200), mal(192), mal(160), mal(42)));
+        EXPECT_EQ(fenster.strgrdBenutzer->columnWidth(1), mal(110));
+        EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+        EXPECT_EQ(Ueberdeckungen(fenster), std::vector<std::string>{});
+        EXPECT_EQ(NamenloseControls(fenster), std::vector<std::string>{});
+    }
 }
 
 TEST(ReminderFenster, FehlerBeimZaehlenBehaeltDieSchonGezaehlten) {

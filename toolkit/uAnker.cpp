@@ -31,11 +31,10 @@ public:
         return false;
     }
 
-private:
-    QWidget* Control;
-    unsigned Anker;
-    bool Gemerkt = false;
-    int Links = 0, Oben = 0, Rechts = 0, Unten = 0;
+    void Anwenden() {
+        if (Gemerkt)
+            Anpassen();
+    }
 
     void AbstaendeMerken() {
         const QRect r = Control->geometry();
@@ -46,6 +45,12 @@ private:
         Unten = groesse.height() - r.top() - r.height();
         Gemerkt = true;
     }
+
+private:
+    QWidget* Control;
+    unsigned Anker;
+    bool Gemerkt = false;
+    int Links = 0, Oben = 0, Rechts = 0, Unten = 0;
 
     void Anpassen() {
         const QSize groesse = Control->parentWidget()->size();
@@ -62,14 +67,28 @@ private:
     }
 };
 
+TAnkerFilter* AnkerVon(const QWidget& control) {
+    for (QObject* kind : control.children())
+        if (auto* anker = dynamic_cast<TAnkerFilter*>(kind))
+            return anker;
+    return nullptr;
+}
+
 } // namespace
 
 void Verankern(QWidget* control, unsigned anker) {
     if (!control || !control->parentWidget())
         return;
-    const QObjectList kinder = control->children();
-    for (QObject* kind : kinder)
-        if (dynamic_cast<TAnkerFilter*>(kind))
-            delete kind;
+    delete AnkerVon(*control);
     new TAnkerFilter(control, anker);
+}
+
+void AnkerAnwenden(QWidget* control) {
+    if (TAnkerFilter* anker = control ? AnkerVon(*control) : nullptr)
+        anker->Anwenden();
+}
+
+void AbstaendeNeuMerken(QWidget* control) {
+    if (TAnkerFilter* anker = control ? AnkerVon(*control) : nullptr)
+        anker->AbstaendeMerken();
 }

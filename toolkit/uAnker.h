@@ -13,3 +13,10 @@ enum TAnker : unsigned {
 // Call once the control has its geometry: it keeps its distance to the named edges from then on; with both
 // left and right (or top and bottom) it stretches.
 void Verankern(QWidget* control, unsigned anker);
+
+// Moves the control to keep its distances to the parent's present size at once, not only when a hidden
+// parent is shown.
+void AnkerAnwenden(QWidget* control);
+// The control has been placed anew on purpose (its window grew with the font): from now on it keeps the
+// distances it has now. Nothing happens to a control without an anchor.
+void AbstaendeNeuMerken(QWidget* control);

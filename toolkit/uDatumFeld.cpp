@@ -2,6 +2,7 @@
 
 #include "store/uSystem.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSchrift.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -78,7 +79,7 @@ void TDatumFeld::SetWochenAbMontag(bool abMontag) {
 }
 
 void TDatumFeld::resizeEvent(QResizeEvent*) {
-    const int knopf = std::min(KnopfBreite, width());
+    const int knopf = std::min(Skaliert(KnopfBreite), width());
     edt->setGeometry(0, 0, width() - knopf, height());
     btn->setGeometry(width() - knopf, 0, knopf, height());
 }

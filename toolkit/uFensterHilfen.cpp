@@ -1,5 +1,7 @@
 #include "toolkit/uFensterHilfen.h"
 
+#include "toolkit/uSchrift.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,8 +14,6 @@
 #include <QScreen>
 #include <QTableView>
 
-#include <algorithm>
-
 void BildschirmMitte(QWidget& fenster) {
     if (const QScreen* bildschirm = fenster.screen())
         fenster.move(bildschirm->availableGeometry().center() - fenster.rect().center());
@@ -21,7 +21,7 @@ void BildschirmMitte(QWidget& fenster) {
 
 QFont FetteSchrift(int pixel) {
     QFont schrift(QStringLiteral("Sans"));
-    schrift.setPixelSize(pixel);
+    schrift.setPixelSize(Skaliert(pixel));
     schrift.setBold(true);
     return schrift;
 }
@@ -38,10 +38,20 @@ QLabel* Ueberschrift(const QString& text, const QRect& lage, QWidget* eltern) {
     return label;
 }
 
+namespace {
+
+// As large as its text, in designed pixels.
+void TextGroesse(QLabel& label) {
+    label.ensurePolished();
+    label.resize(EntwurfsGroesse(label));
+}
+
+} // namespace
+
 QLabel* Beschriftung(const QString& text, int links, int oben, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);
     label->move(links, oben);
-    label->adjustSize();
+    TextGroesse(*label);
     return label;
 }
 
@@ -56,7 +66,7 @@ QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* elt
     auto* label = new QLabel(text, eltern);
     Fett(*label);
     label->move(links, oben);
-    label->adjustSize();
+    TextGroesse(*label);
     return label;
 }
 
@@ -67,17 +77,7 @@ void Fett(QWidget& control) {
 }
 
 void NichtAbschneiden(QWidget& control) {
-    const QSize noetig = control.sizeHint();
-    QRect ort = control.geometry();
-    const int mehrBreite = std::max(0, noetig.width() - ort.width());
-    const int mehrHoehe = std::max(0, noetig.height() - ort.height());
-    if (!mehrBreite && !mehrHoehe)
-        return;
-    if (auto* label = qobject_cast<QLabel*>(&control); label && (label->alignment() & Qt::AlignHCenter))
-        ort.moveLeft(std::max(0, ort.left() - mehrBreite / 2));
-    ort.setWidth(ort.width() + mehrBreite);
-    ort.setHeight(ort.height() + mehrHoehe);
-    control.setGeometry(ort);
+    WachsenAuf(control, EntwurfsGroesse(control));
 }
 
 void TexteNichtAbschneiden(QWidget& fenster) {

@@ -20,7 +20,7 @@ class QWidget;
 // Centres the window on its screen; call it once the window has its size.
 void BildschirmMitte(QWidget& fenster);
 
-// Bold "Sans" of the given pixel size.
+// Bold "Sans" of the given designed pixel size, grown with the application font.
 QFont FetteSchrift(int pixel);
 // The bold 19-pixel heading font.
 void UeberschriftSchrift(QWidget& control);
@@ -37,8 +37,9 @@ QLabel* FetteBeschriftung(const QString& text, int links, int oben, QWidget* elt
 void Fett(QWidget& control);
 
 // Controls were placed for another system's font: where a text would be cut off here, the control grows to
-// fit it, to the right and downwards (a centred label keeps its centre). Call it before anchoring the
-// control, since the anchor keeps the distances it finds.
+// fit it, to the right and downwards (a centred label keeps its centre). It works in designed pixels, like
+// the constructor that calls it (see uSchrift). Call it before anchoring the control, since the anchor
+// keeps the distances it finds.
 void NichtAbschneiden(QWidget& control);
 // NichtAbschneiden for every label, check box and radio button of the window.
 void TexteNichtAbschneiden(QWidget& fenster);

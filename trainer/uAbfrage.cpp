@@ -1,6 +1,7 @@
 #include "trainer/uAbfrage.h"
 
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
@@ -57,6 +58,10 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 368, 270, 40));
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
+    Benennen(*mmoFrage, *Label1, QStringLiteral("Das Bekannte der abgefragten Vokabel"));
+    Benennen(*mmoAntwort, *Label2, QStringLiteral("Hier schreiben Sie das Fremde zur abgefragten Vokabel"));
+    Benennen(*mmoRichtig, *Label3,
+             QStringLiteral("Das Fremde der abgefragten Vokabel; die Eingabetaste hier deckt es auf"));
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 

@@ -2,8 +2,10 @@
 
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
+#include "toolkit/uSchrift.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
 
@@ -38,6 +40,7 @@ TfrmBenutzerWahl::~TfrmBenutzerWahl() = default;
 void TfrmBenutzerWahl::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl - Benutzer wählen"));
     setFixedSize(294, 290);
+    MitSchriftWachsen(*this);
 
     Label9 = TitelLabel(this, 8, 8);
     Label1 = Beschriftung(QStringLiteral("Benutzer:"), 16, 78, this);
@@ -68,6 +71,8 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
                        QStringLiteral("Beendet das Programm"));
 
     Tabreihenfolge({cbbBenutzer, edtPasswort, btnWeiter, btnNeu, btnLoeschen, btnBeenden});
+    Benennen(*cbbBenutzer, *Label1);
+    Benennen(*edtPasswort, *Label2);
 
     connect(cbbBenutzer, &QComboBox::editTextChanged, this, &TfrmBenutzerWahl::PasswortPruefen);
     connect(edtPasswort, &QLineEdit::textChanged, this, &TfrmBenutzerWahl::edtPasswortChange);

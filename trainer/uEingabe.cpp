@@ -2,6 +2,7 @@
 
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uLernHilfen.h"
@@ -48,6 +49,10 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(576, 312, 200, 40));
 
     Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
+    Benennen(*cbbFach, *Label5);
+    Benennen(*cbbKategorie, *Label3);
+    Benennen(*mmoBekannt, *Label1, QStringLiteral("Das Bekannte der neuen Vokabel, das die Abfrage zeigt"));
+    Benennen(*mmoFremd, *Label2, QStringLiteral("Das Fremde der neuen Vokabel, nach dem die Abfrage fragt"));
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 

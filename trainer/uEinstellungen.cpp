@@ -2,8 +2,10 @@
 
 #include "store/uUtils.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
+#include "toolkit/uSchrift.h"
 #include "trainer/uMain.h"
 
 #include <QFileInfo>
@@ -68,7 +70,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
     grb1 = new QGroupBox(QStringLiteral("Kartei-Abstände (in Tagen)"), this);
     grb1->setGeometry(64, 120, 184, 209);
     // Positions inside the box count from the top of its contents, below the caption.
-    const QPoint innen = grb1->contentsRect().topLeft();
+    const QPoint innen = Entwurf(grb1->contentsRect().topLeft());
     const int feldOben[KarteiAnzahl] = {3, 34, 66, 98, 130, 162};
     QLabel** labels[] = {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
     QLineEdit** felder[] = {&edtKartei1, &edtKartei2, &edtKartei3, &edtKartei4, &edtKartei5, &edtKartei6};
@@ -76,13 +78,14 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
         *labels[n] = new QLabel(QStringLiteral("Kartei %1").arg(n + 1), grb1);
         // Level with its field: centred on the field's height rather than on the designed 15 pixels,
         // which this font does not fit.
-        const QSize groesse = (*labels[n])->sizeHint().expandedTo(QSize(43, 15));
+        const QSize groesse = EntwurfsGroesse(**labels[n]).expandedTo(QSize(43, 15));
         (*labels[n])
             ->setGeometry(innen.x() + 13, innen.y() + feldOben[n] + (22 - groesse.height()) / 2,
                           groesse.width(), groesse.height());
         *felder[n] = new QLineEdit(grb1);
         (*felder[n])->setGeometry(innen.x() + 85, innen.y() + feldOben[n], 80, 22);
         (*felder[n])->installEventFilter(this);
+        Benennen(**felder[n], **labels[n]);
     }
 
     btnAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QRect(8, 332, 108, 40));

@@ -7,6 +7,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSchrift.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
@@ -63,6 +64,7 @@ void TfrmMain::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl II"));
     setFixedSize(497, 409);
     BildschirmMitte(*this);
+    MitSchriftWachsen(*this);
 
     Label9 = TitelLabel(this, 8, 6);
     lblFaellig = Beschriftung(QStringLiteral("Fälligkeit..."), 16, 40, this);

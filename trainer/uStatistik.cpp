@@ -2,6 +2,7 @@
 
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uMain.h"
 
@@ -32,6 +33,7 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({lstStatistik, btnZuruck});
+    Benennen(*lstStatistik, *Label1);
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
 }
 

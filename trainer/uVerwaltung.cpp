@@ -4,6 +4,7 @@
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
@@ -67,6 +68,21 @@ std::string Richtung(const QCheckBox* absteigend) {
     return absteigend->isChecked() ? " DESC" : " ASC";
 }
 
+// What a screen reader says of the controls: the label beside each (the number before a sort box, the
+// heading for the grid).
+void ControlsBenennen(TfrmVerwaltung& f) {
+    Benennen(*f.cbbSortieren1, *f.Label2, QStringLiteral("Sortieren nach: erstes Feld"));
+    Benennen(*f.cbbSortieren2, *f.Label3, QStringLiteral("Sortieren nach: zweites Feld"));
+    Benennen(*f.cbbSuche, *f.Label4);
+    Benennen(*f.edtSuche, *f.Label5, QStringLiteral("Der gesuchte Text"));
+    Benennen(*f.strgrdListe, *f.lblUeberschrift);
+    for (auto [control, label] : {std::pair<QWidget*, QLabel*>{f.cbbFach, f.Label6},
+                                  {f.cbbKategorie, f.Label7},
+                                  {f.spnKartei, f.Label8},
+                                  {f.dtedtAbfrage, f.Label9}})
+        Benennen(*control, *label);
+}
+
 } // namespace
 
 TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
@@ -77,6 +93,7 @@ TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     ObenAufbauen();
     UntenAufbauen();
     ReihenfolgeSetzen();
+    ControlsBenennen(*this);
     Verbinden();
 }
 

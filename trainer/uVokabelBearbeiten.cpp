@@ -2,6 +2,7 @@
 
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uLernHilfen.h"
@@ -44,6 +45,13 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern
 
     Tabreihenfolge(
         {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd, btnSpeichern, btnZurueck});
+    for (auto [control, label] : {std::pair<QWidget*, QLabel*>{cbbFach, Label2},
+                                  {cbbKategorie, Label3},
+                                  {spnKartei, Label4},
+                                  {dtedtAbfrage, Label5},
+                                  {mmoBekannt, Label6},
+                                  {mmoFremd, Label7}})
+        Benennen(*control, *label);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 

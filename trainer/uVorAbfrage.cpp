@@ -3,6 +3,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
@@ -35,6 +36,7 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     Verankern(Button2, AnkerRechts | AnkerUnten);
 
     Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});
+    Benennen(*ComboBox1, *Label1);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 

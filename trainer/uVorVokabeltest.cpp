@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uModal.h"
@@ -69,6 +70,11 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge(
         {ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck, btnWeiter});
+    // The boxes are named by the check boxes that switch them on.
+    Benennen(*cbbFach, ckbFach->text());
+    Benennen(*cbbKategorie, ckbKategorie->text());
+    Benennen(*dtedtVon, *Label1);
+    Benennen(*dtedtBis, *Label2);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 

@@ -1,0 +1,111 @@
+// A window that grows with the font: built in designed pixels, scaled once before it is first shown, and
+// anchored controls that keep the scaled distances when the window is resized afterwards.
+#include "tests/support/uFensterRundgang.h"
+#include "toolkit/uAnker.h"
+#include "toolkit/uFensterHilfen.h"
+#include "toolkit/uFormular.h"
+#include "toolkit/uSchrift.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TProbefenster : public TFormular<QDialog> {
+public:
+    TProbefenster() {
+        resize(300, 220);
+        setMinimumSize(200, 150);
+        Kopf = Ueberschrift(QStringLiteral("Überschrift"), QRect(8, 8, 100, 23), this);
+        Text = Beschriftung(QStringLiteral("Eine Beschriftung:"), 16, 40, this);
+        Box = new QCheckBox(QStringLiteral("Ein Kästchen mit langem Text"), this);
+        Box->setGeometry(16, 60, 60, 17);
+        NichtAbschneiden(*Box);
+        Raster = new QTableWidget(0, 2, this);
+        Raster->setGeometry(16, 80, 200, 60);
+        Raster->setColumnWidth(0, 70);
+        Liste = new QListWidget(this);
+        Liste->setGeometry(220, 80, 70, 60);
+        (new QListWidgetItem(QStringLiteral("Zeile"), Liste))->setSizeHint(QSize(0, 17));
+        Knopf = ::Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 174, 108, 40));
+        Verankern(Knopf, AnkerRechts | AnkerUnten);
+    }
+    void FormShow() override {}
+
+    QLabel* Kopf;
+    QLabel* Text;
+    QCheckBox* Box;
+    QTableWidget* Raster;
+    QListWidget* Liste;
+    QPushButton* Knopf;
+};
+
+TEST(toolkit_Schrift, DasFensterWaechstMitDerSchriftUndDieAnkerMitIhm) {
+    for (const double faktor : {1.0, 1.5}) {
+        SCOPED_TRACE(faktor);
+        const TSchriftGroesse schrift(faktor);
+        EXPECT_EQ(Schriftfaktor(), faktor);
+        auto mal = [faktor](int wert) { return qRound(wert * faktor); };
+        TProbefenster fenster;
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        EXPECT_EQ(fenster.size(), QSize(mal(300), mal(220)));
+        EXPECT_EQ(fenster.minimumSize(), QSize(mal(200), mal(150)));
+        const QRect knopf(mal(184), mal(174), mal(108), mal(40));
+        EXPECT_EQ(fenster.Knopf->geometry(), knopf);
+        EXPECT_EQ(fenster.Kopf->font().pixelSize(), mal(19));
+        EXPECT_EQ(fenster.Kopf->pos(), QPoint(mal(8), mal(8)));
+        EXPECT_EQ(fenster.Raster->columnWidth(0), mal(70));
+        EXPECT_EQ(fenster.Liste->item(0)->sizeHint().height(), mal(17));
+        EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+        // The anchor keeps the scaled distance to the right and the bottom edge.
+        fenster.resize(fenster.size() + QSize(100, 50));
+        EXPECT_EQ(fenster.Knopf->geometry(), knopf.translated(100, 50));
+        fenster.resize(fenster.size() - QSize(100, 50));
+        EXPECT_EQ(fenster.Knopf->geometry(), knopf);
+    }
+}
+
+// A window with a minimum size that would grow larger than the screen takes the screen's size, not less
+// than its minimum; its anchored controls follow when it is shown.
+TEST(toolkit_Schrift, EinFensterMitMindestmassBleibtAufDemBildschirm) {
+    const TSchriftGroesse schrift(1.5);
+    TProbefenster fenster;
+    const QSize frei = fenster.screen()->availableGeometry().size();
+    fenster.resize(frei); // 1.5 times the screen, scaled
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_EQ(fenster.size(), frei);
+    EXPECT_EQ(fenster.Knopf->geometry().bottomRight(), QPoint(frei.width() - 13, frei.height() - 10));
+}
+
+// Scaling a size measured on the screen back to design and forth again never gives less.
+TEST(toolkit_Schrift, EntwurfsmasseSindAufgerundet) {
+    const TSchriftGroesse schrift(1.25);
+    ASSERT_EQ(Schriftfaktor(), 1.25);
+    for (int pixel : {0, 1, 14, 15, 16, 17, 100, 101}) {
+        SCOPED_TRACE(pixel);
+        const QSize entwurf = Entwurf(QSize(pixel, pixel));
+        EXPECT_GE(Skaliert(entwurf.width()), pixel);
+        EXPECT_LE(Skaliert(entwurf.width() - 1), pixel);
+    }
+    EXPECT_EQ(Entwurf(QSize(15, 30)), QSize(12, 24));
+    EXPECT_EQ(Entwurf(QPoint(15, 31)), QPoint(12, 25));
+}
+
+TEST(toolkit_Schrift, KleinereSchriftenBehaltenDenEntwurf) {
+    const TSchriftGroesse schrift(0.75);
+    EXPECT_EQ(Schriftfaktor(), 1.0);
+    EXPECT_EQ(Skaliert(19), 19);
+}
+
+} // namespace
