@@ -1,0 +1,3 @@
+# Reading aloud: the subject's language from the settings, the speech engine without sound, and the
+# "Vorlesen" button of the entry and review windows with a fake engine.
+lernquirl_test(store_sprachen SOURCES store_sprachen.cpp LIBS store)
