@@ -9,14 +9,21 @@
 # Works as root and as a user allowed to use sudo (sudo is asked only when something is missing).
 set -euo pipefail
 satz=${1:-test}
+# Qt TextToSpeech's CMake files and headers need Qt6QmlIntegration, which only qt6-declarative-dev brings
+# and qt6-speech-dev does not depend on. Reading aloud also needs, at run time, the plug-in
+# qt6-speech-speechd-plugin with speech-dispatcher and espeak-ng; without them the trainer runs and its
+# "Vorlesen" button says what is missing.
 laufen=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+  qt6-speech-dev qt6-declarative-dev
   libsqlite3-dev fonts-dejavu-core
 )
 paket=(dpkg-dev file)
+# The speech plug-in without the speech service: the tests check what the trainer does when the service is
+# not there or does not answer, and never make a sound.
 test=(
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev qt6-speech-speechd-plugin
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick openbox locales sqlite3
   hyperfine

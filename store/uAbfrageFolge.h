@@ -36,6 +36,8 @@ public:
 
     // True the first time for the entry shown: a second reveal would judge the same answer twice.
     bool Aufdecken();
+    // True from the reveal of the entry shown until the next one.
+    bool IstAufgedeckt() const { return Aufgedeckt; }
     // True when the typed answer, trimmed, equals the expected one byte for byte; the entry is then judged
     // right at once and the user is not asked.
     bool AntwortPruefen(const std::string& getippt);

@@ -235,6 +235,13 @@ std::optional<TIniDatei::TFund> TIniDatei::Finden(const std::string& abschnitt,
     return std::nullopt;
 }
 
+bool TIniDatei::HatAbschnitt(const std::string& abschnitt) const {
+    return std::any_of(Zeilen.begin(), Zeilen.end(), [&abschnitt](const std::string& zeile) {
+        const auto name = Abschnittsname(zeile);
+        return name && GleichOhneAsciiGross(*name, abschnitt);
+    });
+}
+
 std::optional<std::string> TIniDatei::Lesen(const std::string& abschnitt,
                                             const std::string& schluessel) const {
     if (auto fund = Finden(abschnitt, schluessel))

@@ -33,6 +33,8 @@ public:
     // A value that is not a decimal integer (or exceeds 32 bits) counts as missing.
     std::optional<int32_t> GanzzahlLesen(const std::string& abschnitt, const std::string& schluessel) const;
     int32_t GanzzahlLesen(const std::string& abschnitt, const std::string& schluessel, int32_t vorgabe) const;
+    // True when the document has a section of that name, even an empty one.
+    bool HatAbschnitt(const std::string& abschnitt) const;
 
     // Changes the first line of the key in place, or adds the key at the end of the first section of that
     // name, or adds the section at the end of the document.

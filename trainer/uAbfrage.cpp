@@ -7,6 +7,7 @@
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
 #include "trainer/uVokabelBearbeiten.h"
+#include "trainer/uVorlesen.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +57,17 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     btnNein = Knopf(this, QStringLiteral("Nein"), QRect(720, 340, 126, 25));
     btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(576, 368, 270, 40));
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 368, 270, 40));
+    // Above the column of the right answer, in line with "Ja" and "Nein".
+    btnVorlesen =
+        VorleseKnopf(this, QRect(720, 32, 126, 25),
+                     QStringLiteral("Die richtige Antwort vorlesen, sobald sie aufgedeckt ist (Strg+L)"));
+    Vorlesen = new TVorlesen(*btnVorlesen, [this]() -> std::optional<TVorlesetext> {
+        const TVokabel* vokabel = AktuelleVokabel();
+        if (!vokabel || !Folge.IstAufgedeckt())
+            return std::nullopt;
+        return TVorlesetext{vokabel->Fremd, vokabel->Fach};
+    });
+    Vorlesen->Beobachten(*mmoRichtig);
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     Benennen(*mmoFrage, *Label1, QStringLiteral("Das Bekannte der abgefragten Vokabel"));

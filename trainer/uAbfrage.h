@@ -11,6 +11,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TVorlesen;
 
 class TfrmAbfrage : public TFormular<QDialog> {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     QPushButton* btnNein;
     QPushButton* btnWeiter;
     QPushButton* btnZuruck;
+    QPushButton* btnVorlesen;
+    TVorlesen* Vorlesen; // speaks the right answer once it is revealed
 
     void FormShow() override;
     void FormDestroy();

@@ -7,6 +7,7 @@
 #include "toolkit/uMeldung.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
+#include "trainer/uVorlesen.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,6 +48,15 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     cbbKategorie->setGeometry(296, 328, 272, 27);
     btnSpeichern = Knopf(this, QStringLiteral("Speichern"), QRect(576, 104, 200, 40));
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(576, 312, 200, 40));
+    // Below "Speichern", beside the foreign text.
+    btnVorlesen =
+        VorleseKnopf(this, QRect(576, 152, 200, 25), QStringLiteral("Das Fremde vorlesen (Strg+L)"));
+    Vorlesen = new TVorlesen(*btnVorlesen, [this]() -> std::optional<TVorlesetext> {
+        if (!mmoFremd->isEnabled())
+            return std::nullopt;
+        return TVorlesetext{MemoText(*mmoFremd), cbbFach->currentText().toStdString()};
+    });
+    Vorlesen->Beobachten(*mmoFremd);
 
     Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
     Benennen(*cbbFach, *Label5);

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TVorlesen;
 
 class TfrmEingabe : public TFormular<QDialog> {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     QComboBox* cbbKategorie;
     QPushButton* btnSpeichern;
     QPushButton* btnZuruck;
+    QPushButton* btnVorlesen;
+    TVorlesen* Vorlesen; // speaks the foreign text
 
     void FormShow() override;
     void cbbFachChange();

@@ -1,4 +1,6 @@
-// The main of every window test: the toolkit's application, offscreen, around GoogleTest.
+// The main of every window test: the toolkit's application, offscreen, with a speech engine that makes no
+// sound, around GoogleTest.
+#include "tests/support/uSprecherAttrappe.h"
 #include "toolkit/uAnwendung.h"
 
 #include <gtest/gtest.h>
@@ -6,5 +8,6 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
+    SetSprecher(&TestSprecher());
     return RUN_ALL_TESTS();
 }
