@@ -10,6 +10,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uMain.h"
 
 #include <QCheckBox>
@@ -474,6 +475,8 @@ void TfrmImport::btnImportClick() {
         "Importieren ausführen?");
     if (Meldung(frage, QStringLiteral("Importieren ausführen?"), TSymbol::Frage, TKnoepfe::JaNein, this) !=
         TAntwort::Ja)
+        return;
+    if (!SicherungVorAenderung(TSicherungsAnlass::Import, *VokabelDB, this))
         return;
     // One transaction for the whole file; it is committed also when a row fails, so that the rows before
     // it stay stored.

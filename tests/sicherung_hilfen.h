@@ -1,13 +1,25 @@
-// What the backup tests share: the whole content of a database file as one text, to tell two states apart,
-// and the files a backup folder holds.
+// What the backup tests share: a local time written as text, the whole content of a database file as one
+// text, to tell two states apart, and the files a backup folder holds.
 #pragma once
+
+#include "store/uSicherung.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+// "2024-05-15 12:00:00"
+inline uSicherung::TZeit Z(const char* text) {
+    using namespace std::chrono;
+    int j = 0, mo = 0, t = 0, h = 0, mi = 0, s = 0;
+    std::sscanf(text, "%d-%d-%d %d:%d:%d", &j, &mo, &t, &h, &mi, &s);
+    return local_days{year{j} / mo / t} + hours{h} + minutes{mi} + seconds{s};
+}
 
 // Every table but SQLite's own and the backup's record, row by row in rowid order. The file is opened
 // read-write, as the next start of a program opens it, so that a hot journal left by a kill is rolled back.

@@ -21,13 +21,6 @@ using A = TSicherungsAnlass;
 
 namespace {
 
-// "2024-05-15 12:00:00"
-TZeit Z(const char* text) {
-    int j = 0, mo = 0, t = 0, h = 0, mi = 0, s = 0;
-    std::sscanf(text, "%d-%d-%d %d:%d:%d", &j, &mo, &t, &h, &mi, &s);
-    return local_days{year{j} / mo / t} + hours{h} + minutes{mi} + seconds{s};
-}
-
 mode_t Rechte(const fs::path& pfad) {
     struct stat info {};
     stat(pfad.c_str(), &info);

@@ -5,6 +5,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uMain.h"
 #include "toolkit/uMeldung.h"
+#include "toolkit/uSicherungFenster.h"
 #include "store/uVokabelDatenbank.h"
 
 #include <QCloseEvent>
@@ -205,6 +206,8 @@ void TfrmBenutzerWahl::btnLoeschenClick() {
             QStringLiteral("Wollen Sie den gewählten Benutzer wirklich löschen?\r\nWarnung: Die Daten können "
                            "nach dem Löschen nicht wiederhergestellt werden!"),
             QStringLiteral("Benutzer löschen?"), TSymbol::Warnung, TKnoepfe::JaNein, this) != TAntwort::Ja)
+        return;
+    if (!SicherungVorAenderung(TSicherungsAnlass::BenutzerLoeschen, *VokabelDB, this))
         return;
     Benutzerdatenbank->BenutzerLoeschen(Benutzername());
     edtPasswort->clear();

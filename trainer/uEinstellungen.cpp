@@ -5,6 +5,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungen.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -80,6 +81,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : QDialog(eltern) {
 
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
+    SicherungenKnopfAnlegen(*this, edtKartei6);
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

@@ -9,6 +9,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "csv/uImport.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uStatistik.h"
 #include "store/uUtils.h"
 #include "trainer/uVerwaltung.h"
@@ -106,6 +107,7 @@ void TfrmMain::FormCreate(const std::string& programmpfad) {
 }
 
 TfrmMain::~TfrmMain() {
+    SicherungenAbwarten();
     delete VokabelDB;
     VokabelDB = nullptr;
     Einstellungen = nullptr;
@@ -153,6 +155,7 @@ void TfrmMain::Anmelden() {
     if (!BenutzerGewaehlt)
         return; // the login asked for the end of the program
     Angemeldet = true;
+    SicherungBeiAnmeldung(*VokabelDB);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -196,6 +199,7 @@ void TfrmMain::btnStatistikClick() {
 
 void TfrmMain::btnEinstellungenClick() {
     Oeffnen(frmEinstellungen);
+    Anmelden(); // a restore from the settings window has logged the user out
 }
 
 // The import window refreshes the due line itself when it closes.

@@ -8,6 +8,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uMain.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -296,6 +297,8 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
 void TfrmVerwaltung::MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
                                       const std::function<void(TVokabel&)>& setzen) {
     const TVokabelVerweise markiert = GibMarkierteVokabeln();
+    if (!markiert.empty() && !SicherungVorAenderung(TSicherungsAnlass::Verwaltung, *VokabelDB, this))
+        return;
     VokabelDB->TransaktionBeginnen();
     try {
         for (TVokabel* vokabel : markiert) {
