@@ -522,7 +522,7 @@ std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt) {
 }
 
 void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
-                      const TFortschritt& fortschritt) {
+                      const TFortschritt& fortschritt, int seitenProSchritt) {
     const auto melden = [&](double von, double bis) {
         return [&fortschritt, von, bis](double anteil) {
             if (fortschritt)
@@ -541,7 +541,7 @@ void Wiederherstellen(const std::string& sicherungspfad, const std::string& date
             TDb quelle(sicherungspfad, SQLITE_OPEN_READONLY);
             TDb kopie(temporaer, SQLITE_OPEN_READWRITE);
             KopieOhneJournal(kopie);
-            Kopieren(quelle, kopie, 1024, melden(0, 0.4));
+            Kopieren(quelle, kopie, seitenProSchritt, melden(0, 0.4));
             if (!kopie.TabelleDa("Benutzer"))
                 throw std::runtime_error("Die Datei ist keine Sicherung der Vokabeln: " + sicherungspfad);
             kopie.Ausfuehren("DROP TABLE IF EXISTS " + SqlBezeichner("Sicherung"));
@@ -551,7 +551,7 @@ void Wiederherstellen(const std::string& sicherungspfad, const std::string& date
         // The destination stays locked from the first step to the commit; SQLite's journal makes the
         // whole copy one transaction.
         TDb ziel(datenbankpfad, SQLITE_OPEN_READWRITE);
-        Kopieren(quelle, ziel, 1024, melden(0.5, 1));
+        Kopieren(quelle, ziel, seitenProSchritt, melden(0.5, 1));
     } catch (...) {
         unlink(temporaer.c_str());
         throw;

@@ -109,7 +109,7 @@ std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt);
 // that records why the backup was made does not come along. Raises std::runtime_error on failure, with
 // the database unchanged.
 void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
-                      const TFortschritt& fortschritt = {});
+                      const TFortschritt& fortschritt = {}, int seitenProSchritt = 1024);
 
 // One job on a thread of its own; the destructor waits for it.
 class TLauf {

@@ -3,3 +3,4 @@
 lernquirl_test(fehler_prozesse SOURCES fehler_prozesse.cpp LIBS csv LABELS fehlerfest TIMEOUT 300)
 lernquirl_test(fehler_dateien SOURCES fehler_dateien.cpp LABELS fehlerfest TIMEOUT 300)
 lernquirl_test(fehler_texte SOURCES fehler_texte.cpp LABELS fehlerfest)
+lernquirl_test(fehler_sicherung SOURCES fehler_sicherung.cpp LABELS fehlerfest TIMEOUT 300)
