@@ -345,6 +345,12 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
     EXPECT_EQ(zeile(1), "11.06.2024 08:00:00 | Erste Anmeldung des Tages | Größe | 1 | 1");
     EXPECT_FALSE(raster.item(0, 2)->text().isEmpty());
     EXPECT_EQ(raster.currentRow(), 0);
+    // No cell cuts its text, the longest reason among them.
+    for (int z = 0; z < raster.rowCount(); ++z)
+        for (int s = 0; s < raster.columnCount(); ++s)
+            EXPECT_LE(raster.fontMetrics().horizontalAdvance(raster.item(z, s)->text()) + 6,
+                      raster.columnWidth(s))
+                << z << "," << s;
 
     // "Nein" leaves everything as it was.
     uSicherung::SetJetzt(Z("2024-06-11 13:00:00"));

@@ -40,16 +40,16 @@ QString Zeitpunkt(const uSicherung::TSicherung& sicherung) {
 
 TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Sicherungen"));
-    resize(600, 368);
+    resize(680, 368);
 
     Label1 = Ueberschrift(QStringLiteral("Sicherungen"), QRect(8, 8, 140, 24), this);
     lblOrdner = new QLabel(this);
-    lblOrdner->setGeometry(16, 40, 576, 18);
+    lblOrdner->setGeometry(16, 40, 656, 18);
     lblOrdner->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Verankern(lblOrdner, AnkerLinks | AnkerOben | AnkerRechts);
 
     grdSicherungen = new QTableWidget(0, SpaltenAnzahl, this);
-    grdSicherungen->setGeometry(8, 64, 584, 248);
+    grdSicherungen->setGeometry(8, 64, 664, 248);
     grdSicherungen->setHorizontalHeaderLabels({QStringLiteral("Datum und Uhrzeit"), QStringLiteral("Anlass"),
                                                QStringLiteral("Größe"), QStringLiteral("Benutzer"),
                                                QStringLiteral("Einträge")});
@@ -58,17 +58,18 @@ TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
     grdSicherungen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSicherungen->setWordWrap(false);
     grdSicherungen->verticalHeader()->hide();
-    grdSicherungen->horizontalHeader()->setStretchLastSection(true);
-    int spalte = 0;
-    for (int breite : {140, 220, 80, 64})
-        grdSicherungen->setColumnWidth(spalte++, breite);
+    // The reason takes what the others leave: no text is cut off and nothing scrolls sideways.
+    for (int spalte = 0; spalte < SpaltenAnzahl; ++spalte)
+        grdSicherungen->horizontalHeader()->setSectionResizeMode(
+            spalte, spalte == spAnlass ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    grdSicherungen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Verankern(grdSicherungen, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
 
     btnWiederherstellen =
         Knopf(this, QStringLiteral("Wiederherstellen"), QRect(8, 320, 200, 40),
               QStringLiteral("Ersetzt die Vokabeln durch den Stand der gewählten Sicherung."));
     Verankern(btnWiederherstellen, AnkerLinks | AnkerUnten);
-    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(392, 320, 200, 40));
+    btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(472, 320, 200, 40));
     Verankern(btnZurueck, AnkerRechts | AnkerUnten);
     ReturnNurAufKnopf(*this);
     Tabreihenfolge({grdSicherungen, btnWiederherstellen, btnZurueck});
