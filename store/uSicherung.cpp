@@ -194,7 +194,13 @@ void Syncen(const std::string& pfad, bool ordner) {
 }
 
 void OrdnerAnlegen(const std::string& ordner, mode_t modus) {
-    if (mkdir(ordner.c_str(), modus) != 0 && errno != EEXIST)
+    if (mkdir(ordner.c_str(), modus) == 0) {
+        // The new folder's own name must be durable before anything in it can be.
+        const fs::path eltern = fs::path(OhneSchraegstrich(ordner)).parent_path();
+        Syncen(eltern.empty() ? std::string(".") : eltern.string(), true);
+        return;
+    }
+    if (errno != EEXIST)
         SystemFehler(OhneSchraegstrich(ordner));
 }
 

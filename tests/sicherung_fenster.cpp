@@ -140,6 +140,25 @@ TEST_F(SicherungFensterTest, BeiDerAnmeldungEinmalAmTagImHintergrund) {
         << protokoll.back();
 }
 
+TEST_F(SicherungFensterTest, EineAenderungWartetAufDieSicherungDerAnmeldung) {
+    uSicherung::SetJetzt(Z("2024-06-13 08:00:00"));
+    // Another program holds the file, so that the login backup cannot start copying.
+    sqlite3* anderes = nullptr;
+    sqlite3_open(DB->Datenbankpfad.c_str(), &anderes);
+    ASSERT_EQ(sqlite3_exec(anderes, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SicherungBeiAnmeldung(*DB);
+    QTimer::singleShot(400, [anderes] { sqlite3_exec(anderes, "COMMIT", nullptr, nullptr, nullptr); });
+    EXPECT_TRUE(SicherungVorAenderung(A::Import, *DB, nullptr));
+    sqlite3_close(anderes);
+    const auto liste = Liste();
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[1].Name, "vokabeln-2024-06-13-080000.db");
+    EXPECT_EQ(liste[1].Anlass, A::Anmeldung);
+    EXPECT_EQ(liste[0].Name, "vokabeln-2024-06-13-080001.db") << "the next free second";
+    EXPECT_EQ(liste[0].Anlass, A::Import);
+    EXPECT_TRUE(Skript->Meldungen.empty());
+}
+
 TEST_F(SicherungFensterTest, NachEinemAugenblickZeigtEinFensterDenFortschritt) {
     struct {
         bool Gesehen = false;

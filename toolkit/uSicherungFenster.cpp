@@ -31,20 +31,21 @@ std::unique_ptr<uSicherung::TLauf> Hintergrund;
 // The day whose login backup is done or under way.
 std::optional<local_days> AnmeldungErledigt;
 
-void HintergrundErgebnis() {
-    const std::string fehler = Hintergrund->Ergebnis();
-    Hintergrund.reset();
+// Waits for the end of a background job that is no longer Hintergrund, and logs how it went.
+void HintergrundErgebnis(std::unique_ptr<uSicherung::TLauf> lauf) {
+    const std::string fehler = lauf->Ergebnis();
     if (!fehler.empty())
         uProtokoll::Schreiben("Die Sicherung bei der Anmeldung konnte nicht angelegt werden: " + fehler);
 }
 
-// Looks now and then whether the background job has ended, to log how it went.
+// Looks now and then whether the background job has ended, to log how it went. Whoever waits for the job
+// takes it out of Hintergrund first, so that it never ends under the feet of another.
 void HintergrundBeobachten() {
     QTimer::singleShot(100, [] {
         if (!Hintergrund)
             return;
         if (Hintergrund->Fertig())
-            HintergrundErgebnis();
+            HintergrundErgebnis(std::move(Hintergrund));
         else
             HintergrundBeobachten();
     });
@@ -70,8 +71,9 @@ void Abwarten(uSicherung::TLauf& lauf, const QString& text, QWidget* eltern) {
 void HintergrundAbwarten(QWidget* eltern) {
     if (!Hintergrund)
         return;
-    Abwarten(*Hintergrund, TextAnlegen, eltern);
-    HintergrundErgebnis();
+    std::unique_ptr<uSicherung::TLauf> lauf = std::move(Hintergrund);
+    Abwarten(*lauf, TextAnlegen, eltern);
+    HintergrundErgebnis(std::move(lauf));
 }
 
 // Backups of a database in the per-user folder are for the owner's eyes only.
@@ -102,7 +104,7 @@ void SicherungBeiAnmeldung(const TVokabelDatenbank& datenbank) {
     const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(datenbank, TSicherungsAnlass::Anmeldung);
     const local_days heute = floor<days>(auftrag.Zeit);
     if (Hintergrund && Hintergrund->Fertig())
-        HintergrundErgebnis();
+        HintergrundErgebnis(std::move(Hintergrund));
     if (AnmeldungErledigt == heute || Hintergrund)
         return;
     AnmeldungErledigt = heute;
@@ -154,7 +156,7 @@ std::string MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbei
 
 void SicherungenAbwarten() {
     if (Hintergrund)
-        HintergrundErgebnis();
+        HintergrundErgebnis(std::move(Hintergrund));
 }
 
 TfrmFortschritt::TfrmFortschritt(const QString& text, QWidget* eltern) : QDialog(eltern) {
