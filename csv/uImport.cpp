@@ -11,6 +11,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSicherungFenster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -482,6 +483,8 @@ void TfrmImport::btnImportClick() {
         "Importieren ausführen?");
     if (Meldung(frage, QStringLiteral("Importieren ausführen?"), TSymbol::Frage, TKnoepfe::JaNein, this) !=
         TAntwort::Ja)
+        return;
+    if (!SicherungVorAenderung(TSicherungsAnlass::Import, *VokabelDB, this))
         return;
     // One transaction for the whole file; it is committed also when a row fails, so that the rows before
     // it stay stored.

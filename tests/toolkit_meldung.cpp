@@ -19,6 +19,7 @@ struct TBoxFall {
     QMessageBox::Icon Icon;
     QStringList Texte;
     TAntwort Antwort;
+    TAntwort Standard = TAntwort::Ja; // the default button asked for
 };
 
 TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
@@ -26,6 +27,14 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
     const TBoxFall faelle[] = {
         {"Frage, Return", TSymbol::Frage, TKnoepfe::JaNein, Qt::Key_Return, QMessageBox::Question, janein,
          TAntwort::Ja},
+        {"Frage mit Nein als Vorgabe, Return",
+         TSymbol::Warnung,
+         TKnoepfe::JaNein,
+         Qt::Key_Return,
+         QMessageBox::Warning,
+         {QStringLiteral("Nein"), QStringLiteral("Ja")},
+         TAntwort::Nein,
+         TAntwort::Nein},
         {"Warnung, Escape", TSymbol::Warnung, TKnoepfe::JaNein, Qt::Key_Escape, QMessageBox::Warning, janein,
          TAntwort::Nein},
         {"Fehler, Return",
@@ -60,7 +69,7 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
             QTest::keyClick(box, fall.Taste);
         });
         const TAntwort antwort = Meldung(QStringLiteral("Wirklich löschen?"), QStringLiteral("Löschen"),
-                                         fall.Symbol, fall.Knoepfe);
+                                         fall.Symbol, fall.Knoepfe, nullptr, fall.Standard);
         EXPECT_EQ(antwort, fall.Antwort);
         EXPECT_EQ(icon, fall.Icon);
         EXPECT_EQ(titel, QStringLiteral("Löschen"));

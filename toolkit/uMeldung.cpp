@@ -32,7 +32,7 @@ TAntwort BoxZeigen(const TMeldungsAufruf& aufruf, QWidget* eltern) {
     }
     QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(ja);
+    box.setDefaultButton(aufruf.Standard == TAntwort::Nein ? nein : ja);
     box.setEscapeButton(nein);
     box.exec();
     // Only "Ja" acts; closing the box in any other way counts as "Nein".
@@ -41,9 +41,9 @@ TAntwort BoxZeigen(const TMeldungsAufruf& aufruf, QWidget* eltern) {
 
 } // namespace
 
-TAntwort Meldung(const QString& text, const QString& titel, TSymbol symbol, TKnoepfe knoepfe,
-                 QWidget* eltern) {
-    const TMeldungsAufruf aufruf{text, titel, symbol, knoepfe};
+TAntwort Meldung(const QString& text, const QString& titel, TSymbol symbol, TKnoepfe knoepfe, QWidget* eltern,
+                 TAntwort standard) {
+    const TMeldungsAufruf aufruf{text, titel, symbol, knoepfe, standard};
     return MeldungsFunktion ? MeldungsFunktion(aufruf) : BoxZeigen(aufruf, eltern);
 }
 

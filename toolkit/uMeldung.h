@@ -11,15 +11,17 @@ enum class TSymbol { Fehler, Warnung, Frage, Information };
 enum class TKnoepfe { OK, JaNein };
 enum class TAntwort { OK, Ja, Nein };
 
-// In a question box "Ja" is the default button; Escape answers "Nein".
+// In a question box "Ja" is the default button unless standard names "Nein" (a question whose "Ja" risks
+// data); Escape answers "Nein".
 TAntwort Meldung(const QString& text, const QString& titel, TSymbol symbol, TKnoepfe knoepfe,
-                 QWidget* eltern = nullptr);
+                 QWidget* eltern = nullptr, TAntwort standard = TAntwort::Ja);
 
 struct TMeldungsAufruf {
     QString Text;
     QString Titel;
     TSymbol Symbol;
     TKnoepfe Knoepfe;
+    TAntwort Standard = TAntwort::Ja;
 };
 using TMeldungsFunktion = std::function<TAntwort(const TMeldungsAufruf& aufruf)>;
 void SetMeldungsFunktion(TMeldungsFunktion funktion); // an empty function restores the real box

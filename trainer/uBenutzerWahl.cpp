@@ -6,6 +6,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
 
@@ -221,6 +222,8 @@ void TfrmBenutzerWahl::btnLoeschenClick() {
             QStringLiteral("Wollen Sie den gewählten Benutzer wirklich löschen?\r\nWarnung: Die Daten können "
                            "nach dem Löschen nicht wiederhergestellt werden!"),
             QStringLiteral("Benutzer löschen?"), TSymbol::Warnung, TKnoepfe::JaNein, this) != TAntwort::Ja)
+        return;
+    if (!SicherungVorAenderung(TSicherungsAnlass::BenutzerLoeschen, *VokabelDB, this))
         return;
     Benutzerdatenbank->BenutzerLoeschen(Benutzername());
     edtPasswort->clear();

@@ -7,6 +7,7 @@
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungen.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -96,6 +97,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
+    SicherungenKnopfAnlegen(*this, edtKartei6);
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

@@ -8,6 +8,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSchrift.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
@@ -108,6 +109,7 @@ void TfrmMain::FormCreate(const std::string& programmpfad) {
 }
 
 TfrmMain::~TfrmMain() {
+    SicherungenAbwarten();
     delete VokabelDB;
     VokabelDB = nullptr;
     Einstellungen = nullptr;
@@ -155,6 +157,7 @@ void TfrmMain::Anmelden() {
     if (!BenutzerGewaehlt)
         return; // the login asked for the end of the program
     Angemeldet = true;
+    SicherungBeiAnmeldung(*VokabelDB);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -198,6 +201,7 @@ void TfrmMain::btnStatistikClick() {
 
 void TfrmMain::btnEinstellungenClick() {
     Oeffnen(frmEinstellungen);
+    Anmelden(); // a restore from the settings window has logged the user out
 }
 
 // Closing the import window brings the main window back with a fresh due line (wired in FensterErzeugen).

@@ -9,6 +9,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
+#include "toolkit/uSicherungFenster.h"
 #include "trainer/uMain.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -303,6 +304,8 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
 void TfrmVerwaltung::MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
                                       const std::function<void(TVokabel&)>& setzen) {
     const TVokabelVerweise markiert = GibMarkierteVokabeln();
+    if (!markiert.empty() && !SicherungVorAenderung(TSicherungsAnlass::Verwaltung, *VokabelDB, this))
+        return;
     TSchreibGruppe gruppe(*VokabelDB);
     for (TVokabel* vokabel : markiert) {
         if (hatWert(*vokabel))

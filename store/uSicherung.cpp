@@ -1,0 +1,603 @@
+#include "store/uSicherung.h"
+
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace uSicherung {
+
+namespace {
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+constexpr std::string_view Vorsilbe = "vokabeln-";
+constexpr std::string_view Endung = ".db";
+constexpr std::string_view TempEndung = ".tmp";
+constexpr const char* WiederherstellungsName = ".wiederherstellung.db.tmp";
+// A file under a temporary name that has not changed for so long was left by a killed run.
+constexpr auto VerwaisteKopie = minutes{10};
+// After so many restarts (the source keeps changing) the rest is copied in one step under one read lock.
+constexpr int MaxNeustarts = 3;
+constexpr auto MaxWarten = seconds{5};
+
+std::optional<TZeit>& GepinntesJetzt() {
+    static std::optional<TZeit> zeit;
+    return zeit;
+}
+
+[[noreturn]] void SystemFehler(const std::string& pfad) {
+    throw std::runtime_error(pfad + ": " + std::strerror(errno));
+}
+
+std::string OhneSchraegstrich(std::string pfad) {
+    if (pfad.size() > 1 && pfad.back() == '/')
+        pfad.pop_back();
+    return pfad;
+}
+
+// A connection of the raw C API: backups are copied on worker threads, away from the logged statements of
+// the program's own connection.
+class TDb {
+public:
+    TDb(const std::string& pfad, int flags) {
+        const int rc = sqlite3_open_v2(pfad.c_str(), &Db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
+            sqlite3_close(Db);
+            throw std::runtime_error(text + ": " + pfad);
+        }
+        sqlite3_busy_timeout(Db, static_cast<int>(milliseconds(MaxWarten).count()));
+    }
+    ~TDb() { sqlite3_close_v2(Db); }
+    TDb(const TDb&) = delete;
+    TDb& operator=(const TDb&) = delete;
+
+    sqlite3* Db = nullptr;
+
+    void Ausfuehren(const std::string& sql) {
+        char* fehler = nullptr;
+        if (sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, &fehler) != SQLITE_OK) {
+            const std::string text = fehler ? fehler : sqlite3_errmsg(Db);
+            sqlite3_free(fehler);
+            throw std::runtime_error(text);
+        }
+    }
+
+    // The first column of every row, as text (NULL as empty text).
+    std::vector<std::string> Spalte(const std::string& sql) {
+        sqlite3_stmt* anweisung = nullptr;
+        if (sqlite3_prepare_v2(Db, sql.c_str(), -1, &anweisung, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(Db));
+        std::vector<std::string> werte;
+        int rc;
+        while ((rc = sqlite3_step(anweisung)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(anweisung, 0));
+            werte.emplace_back(text ? text : "");
+        }
+        sqlite3_finalize(anweisung);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(Db));
+        return werte;
+    }
+
+    std::string Wert(const std::string& sql) {
+        const std::vector<std::string> werte = Spalte(sql);
+        return werte.empty() ? std::string() : werte.front();
+    }
+    int64_t Zahl(const std::string& sql) { return std::stoll("0" + Wert(sql)); }
+
+    bool TabelleDa(const std::string& name) {
+        return Zahl("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = " + SqlText(name)) >
+               0;
+    }
+};
+
+int64_t EintraegeZaehlen(TDb& db) {
+    int64_t summe = 0;
+    for (const std::string& tabelle :
+         db.Spalte("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'vok\\_%' ESCAPE '\\'"))
+        summe += db.Zahl("SELECT COUNT(*) FROM " + SqlBezeichner(tabelle));
+    return summe;
+}
+
+int64_t BenutzerZaehlen(TDb& db) {
+    return db.TabelleDa("Benutzer") ? db.Zahl("SELECT COUNT(*) FROM " + SqlBezeichner("Benutzer")) : 0;
+}
+
+std::string IsoZeit(TZeit zeit) {
+    const auto tag = floor<days>(zeit);
+    const year_month_day datum{tag};
+    const hh_mm_ss uhr{zeit - tag};
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(datum.year()),
+                  static_cast<unsigned>(datum.month()), static_cast<unsigned>(datum.day()),
+                  static_cast<long>(uhr.hours().count()), static_cast<long>(uhr.minutes().count()),
+                  static_cast<long>(uhr.seconds().count()));
+    return text;
+}
+
+// Copies page by page, so that the caller sees the progress and other connections may write in between;
+// a write by another connection makes SQLite start the copy again, so the copy is always one state.
+void Kopieren(TDb& quelle, TDb& ziel, int seitenProSchritt, const TFortschritt& fortschritt) {
+    sqlite3_backup* kopie = sqlite3_backup_init(ziel.Db, "main", quelle.Db, "main");
+    if (!kopie)
+        throw std::runtime_error(sqlite3_errmsg(ziel.Db));
+    int neustarts = 0;
+    int rest = -1;
+    std::optional<steady_clock::time_point> wartetSeit;
+    for (;;) {
+        const int rc = sqlite3_backup_step(kopie, neustarts < MaxNeustarts ? seitenProSchritt : -1);
+        const int jetztRest = sqlite3_backup_remaining(kopie);
+        const int gesamt = sqlite3_backup_pagecount(kopie);
+        if (fortschritt && gesamt > 0)
+            fortschritt(static_cast<double>(gesamt - jetztRest) / gesamt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc == SQLITE_OK) {
+            if (rest >= 0 && jetztRest > rest)
+                ++neustarts;
+            rest = jetztRest;
+            wartetSeit.reset();
+            continue;
+        }
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            if (!wartetSeit)
+                wartetSeit = steady_clock::now();
+            if (steady_clock::now() - *wartetSeit < MaxWarten) {
+                std::this_thread::sleep_for(milliseconds{20});
+                continue;
+            }
+        }
+        sqlite3_backup_finish(kopie);
+        throw std::runtime_error(sqlite3_errstr(rc));
+    }
+    if (sqlite3_backup_finish(kopie) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(ziel.Db));
+}
+
+// A copy that nobody reads until it has its final name needs no journal; it is synced once at the end.
+void KopieOhneJournal(TDb& kopie) {
+    kopie.Ausfuehren("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+}
+
+void Pruefen(TDb& db) {
+    const std::string ergebnis = db.Wert("PRAGMA quick_check");
+    if (ergebnis != "ok")
+        throw std::runtime_error("Die Prüfung der Kopie meldet: " + ergebnis);
+}
+
+void Syncen(const std::string& pfad, bool ordner) {
+    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
+    if (fd < 0)
+        SystemFehler(OhneSchraegstrich(pfad));
+    const int rc = fsync(fd);
+    const int fehler = errno;
+    close(fd);
+    if (rc != 0) {
+        errno = fehler;
+        SystemFehler(OhneSchraegstrich(pfad));
+    }
+}
+
+void OrdnerAnlegen(const std::string& ordner, mode_t modus) {
+    if (mkdir(ordner.c_str(), modus) == 0) {
+        // The new folder's own name must be durable before anything in it can be.
+        const fs::path eltern = fs::path(OhneSchraegstrich(ordner)).parent_path();
+        Syncen(eltern.empty() ? std::string(".") : eltern.string(), true);
+        return;
+    }
+    if (errno != EEXIST)
+        SystemFehler(OhneSchraegstrich(ordner));
+}
+
+// An empty file created for this run alone, under a name that fails when it exists.
+bool DateiExklusivAnlegen(const std::string& pfad, mode_t modus) {
+    const int fd = open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+struct TZiel {
+    TZeit Zeit;
+    std::string Temporaer;
+};
+
+// The first second from zeit on whose final and temporary names are both free; the temporary file is
+// created.
+TZiel FreiesZiel(const std::string& ordner, TZeit zeit, mode_t modus) {
+    for (int versuch = 0; versuch < 3600; ++versuch, zeit += seconds{1}) {
+        const std::string name = DateiName(zeit);
+        if (uSystem::Dateiart(ordner + name) != uSystem::TDateiart::Fehlt)
+            continue;
+        TZiel ziel{zeit, ordner + "." + name + std::string(TempEndung)};
+        if (DateiExklusivAnlegen(ziel.Temporaer, modus))
+            return ziel;
+        if (errno != EEXIST)
+            SystemFehler(OhneSchraegstrich(ordner));
+    }
+    throw std::runtime_error("Kein freier Name in " + OhneSchraegstrich(ordner));
+}
+
+// Gives the finished copy its final name, never over an existing file.
+std::string Umbenennen(const std::string& temporaer, const std::string& ordner, TZeit zeit) {
+    for (int versuch = 0; versuch < 3600; ++versuch, zeit += seconds{1}) {
+        const std::string ziel = ordner + DateiName(zeit);
+        if (renameat2(AT_FDCWD, temporaer.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0)
+            return ziel;
+        if (errno == EEXIST)
+            continue;
+        // A file system that cannot refuse to replace: the name was checked just before.
+        if ((errno == EINVAL || errno == ENOSYS) && uSystem::Dateiart(ziel) == uSystem::TDateiart::Fehlt &&
+            std::rename(temporaer.c_str(), ziel.c_str()) == 0)
+            return ziel;
+        SystemFehler(ziel);
+    }
+    throw std::runtime_error("Kein freier Name in " + OhneSchraegstrich(ordner));
+}
+
+void AnlassEintragen(TDb& kopie, TSicherungsAnlass anlass, TZeit zeit) {
+    const int64_t benutzer = BenutzerZaehlen(kopie);
+    const int64_t eintraege = EintraegeZaehlen(kopie);
+    const std::string tabelle = SqlBezeichner("Sicherung");
+    kopie.Ausfuehren("DROP TABLE IF EXISTS " + tabelle + "; CREATE TABLE " + tabelle + " (" +
+                     SqlBezeichner("Anlass") + " VARCHAR, " + SqlBezeichner("Zeitpunkt") + " VARCHAR, " +
+                     SqlBezeichner("Benutzer") + " INTEGER, " + SqlBezeichner("Eintraege") +
+                     " INTEGER); INSERT INTO " + tabelle + " VALUES (" + SqlText(AnlassSchluessel(anlass)) +
+                     ", " + SqlText(IsoZeit(zeit)) + ", " + std::to_string(benutzer) + ", " +
+                     std::to_string(eintraege) + ")");
+}
+
+// The reason, users and entries a backup records; a file without the record is counted.
+TSicherungsInhalt Lesen(const std::string& ordner, const TSicherung& sicherung, bool zahlen) {
+    TSicherungsInhalt inhalt;
+    static_cast<TSicherung&>(inhalt) = sicherung;
+    std::error_code fehler;
+    inhalt.Groesse = fs::file_size(ordner + sicherung.Name, fehler);
+    if (fehler)
+        inhalt.Groesse = 0;
+    try {
+        TDb db(ordner + sicherung.Name, SQLITE_OPEN_READONLY);
+        const std::string sicherungsTabelle = SqlBezeichner("Sicherung");
+        if (db.TabelleDa("Sicherung")) {
+            inhalt.Anlass = AnlassAusSchluessel(db.Wert("SELECT Anlass FROM " + sicherungsTabelle));
+            inhalt.Benutzer = db.Zahl("SELECT Benutzer FROM " + sicherungsTabelle);
+            inhalt.Eintraege = db.Zahl("SELECT Eintraege FROM " + sicherungsTabelle);
+        } else if (zahlen) {
+            inhalt.Benutzer = BenutzerZaehlen(db);
+            inhalt.Eintraege = EintraegeZaehlen(db);
+        }
+    } catch (const std::exception&) {
+        inhalt.Benutzer = inhalt.Eintraege = -1;
+    }
+    return inhalt;
+}
+
+bool IstVerwaisteKopie(const fs::directory_entry& eintrag) {
+    const std::string name = eintrag.path().filename().string();
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TempEndung))
+        return false;
+    std::error_code fehler;
+    const auto geaendert = fs::last_write_time(eintrag.path(), fehler);
+    return !fehler && fs::file_time_type::clock::now() - geaendert > VerwaisteKopie;
+}
+
+local_days Wochenanfang(local_days tag) {
+    return tag - days{(weekday{tag}.iso_encoding() - 1)};
+}
+
+} // namespace
+
+TZeit Jetzt() {
+    if (GepinntesJetzt())
+        return *GepinntesJetzt();
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm ortszeit{};
+    localtime_r(&jetzt, &ortszeit);
+    const local_days tag{year{ortszeit.tm_year + 1900} / (ortszeit.tm_mon + 1) / ortszeit.tm_mday};
+    return tag + hours{ortszeit.tm_hour} + minutes{ortszeit.tm_min} + seconds{std::min(ortszeit.tm_sec, 59)};
+}
+
+void SetJetzt(std::optional<TZeit> zeit) {
+    GepinntesJetzt() = zeit;
+}
+
+std::string DateiName(TZeit zeit) {
+    std::string iso = IsoZeit(zeit); // "2024-05-01 08:15:30"
+    iso.erase(std::remove(iso.begin() + 10, iso.end(), ':'), iso.end());
+    iso[10] = '-';
+    return std::string(Vorsilbe) + iso + std::string(Endung);
+}
+
+std::optional<TZeit> ZeitAusDateiName(std::string_view name) {
+    // vokabeln-JJJJ-MM-TT-hhmmss.db
+    constexpr std::string_view Muster = "vokabeln-0000-00-00-000000.db";
+    if (name.size() != Muster.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < Muster.size(); ++i) {
+        const bool ziffer = name[i] >= '0' && name[i] <= '9';
+        if (Muster[i] == '0' ? !ziffer : name[i] != Muster[i])
+            return std::nullopt;
+    }
+    const auto zahl = [&](std::size_t von, std::size_t laenge) {
+        int wert = 0;
+        for (std::size_t i = von; i < von + laenge; ++i)
+            wert = wert * 10 + (name[i] - '0');
+        return wert;
+    };
+    const year_month_day datum{year{zahl(9, 4)}, month{static_cast<unsigned>(zahl(14, 2))},
+                               day{static_cast<unsigned>(zahl(17, 2))}};
+    const int stunde = zahl(20, 2), minute = zahl(22, 2), sekunde = zahl(24, 2);
+    if (!datum.ok() || stunde > 23 || minute > 59 || sekunde > 59)
+        return std::nullopt;
+    return local_days{datum} + hours{stunde} + minutes{minute} + seconds{sekunde};
+}
+
+std::string ZeitAlsText(TZeit zeit) {
+    const auto tag = floor<days>(zeit);
+    const year_month_day datum{tag};
+    const hh_mm_ss uhr{zeit - tag};
+    std::string text = uSystem::DatumAlsText(uSystem::TagesNummer(static_cast<int>(datum.year()),
+                                                                  static_cast<unsigned>(datum.month()),
+                                                                  static_cast<unsigned>(datum.day())));
+    std::tm ortszeit{};
+    ortszeit.tm_hour = static_cast<int>(uhr.hours().count());
+    ortszeit.tm_min = static_cast<int>(uhr.minutes().count());
+    ortszeit.tm_sec = static_cast<int>(uhr.seconds().count());
+    char puffer[64];
+    if (const std::size_t laenge =
+            std::strftime(puffer, sizeof puffer, uSystem::LangesZeitformat().c_str(), &ortszeit))
+        text += ' ' + std::string(puffer, laenge);
+    return text;
+}
+
+std::string SicherungsOrdner(const std::string& datenbankpfad) {
+    const std::size_t trenner = datenbankpfad.rfind('/');
+    const std::string ordner =
+        trenner == std::string::npos ? std::string() : datenbankpfad.substr(0, trenner + 1);
+    return ordner + OrdnerName + "/";
+}
+
+namespace {
+
+struct TAnlassName {
+    TSicherungsAnlass Anlass;
+    const char* Schluessel;
+    const char* Text;
+};
+
+constexpr TAnlassName AnlassNamen[] = {
+    {TSicherungsAnlass::Anmeldung, "Anmeldung", "Erste Anmeldung des Tages"},
+    {TSicherungsAnlass::Import, "Import", "Vor einem Import"},
+    {TSicherungsAnlass::BenutzerLoeschen, "BenutzerLoeschen", "Vor dem Löschen eines Benutzers"},
+    {TSicherungsAnlass::Verwaltung, "Verwaltung", "Vor einer Änderung in der Verwaltung"},
+    {TSicherungsAnlass::Wiederherstellung, "Wiederherstellung", "Vor einer Wiederherstellung"},
+};
+
+} // namespace
+
+std::string AnlassSchluessel(TSicherungsAnlass anlass) {
+    for (const TAnlassName& name : AnlassNamen)
+        if (name.Anlass == anlass)
+            return name.Schluessel;
+    return "Unbekannt";
+}
+
+TSicherungsAnlass AnlassAusSchluessel(std::string_view schluessel) {
+    for (const TAnlassName& name : AnlassNamen)
+        if (schluessel == name.Schluessel)
+            return name.Anlass;
+    return TSicherungsAnlass::Unbekannt;
+}
+
+std::string AnlassText(TSicherungsAnlass anlass) {
+    for (const TAnlassName& name : AnlassNamen)
+        if (name.Anlass == anlass)
+            return name.Text;
+    return "Unbekannt";
+}
+
+bool VorAenderung(TSicherungsAnlass anlass) {
+    return anlass != TSicherungsAnlass::Anmeldung && anlass != TSicherungsAnlass::Unbekannt;
+}
+
+std::vector<std::string> ZuLoeschen(const std::vector<TSicherung>& sicherungen, TZeit jetzt) {
+    std::vector<const TSicherung*> neuesteZuerst;
+    for (const TSicherung& sicherung : sicherungen)
+        neuesteZuerst.push_back(&sicherung);
+    std::stable_sort(neuesteZuerst.begin(), neuesteZuerst.end(),
+                     [](const TSicherung* a, const TSicherung* b) { return a->Zeit > b->Zeit; });
+
+    std::set<const TSicherung*> behalten;
+    std::size_t vorAenderung = 0;
+    for (const TSicherung* sicherung : neuesteZuerst)
+        if (sicherung->Zeit > jetzt ||
+            (VorAenderung(sicherung->Anlass) && vorAenderung++ < BehalteneVorAenderung))
+            behalten.insert(sicherung);
+
+    const local_days heute = floor<days>(jetzt);
+    const local_days dieseWoche = Wochenanfang(heute);
+    std::set<local_days> tageVergeben, wochenVergeben;
+    for (const TSicherung* sicherung : neuesteZuerst) {
+        if (behalten.count(sicherung))
+            continue;
+        const local_days tag = floor<days>(sicherung->Zeit);
+        const local_days woche = Wochenanfang(tag);
+        // The newest of a day and the newest of a week are often the same backup.
+        if ((heute - tag).count() < BehalteneTage && tageVergeben.insert(tag).second)
+            behalten.insert(sicherung);
+        if ((dieseWoche - woche).count() < 7 * BehalteneWochen && wochenVergeben.insert(woche).second)
+            behalten.insert(sicherung);
+    }
+
+    std::vector<std::string> namen;
+    for (const TSicherung* sicherung : neuesteZuerst)
+        if (!behalten.count(sicherung))
+            namen.push_back(sicherung->Name);
+    return namen;
+}
+
+std::vector<TSicherung> SicherungenNachNamen(const std::string& ordner) {
+    std::vector<TSicherung> sicherungen;
+    std::error_code fehler;
+    for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
+        const std::string name = eintrag.path().filename().string();
+        if (const auto zeit = ZeitAusDateiName(name); zeit && eintrag.is_regular_file(fehler))
+            sicherungen.push_back({name, *zeit, TSicherungsAnlass::Unbekannt});
+    }
+    std::sort(sicherungen.begin(), sicherungen.end(),
+              [](const TSicherung& a, const TSicherung& b) { return a.Zeit > b.Zeit; });
+    return sicherungen;
+}
+
+std::vector<TSicherungsInhalt> SicherungenAuflisten(const std::string& ordner) {
+    std::vector<TSicherungsInhalt> liste;
+    for (const TSicherung& sicherung : SicherungenNachNamen(ordner))
+        liste.push_back(Lesen(ordner, sicherung, true));
+    return liste;
+}
+
+bool AnmeldeSicherungVom(const std::string& ordner, TZeit tag) {
+    for (const TSicherung& sicherung : SicherungenNachNamen(ordner))
+        if (floor<days>(sicherung.Zeit) == floor<days>(tag) &&
+            Lesen(ordner, sicherung, false).Anlass == TSicherungsAnlass::Anmeldung)
+            return true;
+    return false;
+}
+
+std::string SicherungAnlegen(const TSicherungsAuftrag& auftrag, const TFortschritt& fortschritt) {
+    const auto melden = [&](double anteil) {
+        if (fortschritt)
+            fortschritt(anteil);
+    };
+    const std::string ordner = SicherungsOrdner(auftrag.Datenbankpfad);
+    OrdnerAnlegen(ordner, auftrag.NurFuerBesitzer ? 0700 : 0755);
+    const TZiel ziel = FreiesZiel(ordner, auftrag.Zeit, auftrag.NurFuerBesitzer ? 0600 : 0644);
+    try {
+        {
+            TDb quelle(auftrag.Datenbankpfad, SQLITE_OPEN_READONLY);
+            TDb kopie(ziel.Temporaer, SQLITE_OPEN_READWRITE);
+            KopieOhneJournal(kopie);
+            Kopieren(quelle, kopie, auftrag.SeitenProSchritt, [&](double anteil) { melden(0.9 * anteil); });
+            AnlassEintragen(kopie, auftrag.Anlass, ziel.Zeit);
+            Pruefen(kopie);
+        }
+        melden(0.95);
+        Syncen(ziel.Temporaer, false);
+        const std::string endgueltig = Umbenennen(ziel.Temporaer, ordner, ziel.Zeit);
+        Syncen(ordner, true);
+        melden(1);
+        return endgueltig;
+    } catch (...) {
+        unlink(ziel.Temporaer.c_str());
+        throw;
+    }
+}
+
+std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt) {
+    std::vector<TSicherung> sicherungen = SicherungenNachNamen(ordner);
+    for (TSicherung& sicherung : sicherungen)
+        sicherung.Anlass = Lesen(ordner, sicherung, false).Anlass;
+    std::vector<std::string> fehler;
+    const auto loeschen = [&](const std::string& pfad) {
+        if (unlink(pfad.c_str()) != 0 && errno != ENOENT)
+            fehler.push_back(pfad + ": " + std::strerror(errno));
+    };
+    for (const std::string& name : ZuLoeschen(sicherungen, jetzt))
+        loeschen(ordner + name);
+    std::error_code lesefehler;
+    for (const auto& eintrag : fs::directory_iterator(ordner, lesefehler))
+        if (IstVerwaisteKopie(eintrag))
+            loeschen(eintrag.path().string());
+    return fehler;
+}
+
+void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
+                      const TFortschritt& fortschritt, int seitenProSchritt) {
+    const auto melden = [&](double von, double bis) {
+        return [&fortschritt, von, bis](double anteil) {
+            if (fortschritt)
+                fortschritt(von + (bis - von) * anteil);
+        };
+    };
+    const std::string ordner = SicherungsOrdner(datenbankpfad);
+    OrdnerAnlegen(ordner, 0700);
+    // What a killed restore left is nobody's: the database never depended on it.
+    const std::string temporaer = ordner + WiederherstellungsName;
+    unlink(temporaer.c_str());
+    if (!DateiExklusivAnlegen(temporaer, 0600))
+        SystemFehler(OhneSchraegstrich(ordner));
+    try {
+        {
+            TDb quelle(sicherungspfad, SQLITE_OPEN_READONLY);
+            TDb kopie(temporaer, SQLITE_OPEN_READWRITE);
+            KopieOhneJournal(kopie);
+            Kopieren(quelle, kopie, seitenProSchritt, melden(0, 0.4));
+            if (!kopie.TabelleDa("Benutzer"))
+                throw std::runtime_error("Die Datei ist keine Sicherung der Vokabeln: " + sicherungspfad);
+            kopie.Ausfuehren("DROP TABLE IF EXISTS " + SqlBezeichner("Sicherung"));
+            Pruefen(kopie);
+        }
+        TDb quelle(temporaer, SQLITE_OPEN_READONLY);
+        // The destination stays locked from the first step to the commit; SQLite's journal makes the
+        // whole copy one transaction.
+        TDb ziel(datenbankpfad, SQLITE_OPEN_READWRITE);
+        Kopieren(quelle, ziel, seitenProSchritt, melden(0.5, 1));
+    } catch (...) {
+        unlink(temporaer.c_str());
+        throw;
+    }
+    unlink(temporaer.c_str());
+}
+
+TLauf::TLauf(TArbeit arbeit)
+    : Faden([this, arbeit = std::move(arbeit)] {
+          std::string fehler;
+          try {
+              arbeit([this](double anteil) { AnteilWert.store(anteil); });
+          } catch (const std::exception& ausnahme) {
+              fehler = *ausnahme.what() ? ausnahme.what() : "Unbekannter Fehler";
+          } catch (...) {
+              fehler = "Unbekannter Fehler";
+          }
+          {
+              const std::lock_guard sperre(Sperre);
+              Fehler = std::move(fehler);
+              FertigWert.store(true);
+          }
+          Ende.notify_all();
+      }) {}
+
+TLauf::~TLauf() {
+    if (Faden.joinable())
+        Faden.join();
+}
+
+bool TLauf::Warten(std::chrono::milliseconds hoechstens) {
+    std::unique_lock sperre(Sperre);
+    return Ende.wait_for(sperre, hoechstens, [this] { return FertigWert.load(); });
+}
+
+std::string TLauf::Ergebnis() {
+    if (Faden.joinable())
+        Faden.join();
+    const std::lock_guard sperre(Sperre);
+    return Fehler;
+}
+
+} // namespace uSicherung

@@ -1,0 +1,139 @@
+// Backups of vokabeln.db: complete copies made with SQLite's online backup API into the folder Sicherungen
+// beside it, named by their local time and carrying in a table of their own why they were made; which of
+// them are kept, the list of them, putting one back in place of vokabeln.db, and a worker thread that runs
+// one such job while a window stays responsive. No Qt.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// Why a backup was made. Every reason but the login is a change that follows at once.
+enum class TSicherungsAnlass {
+    Unbekannt,
+    Anmeldung,
+    Import,
+    BenutzerLoeschen,
+    Verwaltung,
+    Wiederherstellung
+};
+
+namespace uSicherung {
+
+// A local wall-clock time to the second.
+using TZeit = std::chrono::local_seconds;
+
+inline constexpr const char* OrdnerName = "Sicherungen";
+// Before a change in the management window a backup is made only when the newest one is older than this.
+inline constexpr std::chrono::minutes VerwaltungsAbstand{10};
+// The rotation keeps this many of the backups made before a change, then one a day and one a week.
+inline constexpr std::size_t BehalteneVorAenderung = 10;
+inline constexpr int BehalteneTage = 7;
+inline constexpr int BehalteneWochen = 4;
+
+// The local time now; tests pin it.
+TZeit Jetzt();
+void SetJetzt(std::optional<TZeit> zeit);
+
+// "vokabeln-2024-05-01-081530.db", and back; std::nullopt for any other name.
+std::string DateiName(TZeit zeit);
+std::optional<TZeit> ZeitAusDateiName(std::string_view name);
+// The time in the short date format and the long time format ("01.05.2024 08:15:30").
+std::string ZeitAlsText(TZeit zeit);
+
+// The folder Sicherungen beside the database file, ending with '/'.
+std::string SicherungsOrdner(const std::string& datenbankpfad);
+
+// The key stored in a backup, and the text the list of backups shows for it.
+std::string AnlassSchluessel(TSicherungsAnlass anlass);
+TSicherungsAnlass AnlassAusSchluessel(std::string_view schluessel);
+std::string AnlassText(TSicherungsAnlass anlass);
+bool VorAenderung(TSicherungsAnlass anlass);
+
+struct TSicherung {
+    std::string Name; // inside the folder
+    TZeit Zeit{};
+    TSicherungsAnlass Anlass = TSicherungsAnlass::Unbekannt;
+};
+
+// The names of the backups that the rotation deletes: kept are the newest BehalteneVorAenderung made before
+// a change, and of the rest the newest of each of the last BehalteneTage days (today among them) and of
+// each of the last BehalteneWochen calendar weeks (Monday to Sunday, this one among them). A backup dated
+// after jetzt (the clock was put back) is never deleted.
+std::vector<std::string> ZuLoeschen(const std::vector<TSicherung>& sicherungen, TZeit jetzt);
+
+// What the list of backups shows of one file. Benutzer and Eintraege are -1 where the file cannot be read.
+struct TSicherungsInhalt : TSicherung {
+    std::uintmax_t Groesse = 0;
+    int64_t Benutzer = -1;
+    int64_t Eintraege = -1;
+};
+
+// The backups in the folder by their names, newest first, without opening them.
+std::vector<TSicherung> SicherungenNachNamen(const std::string& ordner);
+// The same, each opened read-only for its reason, users and entries.
+std::vector<TSicherungsInhalt> SicherungenAuflisten(const std::string& ordner);
+// Whether a backup made at a login exists from the day of tag.
+bool AnmeldeSicherungVom(const std::string& ordner, TZeit tag);
+
+// The share done so far, 0 to 1. Called from the thread that runs the job.
+using TFortschritt = std::function<void(double anteil)>;
+
+struct TSicherungsAuftrag {
+    std::string Datenbankpfad;
+    TSicherungsAnlass Anlass = TSicherungsAnlass::Unbekannt;
+    TZeit Zeit{};
+    // In the per-user folder backups are for the owner's eyes only (folder 0700, files 0600).
+    bool NurFuerBesitzer = false;
+    int SeitenProSchritt = 1024; // 4 MiB of the usual pages between two looks at the progress
+};
+
+// Copies the database into the folder Sicherungen under a temporary name, records why, checks the copy,
+// syncs it and only then gives it its final name, which is the path returned. When that name is taken,
+// the time in it moves on to the next free second. Raises std::runtime_error with the reason on failure;
+// no partial file is ever left under a final name.
+std::string SicherungAnlegen(const TSicherungsAuftrag& auftrag, const TFortschritt& fortschritt = {});
+// Deletes what ZuLoeschen names, and what a killed copy left behind under a temporary name. Returns the
+// reasons of what could not be deleted.
+std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt);
+// Puts the backup in place of the database: one write transaction over a connection of its own, so that
+// every reader, and the file after a kill, sees the old state or the new one and never a mix. The table
+// that records why the backup was made does not come along. Raises std::runtime_error on failure, with
+// the database unchanged.
+void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
+                      const TFortschritt& fortschritt = {}, int seitenProSchritt = 1024);
+
+// One job on a thread of its own; the destructor waits for it.
+class TLauf {
+public:
+    using TArbeit = std::function<void(const TFortschritt& fortschritt)>;
+    explicit TLauf(TArbeit arbeit);
+    ~TLauf();
+    TLauf(const TLauf&) = delete;
+    TLauf& operator=(const TLauf&) = delete;
+
+    double Anteil() const { return AnteilWert.load(); }
+    bool Fertig() const { return FertigWert.load(); }
+    // Waits at most so long for the end; true when the job has ended.
+    bool Warten(std::chrono::milliseconds hoechstens);
+    // Waits for the end; the message of the exception that ended the job, empty when it succeeded.
+    std::string Ergebnis();
+
+private:
+    std::atomic<double> AnteilWert{0};
+    std::atomic<bool> FertigWert{false};
+    std::mutex Sperre;
+    std::condition_variable Ende;
+    std::string Fehler;
+    std::thread Faden;
+};
+
+} // namespace uSicherung

@@ -1,0 +1,47 @@
+// The list of backups, opened from the settings window: when each was made and why, its size, its users
+// and entries; "Wiederherstellen" puts one back in place of the database, after a backup of the present
+// state, and returns to the login.
+#pragma once
+
+#include "store/uSicherung.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class TfrmSicherungen : public QDialog {
+    Q_OBJECT
+public:
+    // The result of the window after a restore: the user is logged out.
+    static constexpr int Wiederhergestellt = 2;
+
+    explicit TfrmSicherungen(QWidget* eltern = nullptr);
+
+    QLabel* Label1;
+    QLabel* lblOrdner;
+    QTableWidget* grdSicherungen;
+    QPushButton* btnWiederherstellen;
+    QPushButton* btnZurueck;
+
+    void FormShow();
+    void SicherungenAnzeigen();
+    void btnWiederherstellenClick();
+    void btnZurueckClick();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    std::string Ordner;
+    std::vector<uSicherung::TSicherungsInhalt> Sicherungen; // in the rows' order, newest first
+};
+
+// The button "Sicherungen ..." in the free space of the settings window, right of its heading, next in the
+// tab order after the given control; it opens the list, and a restore closes the settings window as
+// "Abbrechen" would.
+QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, QWidget* tabVorher);
