@@ -68,6 +68,7 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
     ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({cbbFach, cbbKategorie, cklstbFelder, ckbUeberschrift, btnZurueck, btnExport});
+    EscapeWie(btnZurueck);
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);

@@ -177,6 +177,8 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     dtedtAbfrage->SetDatum(uSystem::Heute());
 
     Verbinden();
+    // A file chosen or a value typed would be lost: the window starts afresh each time.
+    EscapeWie(btnZurueck, {Dateiedt, cbbDatumFormat, edtFach, edtKategorie});
 
     CSVDokument = new TCsvDokument(';', '"');
 }

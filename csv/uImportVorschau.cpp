@@ -87,6 +87,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
+    // The dialog's own Escape closes the preview as "Schließen" does: nothing shown here can be lost.
     connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
 
     VorschauDB = new TVorschauDatenbank;

@@ -59,6 +59,8 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    // An answer typed but not yet revealed would be lost; once revealed, leaving loses nothing.
+    EscapeWie(btnZuruck, {mmoAntwort});
 
     mmoRichtig->installEventFilter(this);
     connect(btnJa, &QPushButton::clicked, this, &TfrmAbfrage::btnJaClick);
@@ -140,6 +142,7 @@ bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
 }
 
 void TfrmAbfrage::AntwortPruefen() {
+    FelderGemerkt(); // the answer is checked: leaving no longer loses it
     btnBearbeiten->show();
     if (Folge.AntwortPruefen(MemoText(*mmoAntwort))) {
         btnWeiter->setEnabled(true);
@@ -182,7 +185,13 @@ void TfrmAbfrage::btnBearbeitenClick() {
 }
 
 void TfrmAbfrage::btnZuruckClick() {
+    close();
+}
+
+// However the window is left ("<= Zurück", Escape, its title bar), the main window's due line then tells
+// what the review has left due.
+void TfrmAbfrage::done(int ergebnis) {
+    QDialog::done(ergebnis);
     if (frmMain)
         frmMain->FaelligeAnzeigen();
-    close();
 }

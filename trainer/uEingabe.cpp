@@ -50,6 +50,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     Tabreihenfolge({cbbFach, cbbKategorie, mmoBekannt, mmoFremd, btnSpeichern, btnZuruck});
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(btnZuruck, {cbbFach, cbbKategorie, mmoBekannt, mmoFremd});
 
     connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
     // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus
@@ -159,6 +160,7 @@ void TfrmEingabe::btnSpeichernClick() {
     }
     mmoBekannt->clear();
     mmoFremd->clear();
+    FelderGemerkt();
     mmoBekannt->setFocus();
     ++EingabeZaehler;
     lblZaehler->setText(QStringLiteral("(%1)").arg(EingabeZaehler));

@@ -93,6 +93,8 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
+    EscapeWie(btnAbbrechen, {rbProgrammverzeichnis, edtKartei1, edtKartei2, edtKartei3, edtKartei4,
+                             edtKartei5, edtKartei6});
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

@@ -172,7 +172,7 @@ void TfrmMain::FaelligeAnzeigen() {
     VokabelListeFreigeben(faellig);
 }
 
-// The review window refreshes the due line itself when it is left with "<= Zurück".
+// The review window refreshes the due line itself, however it is left.
 void TfrmMain::btnAbfrageClick() {
     Oeffnen(frmVorAbfrage);
 }

@@ -32,6 +32,7 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
 
     Tabreihenfolge({lstStatistik, btnZuruck});
+    EscapeWie(btnZuruck);
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
 }
 

@@ -78,6 +78,7 @@ TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     UntenAufbauen();
     ReihenfolgeSetzen();
     Verbinden();
+    EscapeWie(btnZurueck, {cbbFach, cbbKategorie, dtedtAbfrage});
 }
 
 TfrmVerwaltung::~TfrmVerwaltung() {
@@ -226,6 +227,7 @@ void TfrmVerwaltung::ListeAnzeigen() {
 void TfrmVerwaltung::FachUndKategorieLaden() {
     ListeFuellen(*cbbFach, FaecherErmitteln(AngezeigteVokabeln), 0);
     ListeFuellen(*cbbKategorie, KategorienErmitteln(AngezeigteVokabeln), 0);
+    FelderGemerkt();
 }
 
 TVokabelVerweise TfrmVerwaltung::GibMarkierteVokabeln() const {

@@ -37,6 +37,7 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(Button1);
 
     connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
     connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);

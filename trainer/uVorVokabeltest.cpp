@@ -71,6 +71,7 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
         {ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck, btnWeiter});
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(btnZuruck);
 
     connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
     connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
