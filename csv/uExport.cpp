@@ -5,6 +5,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,7 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
 
     Tabreihenfolge({cbbFach, cbbKategorie, cklstbFelder, ckbUeberschrift, btnZurueck, btnExport});
     EscapeWie(btnZurueck);
+    HilfeTaste(*this, QStringLiteral("export"));
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);

@@ -8,6 +8,7 @@
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 
@@ -179,6 +180,7 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     Verbinden();
     // A file chosen or a value typed would be lost: the window starts afresh each time.
     EscapeWie(btnZurueck, {Dateiedt, cbbDatumFormat, edtFach, edtKategorie});
+    HilfeTaste(*this, QStringLiteral("import"));
 
     CSVDokument = new TCsvDokument(';', '"');
 }

@@ -4,6 +4,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -89,6 +90,7 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
     // The dialog's own Escape closes the preview as "Schließen" does: nothing shown here can be lost.
     connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
+    HilfeTaste(*this, QStringLiteral("vorschau"));
 
     VorschauDB = new TVorschauDatenbank;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Escape in every window of the trainer, each reached as a user reaches it: from the main window, through
-// the windows in between, every modal window in its own event loop. Escape never drops typed text and
-// never leaves the main window's due line behind.
+// Escape and F1 in every window of the trainer, each reached as a user reaches it: from the main window,
+// through the windows in between, every modal window in its own event loop. Escape never drops typed text
+// and never leaves the main window's due line behind; F1 shows the window's own help page in a help window
+// that the modal window does not block.
 #include "csv/uExport.h"
 #include "csv/uImport.h"
 #include "csv/uImportVorschau.h"
@@ -9,6 +10,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
@@ -274,6 +276,60 @@ TEST_F(TastenTest, EscapeImHauptfensterTutNichtsUndBeendetInDerAnmeldungDasProgr
     Taste(*frmBenutzerWahl, Qt::Key_Escape);
     EXPECT_FALSE(frmBenutzerWahl->isVisible());
     EXPECT_EQ(Enden, 1);
+}
+
+// F1 in the window, then "Über Lernquirl" clicked in the help window while the window's loop runs.
+void HilfePruefen(QWidget& fenster, const QString& seite) {
+    Taste(fenster, Qt::Key_F1);
+    TfrmHilfe* hilfe = Hilfefenster();
+    ASSERT_NE(hilfe, nullptr);
+    EXPECT_TRUE(hilfe->isVisible());
+    EXPECT_EQ(hilfe->parentWidget(), &fenster);
+    EXPECT_EQ(hilfe->txtHilfe->source(), HilfeSeite(seite));
+    EXPECT_FALSE(hilfe->txtHilfe->documentTitle().isEmpty());
+    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - ") + hilfe->txtHilfe->documentTitle());
+    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("F1: diese Hilfe.")));
+    QTest::mouseClick(hilfe->btnUeber, Qt::LeftButton);
+    EXPECT_EQ(hilfe->txtHilfe->source(), UeberSeite);
+    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("Datenordner: ") +
+                                                        QString::fromStdString(Einstellungen->Speicherpfad)));
+    hilfe->close();
+}
+
+TEST_F(TastenTest, F1ZeigtInJedemFensterSeineSeite) {
+    const std::pair<QDialog*, const char*> fenster[] = {
+        {frmVorAbfrage, "vorabfrage"},
+        {frmAbfrage, "abfrage"},
+        {frmEingabe, "eingabe"},
+        {frmStatistik, "statistik"},
+        {frmVorVokabeltest, "vorvokabeltest"},
+        {frmEinstellungen, "einstellungen"},
+        {frmExport, "export"},
+        {frmImport, "import"},
+        {frmImportVorschau, "vorschau"},
+        {frmVerwaltung, "verwaltung"},
+        {frmVokabelBearbeiten, "bearbeiten"},
+    };
+    for (const auto& [ziel, seite] : fenster) {
+        SCOPED_TRACE(seite);
+        bool gezeigt = false;
+        Hin(ziel, [&, seite = QString::fromUtf8(seite)](QDialog& f) {
+            gezeigt = true;
+            HilfePruefen(f, seite);
+        });
+        EXPECT_TRUE(gezeigt);
+    }
+    {
+        SCOPED_TRACE("hauptfenster");
+        Aktivieren(*frmMain);
+        HilfePruefen(*frmMain, QStringLiteral("hauptfenster"));
+    }
+    {
+        SCOPED_TRACE("anmeldung");
+        frmBenutzerWahl->show();
+        Aktivieren(*frmBenutzerWahl);
+        HilfePruefen(*frmBenutzerWahl, QStringLiteral("anmeldung"));
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Escape in a window of the toolkit's form type: only what the window allows, never a dialog's own
-// closing.
+// The keys every window shares: Escape in a window of the toolkit's form type (only what the window allows,
+// never a dialog's own closing), and F1 with the one help window and its about page.
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFormular.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit_boxen.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -121,6 +123,61 @@ TEST(toolkit_Escape, ImKalenderBleibtDasDatum) {
     });
     QTest::keyClick(feld.Eingabe(), Qt::Key_F4);
     EXPECT_EQ(feld.Text(), QStringLiteral("24.12.2023"));
+}
+
+// Two windows, each with its page; the help window goes with the one that asked.
+TEST(toolkit_Hilfe, F1ZeigtDieSeiteDesFenstersInEinemHilfefenster) {
+    QWidget erstes, zweites;
+    auto* feld = new QLineEdit(&erstes);
+    HilfeTaste(erstes, QStringLiteral("abfrage"));
+    HilfeTaste(zweites, QStringLiteral("eingabe"));
+    Zeigen(erstes);
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_F1);
+    TfrmHilfe* hilfe = Hilfefenster();
+    ASSERT_NE(hilfe, nullptr);
+    EXPECT_TRUE(hilfe->isVisible());
+    EXPECT_EQ(hilfe->parentWidget(), &erstes);
+    EXPECT_EQ(hilfe->txtHilfe->source(), QUrl(QStringLiteral("qrc:/hilfe/abfrage.html")));
+    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - Abfrage"));
+    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("Übersetzung")));
+
+    Zeigen(zweites);
+    QTest::keyClick(&zweites, Qt::Key_F1);
+    EXPECT_EQ(Hilfefenster(), hilfe);
+    EXPECT_EQ(hilfe->parentWidget(), &zweites);
+    EXPECT_TRUE(hilfe->isVisible());
+    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - Eingabe"));
+
+    QTest::mouseClick(hilfe->btnUeber, Qt::LeftButton);
+    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - Über Lernquirl"));
+    ASSERT_TRUE(hilfe->btnZurueck->isEnabled());
+    QTest::mouseClick(hilfe->btnZurueck, Qt::LeftButton);
+    EXPECT_EQ(hilfe->txtHilfe->source(), QUrl(QStringLiteral("qrc:/hilfe/eingabe.html")));
+
+    Zeigen(*hilfe);
+    QTest::keyClick(hilfe, Qt::Key_Escape);
+    EXPECT_FALSE(hilfe->isVisible());
+}
+
+TEST(toolkit_Hilfe, UeberLernquirlNenntVersionLizenzOrdnerQtUndSqlite) {
+    SetDatenordner(QStringLiteral("/home/anna/.local/share/Lernquirl/"));
+    QTextBrowser browser;
+    browser.setHtml(UeberText());
+    const QString text = browser.toPlainText();
+    EXPECT_EQ(browser.documentTitle(), QStringLiteral("Über Lernquirl"));
+    for (const QString& teil :
+         {QStringLiteral("Version: ") + QStringLiteral(LERNQUIRL_VERSION), QStringLiteral("GPL-3.0-or-later"),
+          QStringLiteral("Datenordner: /home/anna/.local/share/Lernquirl/"),
+          QStringLiteral("Qt: ") + QString::fromLatin1(qVersion()),
+          QStringLiteral("SQLite: ") + QString::fromLatin1(sqlite3_libversion())})
+        EXPECT_TRUE(text.contains(teil)) << teil.toStdString() << "\n" << text.toStdString();
+
+    // A folder is shown as it is, not as markup.
+    SetDatenordner(QStringLiteral("/tmp/<b>&amp;/"));
+    browser.setHtml(UeberText());
+    EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("/tmp/<b>&amp;/")));
+    SetDatenordner({});
 }
 
 } // namespace

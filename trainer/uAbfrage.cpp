@@ -2,6 +2,7 @@
 
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
@@ -61,6 +62,7 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     TexteNichtAbschneiden(*this);
     // An answer typed but not yet revealed would be lost; once revealed, leaving loses nothing.
     EscapeWie(btnZuruck, {mmoAntwort});
+    HilfeTaste(*this, QStringLiteral("abfrage"));
 
     mmoRichtig->installEventFilter(this);
     connect(btnJa, &QPushButton::clicked, this, &TfrmAbfrage::btnJaClick);

@@ -3,6 +3,7 @@
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
@@ -77,6 +78,7 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnBeendenClick);
     // Return in the password field logs in (edtPasswortKeyDown); on a button it presses that button.
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("anmeldung"));
 }
 
 void TfrmBenutzerWahl::FormCreate() {

@@ -3,6 +3,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
@@ -51,6 +52,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
     EscapeWie(btnZuruck, {cbbFach, cbbKategorie, mmoBekannt, mmoFremd});
+    HilfeTaste(*this, QStringLiteral("eingabe"));
 
     connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
     // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus

@@ -3,6 +3,7 @@
 #include "store/uUtils.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uMain.h"
 
@@ -95,6 +96,7 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
     EscapeWie(btnAbbrechen, {rbProgrammverzeichnis, edtKartei1, edtKartei2, edtKartei3, edtKartei4,
                              edtKartei5, edtKartei6});
+    HilfeTaste(*this, QStringLiteral("einstellungen"));
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

@@ -6,6 +6,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
@@ -80,6 +81,7 @@ void TfrmMain::ControlsAnlegen() {
     Tabreihenfolge({btnAbfrage, btnEingabe, btnStatistik, btnVerwaltung, btnVokabeltest, btnEinstellungen,
                     btnImport, btnExport, btnAbmelden});
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("hauptfenster"));
 
     connect(btnAbfrage, &QPushButton::clicked, this, &TfrmMain::btnAbfrageClick);
     connect(btnEingabe, &QPushButton::clicked, this, &TfrmMain::btnEingabeClick);
@@ -102,6 +104,7 @@ void TfrmMain::FormCreate(const std::string& programmpfad) {
     TEinstellungen* geladen = einstellungen.get();
     VokabelDB = new TVokabelDatenbank(std::move(einstellungen));
     Einstellungen = geladen;
+    SetDatenordner(QString::fromStdString(geladen->Speicherpfad));
     Angemeldet = false;
 }
 

@@ -3,6 +3,7 @@
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uMain.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({lstStatistik, btnZuruck});
     EscapeWie(btnZuruck);
+    HilfeTaste(*this, QStringLiteral("statistik"));
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/uAnker.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "trainer/uMain.h"
@@ -79,6 +80,7 @@ TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     ReihenfolgeSetzen();
     Verbinden();
     EscapeWie(btnZurueck, {cbbFach, cbbKategorie, dtedtAbfrage});
+    HilfeTaste(*this, QStringLiteral("verwaltung"));
 }
 
 TfrmVerwaltung::~TfrmVerwaltung() {

@@ -4,6 +4,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
 
@@ -47,6 +48,7 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
     EscapeWie(btnZurueck, {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd});
+    HilfeTaste(*this, QStringLiteral("bearbeiten"));
 
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);

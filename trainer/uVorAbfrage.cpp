@@ -4,6 +4,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
@@ -38,6 +39,7 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
     EscapeWie(Button1);
+    HilfeTaste(*this, QStringLiteral("vorabfrage"));
 
     connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
     connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);

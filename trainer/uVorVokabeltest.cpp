@@ -6,6 +6,7 @@
 #include "toolkit/uAnker.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uMain.h"
@@ -72,6 +73,7 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
     EscapeWie(btnZuruck);
+    HilfeTaste(*this, QStringLiteral("vorvokabeltest"));
 
     connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
     connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
