@@ -332,4 +332,21 @@ TEST_F(TastenTest, F1ZeigtInJedemFensterSeineSeite) {
     }
 }
 
+TEST_F(TastenTest, ErsteHinweiseFuerNeueBenutzerUndZumAufdecken) {
+    // Nobody registered yet: the user box is empty and its placeholder says what to do, in full.
+    VokabelDB->Benutzerdatenbank().BenutzerLoeschen("Anna");
+    frmBenutzerWahl->show();
+    Aktivieren(*frmBenutzerWahl);
+    const QLineEdit& zeile = *frmBenutzerWahl->cbbBenutzer->lineEdit();
+    EXPECT_TRUE(zeile.text().isEmpty());
+    EXPECT_TRUE(zeile.placeholderText().contains(QStringLiteral("Namen")));
+    EXPECT_LE(zeile.fontMetrics().horizontalAdvance(zeile.placeholderText()),
+              zeile.contentsRect().width() - 4);
+
+    for (const QWidget* control :
+         {static_cast<QWidget*>(frmAbfrage->Label3), static_cast<QWidget*>(frmAbfrage->mmoRichtig)})
+        EXPECT_TRUE(control->toolTip().contains(QStringLiteral("Return")))
+            << control->toolTip().toStdString();
+}
+
 } // namespace

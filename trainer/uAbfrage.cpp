@@ -49,6 +49,11 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     mmoAntwort = Textfeld(288, this);
     mmoRichtig = Textfeld(576, this);
     mmoRichtig->setReadOnly(true);
+    const QString aufdecken =
+        QStringLiteral("Return im Feld „Richtige Antwort:“ zeigt die richtige Antwort. Mit "
+                       "Tab kommen Sie aus „Ihre Antwort:“ dorthin.");
+    Label3->setToolTip(aufdecken);
+    mmoRichtig->setToolTip(aufdecken);
     btnBearbeiten = Knopf(this, QStringLiteral("Vokabel bearbeiten"), QRect(8, 304, 270, 40));
     btnBearbeiten->hide();
     Label4 = Beschriftung(QStringLiteral("War Ihre Antwort richtig?"), 560, 312, this);

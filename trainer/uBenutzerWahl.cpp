@@ -45,6 +45,8 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     cbbBenutzer = FreieAuswahl(this);
     cbbBenutzer->setGeometry(96, 72, 188, 27);
     cbbBenutzer->setToolTip(QStringLiteral("Benutzernamen aus der Liste wählen oder einen neuen angeben."));
+    // Seen only while the box is empty, which is when nobody has been registered yet.
+    cbbBenutzer->lineEdit()->setPlaceholderText(QStringLiteral("Neuen Namen eintippen"));
 
     Label2 = Beschriftung(QStringLiteral("Passwort:"), 16, 111, this);
     edtPasswort = new QLineEdit(this);
