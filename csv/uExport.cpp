@@ -6,6 +6,7 @@
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,8 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
     Benennen(*cbbFach, *Label2);
     Benennen(*cbbKategorie, *Label3);
     Benennen(*cklstbFelder, *Label4);
+    EscapeWie(btnZurueck);
+    HilfeTaste(*this, QStringLiteral("export"));
 
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);

@@ -9,6 +9,7 @@
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSicherungFenster.h"
@@ -184,6 +185,9 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     dtedtAbfrage->SetDatum(uSystem::Heute());
 
     Verbinden();
+    // A file chosen or a value typed would be lost: the window starts afresh each time.
+    EscapeWie(btnZurueck, {Dateiedt, cbbDatumFormat, edtFach, edtKategorie});
+    HilfeTaste(*this, QStringLiteral("import"));
 
     CSVDokument = new TCsvDokument(';', '"');
 }

@@ -5,6 +5,7 @@
 #include "toolkit/uAnker.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uSchrift.h"
 
 #include <QAbstractTableModel>
@@ -91,7 +92,9 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
+    // The dialog's own Escape closes the preview as "Schließen" does: nothing shown here can be lost.
     connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
+    HilfeTaste(*this, QStringLiteral("vorschau"));
 
     VorschauDB = new TVorschauDatenbank;
 }

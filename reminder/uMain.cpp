@@ -7,6 +7,7 @@
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,6 +28,7 @@ TfrmMain* frmMain = nullptr;
 void FaelligeZaehlen(const std::string& programmpfad, TFaelligeListe& liste) {
     auto einstellungen = std::make_unique<TEinstellungen>(programmpfad);
     einstellungen->Laden();
+    SetDatenordner(QString::fromStdString(einstellungen->Speicherpfad));
     TVokabelDatenbank datenbank(std::move(einstellungen));
     for (const std::string& benutzer : datenbank.Benutzerdatenbank().Benutzerliste) {
         datenbank.SetBenutzer(benutzer);
@@ -104,6 +106,7 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : TFormular(elt
     btnStarten = Knopf(this, QStringLiteral("Lernquirl starten"), QRect(200, 192, 160, 42));
 
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("erinnerung"));
 
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
     connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);

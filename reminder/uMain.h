@@ -26,7 +26,8 @@ using TFaelligeListe = std::vector<TFaelligeVokabeln>;
 extern TFaelligeListe FaelligeListe;
 
 // Opens the settings and the database for the given program file, counts the due entries of every
-// registered user and closes both again; writes "<name><count>" to the diagnostic log per listed user.
+// registered user and closes both again; writes "<name><count>" to the diagnostic log per listed user. The
+// data folder it read is the one the help's about page names.
 TFaelligeListe FaelligeZaehlen(const std::string& programmpfad);
 // The same, appending each listed user to liste as soon as it is counted, so that a failure on the way
 // leaves the users counted before it in the list.

@@ -6,6 +6,10 @@
 
 namespace uSqlite {
 
+std::string Bibliotheksversion() {
+    return sqlite3_libversion();
+}
+
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
     const int rc = sqlite3_open_v2(pfad.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -22,6 +22,9 @@ public:
 // opener says otherwise. Long enough for the other program's short reads and writes.
 inline constexpr int StandardWartezeitMs = 5000;
 
+// The version of the SQLite library the program runs with, such as "3.40.1".
+std::string Bibliotheksversion();
+
 class TVerbindung {
 public:
     // Opens or creates the file; a statement that meets a lock waits up to wartezeitMs for it.

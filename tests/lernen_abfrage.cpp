@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -253,7 +254,7 @@ TEST_F(AbfrageTest, ZurueckMittendrinLaesstDenRestUnberuehrt) {
     }
 }
 
-TEST_F(AbfrageTest, NurZurueckErneuertDieFaelligkeitsZeile) {
+TEST_F(AbfrageTest, JederWegHinausErneuertDieFaelligkeitsZeile) {
     Hinzufuegen("Fach", "Kat", "eins", "1", 2);
     Hinzufuegen("Fach", "Kat", "zwei", "2", 2);
     Hinzufuegen("Fach", "Kat", "drei", "3", 2);
@@ -262,17 +263,21 @@ TEST_F(AbfrageTest, NurZurueckErneuertDieFaelligkeitsZeile) {
     VokabelDB->SetBenutzer("Anna");
     frmMain->FaelligeAnzeigen();
     EXPECT_EQ(frmMain->lblFaellig->text(), QStringLiteral("Heute sind 3 Vokabeln fällig."));
-    for (bool zurueck : {false, true}) {
-        SCOPED_TRACE(zurueck);
+    const std::pair<const char*, std::function<void()>> wege[] = {
+        {"title bar", [] { frmAbfrage->close(); }},
+        {"<= Zurück", [] { QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton); }},
+        {"Escape", [] { Taste(Qt::Key_Escape); }},
+    };
+    const QString zeilen[] = {QStringLiteral("Heute sind 2 Vokabeln fällig."),
+                              QStringLiteral("Heute ist 1 Vokabel fällig."),
+                              QStringLiteral("Heute sind keine Vokabeln fällig.")};
+    for (std::size_t i = 0; i < std::size(wege); ++i) {
+        SCOPED_TRACE(wege[i].first);
         Starten(FaelligVorlage, false);
         Antworten(QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
-        if (zurueck)
-            QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton);
-        else
-            frmAbfrage->close();
+        wege[i].second();
         EXPECT_FALSE(frmAbfrage->isVisible());
-        EXPECT_EQ(frmMain->lblFaellig->text(), zurueck ? QStringLiteral("Heute ist 1 Vokabel fällig.")
-                                                       : QStringLiteral("Heute sind 3 Vokabeln fällig."));
+        EXPECT_EQ(frmMain->lblFaellig->text(), zeilen[i]);
     }
     delete frmMain; // releases its database object
     frmMain = nullptr;

@@ -10,6 +10,7 @@
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uHilfe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,28 @@ TEST(ReminderFenster, FehlerBeimZaehlenBehaeltDieSchonGezaehlten) {
     EreignisseAbarbeiten();
     ASSERT_EQ(fenster.strgrdBenutzer->rowCount(), 1);
     EXPECT_EQ(fenster.strgrdBenutzer->item(0, 0)->text(), QStringLiteral("Bernd"));
+}
+
+TEST(ReminderFenster, EscapeTutNichtsF1ZeigtDieHilfeMitDemGelesenenDatenordner) {
+    TTestUmgebung umgebung;
+    Anlegen(umgebung, ZweiBenutzer);
+    TfrmMain fenster(QString::fromStdString(ReminderPfad(umgebung)));
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    QTest::keyClick(&fenster, Qt::Key_Escape);
+    EXPECT_TRUE(fenster.isVisible());
+
+    QTest::keyClick(&fenster, Qt::Key_F1);
+    TfrmHilfe* hilfe = Hilfefenster();
+    ASSERT_NE(hilfe, nullptr);
+    EXPECT_TRUE(hilfe->isVisible());
+    EXPECT_EQ(hilfe->txtHilfe->source(), HilfeSeite(QStringLiteral("erinnerung")));
+    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - Fällige Vokabeln"));
+    QTest::mouseClick(hilfe->btnUeber, Qt::LeftButton);
+    const std::string ordner = (umgebung.BenutzerOrdner() / "").string();
+    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QString::fromStdString("Datenordner: " + ordner)))
+        << hilfe->txtHilfe->toPlainText().toStdString();
 }
 
 TEST(ReminderFenster, NameMitEndungFindetDenTrainerMitDerselbenEndung) {

@@ -1,11 +1,40 @@
-// The base of a window: its geometry grows with the application font (see uSchrift), and FormShow runs
-// each time the program shows the window (show(), exec()), not when the window system shows it again, say
-// after it was minimised. Basis is QDialog or QWidget.
+// The hooks of a window: its geometry grows with the application font (see uSchrift); FormShow runs each
+// time the program shows the window (show(), exec()), not when the window system shows it again, say after
+// it was minimised; Escape does only what the window allows (EscapeWie), never what a dialog does by
+// itself, which is to close and drop whatever was typed. Basis is QDialog or QWidget.
 #pragma once
 
 #include "toolkit/uSchrift.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QShowEvent>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// What Escape does in one window: a click on the window's way back, where that click loses nothing.
+class TEscapeRegel {
+public:
+    void Setzen(QAbstractButton* knopf, std::initializer_list<QWidget*> felder);
+    void Setzen(QAbstractButton* knopf, std::function<bool()> verlustfrei);
+    // What the fields hold now counts as kept: shown by the window, or saved.
+    void Merken();
+    // True while a click would lose nothing typed: no field holds other than what it held when last kept
+    // (a text, a number, a choice). An emptied field holds no text to lose.
+    bool Verlustfrei() const;
+    // Clicks the button where that loses nothing; otherwise nothing happens.
+    void Druecken() const;
+
+private:
+    QPointer<QAbstractButton> Knopf;
+    std::vector<QPointer<QWidget>> Felder;
+    std::vector<QVariant> Stand;
+    std::function<bool()> Bedingung;
+};
 
 template <class Basis> class TFormular : public Basis {
 public:
@@ -14,9 +43,36 @@ public:
     virtual void FormShow() = 0;
 
 protected:
+    // Escape clicks knopf, always.
+    void EscapeWie(QAbstractButton* knopf) { Escape.Setzen(knopf, {}); }
+    // Escape clicks knopf while the fields hold what they held when the window was shown or last kept
+    // (FelderGemerkt); otherwise Escape does nothing, since the click would drop what was typed.
+    void EscapeWie(QAbstractButton* knopf, std::initializer_list<QWidget*> felder) {
+        Escape.Setzen(knopf, felder);
+    }
+    // Escape clicks knopf while verlustfrei says that the click loses nothing.
+    void EscapeWie(QAbstractButton* knopf, std::function<bool()> verlustfrei) {
+        Escape.Setzen(knopf, std::move(verlustfrei));
+    }
+    // What the fields hold now is saved: Escape may leave again.
+    void FelderGemerkt() { Escape.Merken(); }
+
     void showEvent(QShowEvent* ereignis) override {
         Basis::showEvent(ereignis);
-        if (!ereignis->spontaneous())
+        if (!ereignis->spontaneous()) {
             FormShow();
+            Escape.Merken();
+        }
     }
+
+    void keyPressEvent(QKeyEvent* ereignis) override {
+        if (ereignis->matches(QKeySequence::Cancel)) {
+            Escape.Druecken();
+            return;
+        }
+        Basis::keyPressEvent(ereignis);
+    }
+
+private:
+    TEscapeRegel Escape;
 };

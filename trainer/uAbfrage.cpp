@@ -3,6 +3,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
@@ -50,6 +51,11 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     mmoAntwort = Textfeld(288, this);
     mmoRichtig = Textfeld(576, this);
     mmoRichtig->setReadOnly(true);
+    const QString aufdecken =
+        QStringLiteral("Return im Feld „Richtige Antwort:“ zeigt die richtige Antwort. Mit "
+                       "Tab kommen Sie aus „Ihre Antwort:“ dorthin.");
+    Label3->setToolTip(aufdecken);
+    mmoRichtig->setToolTip(aufdecken);
     btnBearbeiten = Knopf(this, QStringLiteral("Vokabel bearbeiten"), QRect(8, 304, 270, 40));
     btnBearbeiten->hide();
     Label4 = Beschriftung(QStringLiteral("War Ihre Antwort richtig?"), 560, 312, this);
@@ -76,6 +82,9 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
              QStringLiteral("Das Fremde der abgefragten Vokabel; die Eingabetaste hier deckt es auf"));
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    // An answer typed but not yet revealed would be lost; once revealed, leaving loses nothing.
+    EscapeWie(btnZuruck, {mmoAntwort});
+    HilfeTaste(*this, QStringLiteral("abfrage"));
 
     mmoRichtig->installEventFilter(this);
     connect(btnJa, &QPushButton::clicked, this, &TfrmAbfrage::btnJaClick);
@@ -157,6 +166,7 @@ bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
 }
 
 void TfrmAbfrage::AntwortPruefen() {
+    FelderGemerkt(); // the answer is checked: leaving no longer loses it
     btnBearbeiten->show();
     if (Folge.AntwortPruefen(MemoText(*mmoAntwort))) {
         btnWeiter->setEnabled(true);
@@ -199,7 +209,13 @@ void TfrmAbfrage::btnBearbeitenClick() {
 }
 
 void TfrmAbfrage::btnZuruckClick() {
+    close();
+}
+
+// However the window is left ("<= Zurück", Escape, its title bar), the main window's due line then tells
+// what the review has left due.
+void TfrmAbfrage::done(int ergebnis) {
+    QDialog::done(ergebnis);
     if (frmMain)
         frmMain->FaelligeAnzeigen();
-    close();
 }

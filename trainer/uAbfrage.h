@@ -54,6 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+    void done(int ergebnis) override;
 
 private:
     TAbfrageFolge Folge; // owns the entries of the review shown

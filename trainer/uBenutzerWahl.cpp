@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
 #include "toolkit/uSicherungFenster.h"
@@ -48,6 +49,8 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     cbbBenutzer = FreieAuswahl(this);
     cbbBenutzer->setGeometry(96, 72, 188, 27);
     cbbBenutzer->setToolTip(QStringLiteral("Benutzernamen aus der Liste wählen oder einen neuen angeben."));
+    // Seen only while the box is empty, which is when nobody has been registered yet.
+    cbbBenutzer->lineEdit()->setPlaceholderText(QStringLiteral("Neuen Namen eintippen"));
 
     Label2 = Beschriftung(QStringLiteral("Passwort:"), 16, 111, this);
     edtPasswort = new QLineEdit(this);
@@ -83,6 +86,7 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     connect(btnBeenden, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnBeendenClick);
     // Return in the password field logs in (edtPasswortKeyDown); on a button it presses that button.
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("anmeldung"));
 }
 
 void TfrmBenutzerWahl::FormCreate() {

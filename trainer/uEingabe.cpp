@@ -4,6 +4,7 @@
 #include "store/uVokabeln.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
@@ -65,6 +66,8 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     Benennen(*mmoFremd, *Label2, QStringLiteral("Das Fremde der neuen Vokabel, nach dem die Abfrage fragt"));
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(btnZuruck, {cbbFach, cbbKategorie, mmoBekannt, mmoFremd});
+    HilfeTaste(*this, QStringLiteral("eingabe"));
 
     connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
     // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus
@@ -174,6 +177,7 @@ void TfrmEingabe::btnSpeichernClick() {
     }
     mmoBekannt->clear();
     mmoFremd->clear();
+    FelderGemerkt();
     mmoBekannt->setFocus();
     ++EingabeZaehler;
     lblZaehler->setText(QStringLiteral("(%1)").arg(EingabeZaehler));

@@ -4,6 +4,7 @@
 #include "toolkit/uAnker.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
 #include "trainer/uMain.h"
@@ -98,6 +99,9 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
     SicherungenKnopfAnlegen(*this, edtKartei6);
+    EscapeWie(btnAbbrechen, {rbProgrammverzeichnis, edtKartei1, edtKartei2, edtKartei3, edtKartei4,
+                             edtKartei5, edtKartei6});
+    HilfeTaste(*this, QStringLiteral("einstellungen"));
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);

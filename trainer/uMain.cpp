@@ -6,6 +6,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSchrift.h"
 #include "toolkit/uSicherungFenster.h"
@@ -83,6 +84,7 @@ void TfrmMain::ControlsAnlegen() {
     Tabreihenfolge({btnAbfrage, btnEingabe, btnStatistik, btnVerwaltung, btnVokabeltest, btnEinstellungen,
                     btnImport, btnExport, btnAbmelden});
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("hauptfenster"));
 
     connect(btnAbfrage, &QPushButton::clicked, this, &TfrmMain::btnAbfrageClick);
     connect(btnEingabe, &QPushButton::clicked, this, &TfrmMain::btnEingabeClick);
@@ -105,6 +107,7 @@ void TfrmMain::FormCreate(const std::string& programmpfad) {
     TEinstellungen* geladen = einstellungen.get();
     VokabelDB = new TVokabelDatenbank(std::move(einstellungen));
     Einstellungen = geladen;
+    SetDatenordner(QString::fromStdString(geladen->Speicherpfad));
     Angemeldet = false;
 }
 
@@ -177,7 +180,7 @@ void TfrmMain::FaelligeAnzeigen() {
     VokabelListeFreigeben(faellig);
 }
 
-// The review window refreshes the due line itself when it is left with "<= Zurück".
+// The review window refreshes the due line itself, however it is left.
 void TfrmMain::btnAbfrageClick() {
     Oeffnen(frmVorAbfrage);
 }

@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uMain.h"
 
 #include <QLabel>
@@ -34,6 +35,8 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({lstStatistik, btnZuruck});
     Benennen(*lstStatistik, *Label1);
+    EscapeWie(btnZuruck);
+    HilfeTaste(*this, QStringLiteral("statistik"));
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
 }
 

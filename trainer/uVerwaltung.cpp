@@ -7,6 +7,7 @@
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSicherungFenster.h"
@@ -96,6 +97,8 @@ TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
     ReihenfolgeSetzen();
     ControlsBenennen(*this);
     Verbinden();
+    EscapeWie(btnZurueck, {cbbFach, cbbKategorie, dtedtAbfrage});
+    HilfeTaste(*this, QStringLiteral("verwaltung"));
 }
 
 TfrmVerwaltung::~TfrmVerwaltung() {
@@ -244,6 +247,7 @@ void TfrmVerwaltung::ListeAnzeigen() {
 void TfrmVerwaltung::FachUndKategorieLaden() {
     ListeFuellen(*cbbFach, FaecherErmitteln(AngezeigteVokabeln), 0);
     ListeFuellen(*cbbKategorie, KategorienErmitteln(AngezeigteVokabeln), 0);
+    FelderGemerkt();
 }
 
 TVokabelVerweise TfrmVerwaltung::GibMarkierteVokabeln() const {

@@ -5,6 +5,7 @@
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uMain.h"
 
@@ -54,6 +55,8 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern
         Benennen(*control, *label);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(btnZurueck, {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd});
+    HilfeTaste(*this, QStringLiteral("bearbeiten"));
 
     connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);

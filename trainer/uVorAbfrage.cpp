@@ -5,6 +5,7 @@
 #include "toolkit/uAnker.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
@@ -39,6 +40,8 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     Benennen(*ComboBox1, *Label1);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(Button1);
+    HilfeTaste(*this, QStringLiteral("vorabfrage"));
 
     connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
     connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);

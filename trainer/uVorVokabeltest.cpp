@@ -7,6 +7,7 @@
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uDatumFeld.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uMain.h"
@@ -77,6 +78,8 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
     Benennen(*dtedtBis, *Label2);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
+    EscapeWie(btnZuruck);
+    HilfeTaste(*this, QStringLiteral("vorvokabeltest"));
 
     connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
     connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
