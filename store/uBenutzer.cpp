@@ -1,5 +1,6 @@
 #include "store/uBenutzer.h"
 
+#include "store/uLernverlauf.h"
 #include "store/uSqlite.h"
 #include "store/uText.h"
 
@@ -100,6 +101,8 @@ bool TBenutzerDatenbank::BenutzerLoeschen(const std::string& name) {
     if (!BenutzerExistiert(name))
         return false;
     TBenutzerAenderung aenderung(Verbindung);
+    // The history names the user by the registry row's ID, so it goes before the row.
+    uLernverlauf::BenutzerVerlaufLoeschen(Verbindung, name);
     uSqlite::TAnweisung loeschen(Verbindung, "DELETE FROM " + SqlBezeichner("Benutzer") + " WHERE " +
                                                  SqlBezeichner("Benutzer") + " = ?");
     loeschen.Binden(1, name);
@@ -126,6 +129,16 @@ bool TBenutzerDatenbank::PasswortKorrekt(const std::string& name, const std::str
     }
     abfrage.Zuruecksetzen();
     return korrekt;
+}
+
+int64_t TBenutzerDatenbank::BenutzerID(const std::string& name) const {
+    uSqlite::TAnweisung abfrage(Verbindung, "SELECT " + SqlBezeichner("ID") + " FROM " +
+                                                SqlBezeichner("Benutzer") + " WHERE " +
+                                                SqlBezeichner("Benutzer") + " = ?");
+    abfrage.Binden(1, name);
+    const int64_t id = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+    abfrage.Zuruecksetzen();
+    return id;
 }
 
 std::string TBenutzerDatenbank::TabellenName(const std::string& name) {

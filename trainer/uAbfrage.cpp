@@ -33,8 +33,10 @@ void LabelSetzen(QLabel& label, const QString& text) {
 } // namespace
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
-    : TFormular(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
-                               [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
+    : TFormular(eltern),
+      Folge(Zufallsgenerator(), IstVokabeltest, [](const TVokabel& vokabel, const TUrteil& urteil) {
+          VokabelDB->UrteilSpeichern(vokabel, urteil);
+      }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
