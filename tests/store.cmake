@@ -2,4 +2,5 @@
 lernquirl_test(store_test
   SOURCES store_system.cpp store_ini.cpp store_einstellungen.cpp store_vokabeln.cpp store_datenbank.cpp
           store_benutzer.cpp store_abfragefolge.cpp store_lernverlauf.cpp
+          store_antwortvergleich.cpp
   LIBS store)
