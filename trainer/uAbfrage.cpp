@@ -1,6 +1,8 @@
 #include "trainer/uAbfrage.h"
 
+#include "store/uAntwortVergleich.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFarben.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
@@ -11,6 +13,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 TfrmAbfrage* frmAbfrage = nullptr;
 
@@ -28,6 +33,71 @@ QPlainTextEdit* Textfeld(int links, QWidget* eltern) {
 void LabelSetzen(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
+}
+
+// The position in a field's document of a byte offset into the text it shows: the document holds one
+// character where the text has CR LF.
+int DokumentPosition(const std::string& text, std::size_t bytes) {
+    QString davor = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+    davor.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return static_cast<int>(davor.size());
+}
+
+TFarbton Farbton(TAbweichung art) {
+    return art == TAbweichung::Falsch   ? TFarbton::Falsch
+           : art == TAbweichung::Zuviel ? TFarbton::Zuviel
+                                        : TFarbton::Fehlt;
+}
+
+QString Bezeichnung(TAbweichung art) {
+    return art == TAbweichung::Falsch   ? QStringLiteral("falsch")
+           : art == TAbweichung::Zuviel ? QStringLiteral("zu viel")
+                                        : QStringLiteral("fehlt");
+}
+
+// Besides its colour each kind has its own line, for eyes that do not tell the colours apart.
+QTextCharFormat MarkenFormat(const QPalette& palette, TAbweichung art) {
+    QTextCharFormat format;
+    format.setBackground(Hinterlegung(palette, Farbton(art)));
+    if (art == TAbweichung::Zuviel)
+        format.setFontStrikeOut(true);
+    else
+        format.setUnderlineStyle(art == TAbweichung::Falsch ? QTextCharFormat::WaveUnderline
+                                                            : QTextCharFormat::SingleUnderline);
+    return format;
+}
+
+// Marks the ranges in the field and tells them to screen readers in words.
+void MarkenSetzen(QPlainTextEdit& memo, const std::string& text, const std::vector<TMarke>& marken) {
+    QList<QTextEdit::ExtraSelection> auswahl;
+    QStringList worte;
+    for (const TMarke& marke : marken) {
+        QTextEdit::ExtraSelection markierung;
+        markierung.cursor = QTextCursor(memo.document());
+        markierung.cursor.setPosition(DokumentPosition(text, marke.Anfang));
+        markierung.cursor.setPosition(DokumentPosition(text, marke.Ende), QTextCursor::KeepAnchor);
+        markierung.format = MarkenFormat(memo.palette(), marke.Art);
+        auswahl.push_back(markierung);
+        QString zeichen = QString::fromStdString(text.substr(marke.Anfang, marke.Ende - marke.Anfang));
+        zeichen.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
+        worte << Bezeichnung(marke.Art) + QStringLiteral(" „") + zeichen + QStringLiteral("“");
+    }
+    memo.setExtraSelections(auswahl);
+    memo.setAccessibleDescription(
+        worte.isEmpty() ? QString() : QStringLiteral("Abweichungen: ") + worte.join(QStringLiteral("; ")));
+}
+
+// The legend: each kind in its colour and line.
+QString Legende(const QPalette& palette) {
+    QString html;
+    for (const TAbweichung art : {TAbweichung::Falsch, TAbweichung::Zuviel, TAbweichung::Fehlt}) {
+        const QString linie =
+            art == TAbweichung::Zuviel ? QStringLiteral("line-through") : QStringLiteral("underline");
+        html +=
+            QStringLiteral("<span style=\"background-color:%1; text-decoration:%2\">&nbsp;%3&nbsp;</span> ")
+                .arg(Hinterlegung(palette, Farbton(art)).name(), linie, Bezeichnung(art));
+    }
+    return html;
 }
 
 } // namespace
@@ -57,6 +127,10 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     btnNein = Knopf(this, QStringLiteral("Nein"), QRect(720, 340, 126, 25));
     btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(576, 368, 270, 40));
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 368, 270, 40));
+    lblAbweichung = new QLabel(this);
+    lblAbweichung->setGeometry(288, 304, 264, 24);
+    lblAbweichung->setTextFormat(Qt::RichText);
+    lblAbweichung->hide();
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     ReturnNurAufKnopf(*this);
@@ -103,10 +177,33 @@ void TfrmAbfrage::FelderLeeren() {
     btnJa->setEnabled(false);
     btnNein->setEnabled(false);
     btnWeiter->setEnabled(false);
+    AbweichungenLoeschen();
     mmoFrage->clear();
     mmoAntwort->clear();
     mmoRichtig->clear();
     LabelSetzen(*lblFach, QString());
+}
+
+void TfrmAbfrage::AbweichungenZeigen() {
+    const TVokabel* vokabel = Folge.Aktuelle();
+    if (!vokabel)
+        return;
+    const std::string getippt = MemoText(*mmoAntwort);
+    const TAntwortMarken marken = AntwortVergleichen(getippt, vokabel->Fremd);
+    MarkenSetzen(*mmoAntwort, getippt, marken.Getippt);
+    MarkenSetzen(*mmoRichtig, vokabel->Fremd, marken.Richtig);
+    lblAbweichung->setText(Legende(palette()));
+    lblAbweichung->setVisible(!marken.Leer());
+    AbweichungenSichtbar = true;
+}
+
+void TfrmAbfrage::AbweichungenLoeschen() {
+    for (QPlainTextEdit* memo : {mmoAntwort, mmoRichtig}) {
+        memo->setExtraSelections({});
+        memo->setAccessibleDescription(QString());
+    }
+    lblAbweichung->hide();
+    AbweichungenSichtbar = false;
 }
 
 void TfrmAbfrage::NaechsteVokabel() {
@@ -147,6 +244,7 @@ void TfrmAbfrage::AntwortPruefen() {
         btnWeiter->setEnabled(true);
         btnWeiter->setFocus();
     } else {
+        AbweichungenZeigen();
         btnJa->setEnabled(true);
         btnJa->setFocus();
         btnNein->setEnabled(true);
@@ -181,6 +279,9 @@ void TfrmAbfrage::btnBearbeitenClick() {
     ModalZeigen(*frmVokabelBearbeiten);
     MemoSetzen(*mmoFrage, vokabel->Bekannt);
     MemoSetzen(*mmoRichtig, vokabel->Fremd);
+    // The marks follow the corrected answer.
+    if (AbweichungenSichtbar)
+        AbweichungenZeigen();
 }
 
 void TfrmAbfrage::btnZuruckClick() {

@@ -33,6 +33,8 @@ public:
     QPushButton* btnNein;
     QPushButton* btnWeiter;
     QPushButton* btnZuruck;
+    // Shown with the marks of a typed answer that differs: what their colours mean.
+    QLabel* lblAbweichung;
 
     void FormShow() override;
     void FormDestroy();
@@ -58,6 +60,10 @@ private:
     void FelderLeeren();
     // The user's judgement; where storing it fails, both judging buttons stay.
     void Urteilen(bool richtig);
+    // Marks where the typed answer differs from the right one shown; no marks for an exact one.
+    void AbweichungenZeigen();
+    void AbweichungenLoeschen();
+    bool AbweichungenSichtbar = false;
 };
 
 extern TfrmAbfrage* frmAbfrage;
