@@ -73,29 +73,27 @@ void FaelligeZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabell
     }
 }
 
+// The rows of the 90 days in the order of the index, summed here: a GROUP BY over the day would sort them
+// all.
 void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLernverlauf& zahlen) {
     const std::string zeitpunkt = Spalte("Zeitpunkt");
-    uSqlite::TAnweisung abfrage(verbindung, "SELECT CAST(" + zeitpunkt + " AS INTEGER), " +
-                                                Spalte("KarteiVorher") + ", SUM(" + Spalte("Richtig") +
-                                                " <> 0), COUNT(*) FROM " + Verlauf + " WHERE " +
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + zeitpunkt + ", " + Spalte("KarteiVorher") + ", " +
+                                                Spalte("Richtig") + " FROM " + Verlauf + " WHERE " +
                                                 Spalte("Benutzer") + " = ? AND " + zeitpunkt + " >= ? AND " +
-                                                zeitpunkt + " < ? GROUP BY 1, 2");
+                                                zeitpunkt + " < ?");
     const double erster = zahlen.Heute - (RueckblickTage - 1);
     abfrage.Binden(1, benutzerID);
     abfrage.Binden(2, erster);
     abfrage.Binden(3, zahlen.Heute + 1);
     while (abfrage.Schritt()) {
-        const int64_t richtig = abfrage.Ganzzahl(2);
-        const int64_t falsch = abfrage.Ganzzahl(3) - richtig;
-        TAntworten& tag = zahlen.ProTag[static_cast<std::size_t>(abfrage.Zahl(0) - erster)];
-        tag.Richtig += richtig;
-        tag.Falsch += falsch;
+        const bool richtig = abfrage.Ganzzahl(2) != 0;
+        TAntworten& tag = zahlen.ProTag[static_cast<std::size_t>(std::floor(abfrage.Zahl(0)) - erster)];
+        (richtig ? tag.Richtig : tag.Falsch) += 1;
         const int64_t kartei = abfrage.Ganzzahl(1);
         if (abfrage.IstNull(1) || !GueltigeKartei(static_cast<int>(kartei)))
             continue;
         TAntworten& box = zahlen.ProKarteiVorher[static_cast<std::size_t>(kartei) - 1];
-        box.Richtig += richtig;
-        box.Falsch += falsch;
+        (richtig ? box.Richtig : box.Falsch) += 1;
     }
     abfrage.Zuruecksetzen();
 }
@@ -131,8 +129,10 @@ void VerlaufAnlegen(uSqlite::TVerbindung& verbindung) {
                           Spalte("VokNr") + " INTEGER, " + Spalte("Zeitpunkt") + " DOUBLE, " +
                           Spalte("Richtig") + " INTEGER, " + Spalte("KarteiVorher") + " INTEGER, " +
                           Spalte("KarteiNachher") + " INTEGER, " + Spalte("Modus") + " INTEGER)");
+    // The judged columns in the index too, so that the figures never read the table's rows.
     verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner("ix_Verlauf_Benutzer_Zeitpunkt") +
-                          " ON " + Verlauf + " (" + Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ")");
+                          " ON " + Verlauf + " (" + Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ", " +
+                          Spalte("KarteiVorher") + ", " + Spalte("Richtig") + ")");
 }
 
 void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const TVokabel& vokabel,

@@ -6,10 +6,12 @@
 #include "toolkit/uFensterHilfen.h"
 #include "trainer/uMain.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -160,6 +162,9 @@ TfrmLernverlauf::TfrmLernverlauf(QWidget* eltern) : TFormular(eltern) {
 }
 
 void TfrmLernverlauf::FormShow() {
+    // The first showing for a large collection makes the index of the boxes, which takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto zurueck = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     Anzeigen(VokabelDB->GibLernverlauf());
     btnZuruck->setFocus();
 }
