@@ -3,6 +3,7 @@
 // days) and the hardest one (every entry overdue, all history within the 90 days). Prints the figures'
 // time, the progress window shown and painted offscreen, a judgement's write against a plain entry write,
 // and the query plan of every statement the figures run.
+#include "bench/uMessen.h"
 #include "store/uBenutzer.h"
 #include "store/uLernverlauf.h"
 #include "store/uProtokoll.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,25 +37,7 @@ namespace {
 constexpr int Eintraege = 1000000;
 constexpr int Zeilen = 1000000;
 
-using Uhr = std::chrono::steady_clock;
-
-double Millisekunden(const std::function<void()>& arbeit) {
-    const auto anfang = Uhr::now();
-    arbeit();
-    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
-}
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    const std::size_t mitte = werte.size() / 2;
-    return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2;
-}
-
-double SpitzeMiB() {
-    rusage nutzung{};
-    getrusage(RUSAGE_SELF, &nutzung);
-    return static_cast<double>(nutzung.ru_maxrss) / 1024.0;
-}
+using namespace uMessen;
 
 void Pruefen(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
