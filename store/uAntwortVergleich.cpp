@@ -112,14 +112,41 @@ void Markieren(std::vector<TMarke>& marken, const TZeichen& zeichen, TAbweichung
         marken.push_back({zeichen.Anfang, zeichen.Ende, art});
 }
 
-// Between two equal characters: as many as both sides have are wrong, the rest too many or missing.
+// The letter without its case and accent, for Latin letters, so that a wrong character is paired with the
+// one it most likely stands for.
+uint32_t Grundbuchstabe(uint32_t wert) {
+    if (wert >= 'A' && wert <= 'Z')
+        return wert - 'A' + 'a';
+    // U+00C0 to U+00FF; a blank keeps the character.
+    static constexpr char Latein1[] = "aaaaaa ceeeeiiiidnooooo ouuuuy saaaaaa ceeeeiiiidnooooo ouuuuy y";
+    if (wert >= 0xC0 && wert <= 0xFF && Latein1[wert - 0xC0] != ' ')
+        return static_cast<unsigned char>(Latein1[wert - 0xC0]);
+    return wert;
+}
+
+// Between two equal characters: as many as both sides have are wrong, the rest too many or missing. The
+// shorter side is paired where most of its letters meet their own base letter ("e" with "è" rather than
+// with the "l" before it), else from the start.
 void BlockMarkieren(const std::vector<const TZeichen*>& getippt, const std::vector<const TZeichen*>& richtig,
                     TAntwortMarken& marken) {
-    const std::size_t paare = std::min(getippt.size(), richtig.size());
-    for (std::size_t k = 0; k < getippt.size(); ++k)
-        Markieren(marken.Getippt, *getippt[k], k < paare ? TAbweichung::Falsch : TAbweichung::Zuviel);
-    for (std::size_t k = 0; k < richtig.size(); ++k)
-        Markieren(marken.Richtig, *richtig[k], k < paare ? TAbweichung::Falsch : TAbweichung::Fehlt);
+    const bool getipptKuerzer = getippt.size() <= richtig.size();
+    const auto& kurz = getipptKuerzer ? getippt : richtig;
+    const auto& lang = getipptKuerzer ? richtig : getippt;
+    std::size_t versatz = 0, besteTreffer = 0;
+    const bool suchen = !kurz.empty() && kurz.size() * (lang.size() - kurz.size() + 1) <= MaxZellen;
+    for (std::size_t o = 0; suchen && o + kurz.size() <= lang.size(); ++o) {
+        std::size_t treffer = 0;
+        for (std::size_t k = 0; k < kurz.size(); ++k)
+            treffer += Grundbuchstabe(kurz[k]->Wert) == Grundbuchstabe(lang[o + k]->Wert);
+        if (treffer > besteTreffer)
+            versatz = o, besteTreffer = treffer;
+    }
+    const TAbweichung uebrig = getipptKuerzer ? TAbweichung::Fehlt : TAbweichung::Zuviel;
+    for (const TZeichen* zeichen : kurz)
+        Markieren(getipptKuerzer ? marken.Getippt : marken.Richtig, *zeichen, TAbweichung::Falsch);
+    for (std::size_t k = 0; k < lang.size(); ++k)
+        Markieren(getipptKuerzer ? marken.Richtig : marken.Getippt, *lang[k],
+                  k >= versatz && k < versatz + kurz.size() ? TAbweichung::Falsch : uebrig);
 }
 
 } // namespace

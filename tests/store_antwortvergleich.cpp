@@ -53,6 +53,11 @@ TEST(store_antwortvergleich, MarkenNachZeichen) {
          "Ich {\xf0\x9f\x98\x80}!", "Ich {\xf0\x9f\x98\x83}!"},
         {"a byte that is no character", "Ha\xffs", "Haus", "Ha{\xff}s", "Ha{u}s"},
         {"a cut character", "Ha\xc3", "Hä", "H{a}[\xc3]", "H{ä}"},
+        // A wrong letter pairs with its accented form rather than with the missing one before it.
+        {"an accent and a letter missing", "La cuilere", "la cuillère", "{L}a cuil{e}re",
+         "{l}a cuil(l){è}re"},
+        {"a letter missing, no accent", "Strasse", "Straße", "Stra{s}[s]e", "Stra{ß}e"},
+        {"too many, paired by case", "xHaus", "haus", "[x]{H}aus", "{h}aus"},
         // Characters, not words: the longest common run of characters is "as as".
         {"words in another order", "Haus das", "das Haus", "{H}a[u]s {d}as", "{d}as {H}a(u)s"},
     };
