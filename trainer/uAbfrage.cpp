@@ -59,6 +59,7 @@ QString Bezeichnung(TAbweichung art) {
 QTextCharFormat MarkenFormat(const QPalette& palette, TAbweichung art) {
     QTextCharFormat format;
     format.setBackground(Hinterlegung(palette, Farbton(art)));
+    format.setUnderlineColor(Farbe(palette, Farbton(art)));
     if (art == TAbweichung::Zuviel)
         format.setFontStrikeOut(true);
     else
