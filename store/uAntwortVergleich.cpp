@@ -149,6 +149,53 @@ void BlockMarkieren(const std::vector<const TZeichen*>& getippt, const std::vect
                   k >= versatz && k < versatz + kurz.size() ? TAbweichung::Falsch : uebrig);
 }
 
+// A run of equal characters, or the differing ones between two such runs.
+struct TAbschnitt {
+    bool Gleich;
+    std::vector<const TZeichen*> Getippt;
+    std::vector<const TZeichen*> Richtig;
+};
+
+std::vector<TAbschnitt> Abschnitte(const std::vector<TZeichen>& a, const std::vector<TZeichen>& b,
+                                   const std::vector<TSchritt>& schritte) {
+    std::vector<TAbschnitt> abschnitte;
+    std::size_t i = 0, j = 0;
+    for (const TSchritt schritt : schritte) {
+        const bool gleich = schritt == TSchritt::Gleich;
+        if (abschnitte.empty() || abschnitte.back().Gleich != gleich)
+            abschnitte.push_back({gleich, {}, {}});
+        if (schritt != TSchritt::NurRichtig)
+            abschnitte.back().Getippt.push_back(&a[i++]);
+        if (schritt != TSchritt::NurGetippt)
+            abschnitte.back().Richtig.push_back(&b[j++]);
+    }
+    return abschnitte;
+}
+
+// A few equal characters between two larger differences are a coincidence rather than a part of the answer
+// that was right ("venir" and "keine Ahnung" share an "e" and an "n"): such a run joins the differences
+// around it, as long as it is no longer than the larger side of each of them.
+void Aufraeumen(std::vector<TAbschnitt>& abschnitte) {
+    auto groesser = [](const TAbschnitt& x) { return std::max(x.Getippt.size(), x.Richtig.size()); };
+    for (std::size_t i = 1; i + 1 < abschnitte.size();) {
+        TAbschnitt& mitte = abschnitte[i];
+        if (!mitte.Gleich || mitte.Getippt.size() > groesser(abschnitte[i - 1]) ||
+            mitte.Getippt.size() > groesser(abschnitte[i + 1])) {
+            ++i;
+            continue;
+        }
+        TAbschnitt& vorher = abschnitte[i - 1];
+        for (TAbschnitt* teil : {&mitte, &abschnitte[i + 1]}) {
+            vorher.Getippt.insert(vorher.Getippt.end(), teil->Getippt.begin(), teil->Getippt.end());
+            vorher.Richtig.insert(vorher.Richtig.end(), teil->Richtig.begin(), teil->Richtig.end());
+        }
+        abschnitte.erase(abschnitte.begin() + static_cast<std::ptrdiff_t>(i),
+                         abschnitte.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        // The joined difference may now swallow the run before it.
+        i = i > 1 ? i - 1 : 1;
+    }
+}
+
 } // namespace
 
 TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig) {
@@ -175,20 +222,10 @@ TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string&
     b = std::vector<TZeichen>(b.begin() + static_cast<std::ptrdiff_t>(vorn),
                               b.end() - static_cast<std::ptrdiff_t>(hinten));
 
-    std::vector<const TZeichen*> blockGetippt, blockRichtig;
-    std::size_t i = 0, j = 0;
-    for (const TSchritt schritt : Ausrichten(a, b)) {
-        if (schritt == TSchritt::Gleich) {
-            BlockMarkieren(blockGetippt, blockRichtig, marken);
-            blockGetippt.clear();
-            blockRichtig.clear();
-            ++i, ++j;
-        } else if (schritt == TSchritt::NurGetippt) {
-            blockGetippt.push_back(&a[i++]);
-        } else {
-            blockRichtig.push_back(&b[j++]);
-        }
-    }
-    BlockMarkieren(blockGetippt, blockRichtig, marken);
+    std::vector<TAbschnitt> abschnitte = Abschnitte(a, b, Ausrichten(a, b));
+    Aufraeumen(abschnitte);
+    for (const TAbschnitt& abschnitt : abschnitte)
+        if (!abschnitt.Gleich)
+            BlockMarkieren(abschnitt.Getippt, abschnitt.Richtig, marken);
     return marken;
 }

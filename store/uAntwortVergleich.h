@@ -30,6 +30,8 @@ struct TAntwortMarken {
 // The typed answer counts as the judgement reads it, without the blanks around it (its marks still count
 // the bytes of the whole text as typed); an answer the judgement takes as exact has no marks. A CR LF pair
 // is one character, a line break; a byte that begins no valid UTF-8 character is a character of its own.
+// A few equal characters between larger differences count as part of them, so that a wholly wrong answer
+// is marked in one piece rather than around every letter it happens to share.
 // Where the middle of the two texts, after their common start and end, is too long for the diff (a pasted
 // text of many thousand characters), it is marked as one block.
 TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig);

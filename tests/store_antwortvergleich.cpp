@@ -39,7 +39,8 @@ TEST(store_antwortvergleich, MarkenNachZeichen) {
         {"an umlaut is one character", "Hauser", "Häuser", "H{a}user", "H{ä}user"},
         {"sharp s", "Strase", "Straße", "Stra{s}e", "Stra{ß}e"},
         {"a decomposed umlaut is two", "Ha\xcc\x88user", "Häuser", "H{a}[\xcc\x88]user", "H{ä}user"},
-        {"transposed letters", "Hasu", "Haus", "Ha[s]u", "Hau(s)"},
+        // Two wrong letters rather than one too many and one missing around a lone "u".
+        {"transposed letters", "Hasu", "Haus", "Ha{su}", "Ha{us}"},
         {"one too many", "Hauss", "Haus", "Haus[s]", "Haus"},
         {"one missing", "Hus", "Haus", "Hus", "H(a)us"},
         {"a line break in place of a blank", "eins\r\nzwei", "eins zwei", "eins{\r\n}zwei", "eins{ }zwei"},
@@ -58,8 +59,9 @@ TEST(store_antwortvergleich, MarkenNachZeichen) {
          "{l}a cuil(l){è}re"},
         {"a letter missing, no accent", "Strasse", "Straße", "Stra{s}[s]e", "Stra{ß}e"},
         {"too many, paired by case", "xHaus", "haus", "[x]{H}aus", "{h}aus"},
-        // Characters, not words: the longest common run of characters is "as as".
-        {"words in another order", "Haus das", "das Haus", "{H}a[u]s {d}as", "{d}as {H}a(u)s"},
+        // Characters, not words; lone equal characters join the differences around them.
+        {"words in another order", "Haus das", "das Haus", "{Ha}[u]s {da}s", "{da}s {Ha}(u)s"},
+        {"nothing in common", "keine Ahnung", "venir", "{keine}[ Ahnung]", "{venir}"},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
