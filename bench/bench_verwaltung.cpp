@@ -1,6 +1,7 @@
 // The management window over 100 000 entries, offscreen: opening it, one keystroke in the search field
 // (text changed, query run, grid reset, first screen painted) against the same SELECT run bare through
 // the SQLite C API, a change of the sort order and a bulk change of 1 000 marked rows.
+#include "bench/uMessen.h"
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
@@ -17,7 +18,6 @@
 #include <QTableView>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,25 +38,7 @@ namespace {
 constexpr int Anzahl = 100000;
 constexpr int Tastendruecke = 20;
 
-using Uhr = std::chrono::steady_clock;
-
-double Millisekunden(const std::function<void()>& arbeit) {
-    const auto anfang = Uhr::now();
-    arbeit();
-    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
-}
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    const std::size_t mitte = werte.size() / 2;
-    return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2;
-}
-
-double SpitzeMiB() {
-    rusage nutzung{};
-    getrusage(RUSAGE_SELF, &nutzung);
-    return static_cast<double>(nutzung.ru_maxrss) / 1024.0; // KiB on Linux
-}
+using namespace uMessen;
 
 const char* const Faecher[20] = {"Englisch", "Französisch", "Spanisch",       "Italienisch", "Latein",
                                  "Russisch", "Schwedisch",  "Niederländisch", "Polnisch",    "Türkisch",

@@ -173,7 +173,13 @@ INSERT INTO "vok_Anna" ("Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erst
               ELSE Tag + CASE k WHEN 1 THEN 1 WHEN 2 THEN 3 WHEN 3 THEN 10 WHEN 4 THEN 30 ELSE 90 END - n % 3 END
   FROM (SELECT *, 1 + (n * 7 + n / 13) % 6 AS k FROM alle), heute ORDER BY n;
 INSERT INTO "vok_Jürgen" ("Fach", "Kategorie", "Bekannt", "Fremd", "Kartei", "Erstellungsdatum", "Abfragedatum")
-  SELECT 'Englisch', Kategorie, Bekannt, Englisch, 1, Tag - 2, Tag FROM woerter, heute WHERE woerter.rowid % 9 = 1;
+  SELECT 'Englisch', Kategorie, Bekannt, Englisch, 1, Tag - 2, Tag FROM woerter, heute WHERE woerter.rowid % 9 = 1;-- Anna's judgements of the last 70 days for the progress window, a few days left out.
+CREATE TABLE "Verlauf" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "Benutzer" INTEGER, "VokNr" INTEGER, "Zeitpunkt" DOUBLE, "Richtig" INTEGER, "KarteiVorher" INTEGER, "KarteiNachher" INTEGER, "Modus" INTEGER);
+WITH RECURSIVE d(t) AS (SELECT 1 UNION ALL SELECT t + 1 FROM d WHERE t < 70),
+     r(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM r WHERE j < 40)
+INSERT INTO "Verlauf" ("Benutzer", "VokNr", "Zeitpunkt", "Richtig", "KarteiVorher", "KarteiNachher", "Modus")
+  SELECT 1, j, Tag - t + 0.3 + j / 100.0, (t * 3 + j * 7) % 10 < 6 + t % 4 AND j % 11 <> 0, 1 + (t + j) % 6, 1, 0
+  FROM d, r, heute WHERE j <= 6 + (t * 7) % 29 AND t NOT IN (15, 31, 32);
 EOF
 } | sqlite3 "$datenbank"
 
@@ -279,6 +285,10 @@ klick "$w" 807 479 # <= Zurück
 klick "$haupt" 124 284 # Statistik
 w=$(fenster 'Statistik')
 foto "$w" statistik
+klick "$w" 104 308 # Lernverlauf
+l=$(fenster 'Lernverlauf')
+foto "$l" lernverlauf
+taste Escape
 klick "$w" 308 308 # <= Zurück
 
 klick "$haupt" 124 332 # Import

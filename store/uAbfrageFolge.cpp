@@ -75,12 +75,13 @@ void TAbfrageFolge::Werten(bool richtig) {
     TVokabel* vokabel = Aktuelle();
     if (!vokabel)
         return;
+    const TUrteil urteil{richtig, vokabel->Kartei, IstVokabeltest ? TModus::Vokabeltest : TModus::Abfrage};
     const int kartei = vokabel->Kartei;
     if (!richtig)
         vokabel->SetKartei(1);
     else if (kartei == 1 || !IstVokabeltest)
         vokabel->SetKartei(kartei + 1);
-    Schreiber(*vokabel);
+    Schreiber(*vokabel, urteil);
     if (!richtig)
         WiederholListe.push_back(vokabel);
 }

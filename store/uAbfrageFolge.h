@@ -3,6 +3,7 @@
 // judgement written at once.
 #pragma once
 
+#include "store/uLernverlauf.h"
 #include "store/uVokabeln.h"
 
 #include <functional>
@@ -14,9 +15,9 @@ std::string AntwortBereinigen(const std::string& antwort);
 
 class TAbfrageFolge {
 public:
-    using TSchreiber = std::function<void(const TVokabel&)>;
+    using TSchreiber = std::function<void(const TVokabel&, const TUrteil&)>;
 
-    // The mode is read at each judgement; the writer stores every judged entry.
+    // The mode is read at each judgement; the writer stores every judged entry with its judgement.
     TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TSchreiber schreiber);
 
     // Releases the entries of the previous review: nothing is shown, nothing waits.

@@ -1,5 +1,6 @@
 #include "store/uBenutzer.h"
 
+#include "store/uLernverlauf.h"
 #include "store/uSqlite.h"
 #include "store/uText.h"
 
@@ -12,38 +13,8 @@ const std::string RegistryAbfrage =
 
 // The registry row and the user's table change together or not at all: a kill or an error between the
 // two steps must never leave a row without its table, nor a table that a later user of the same name
-// would take over with its old entries. A savepoint, so that it also nests in a transaction already open.
-class TBenutzerAenderung {
-public:
-    explicit TBenutzerAenderung(uSqlite::TVerbindung& verbindung)
-        : Verbindung(verbindung), Aussen(!verbindung.InTransaktion()) {
-        Verbindung.Ausfuehren("SAVEPOINT benutzer");
-    }
-    ~TBenutzerAenderung() {
-        if (!Offen)
-            return;
-        try {
-            // ROLLBACK ends an outer transaction whatever happened, also after a failed commit.
-            if (Aussen) {
-                Verbindung.Ausfuehren("ROLLBACK");
-            } else {
-                Verbindung.Ausfuehren("ROLLBACK TO benutzer");
-                Verbindung.Ausfuehren("RELEASE benutzer");
-            }
-        } catch (const std::exception&) {
-            // A destructor cannot report; SQLite rolls an unfinished transaction back at the next open.
-        }
-    }
-    void Festschreiben() {
-        Verbindung.Ausfuehren("RELEASE benutzer");
-        Offen = false;
-    }
-
-private:
-    uSqlite::TVerbindung& Verbindung;
-    const bool Aussen;
-    bool Offen = true;
-};
+// would take over with its old entries.
+const char* const Benutzeraenderung = "benutzer";
 
 } // namespace
 
@@ -78,7 +49,7 @@ bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::
     if (name.empty() || NameVergeben(name))
         return false;
     const std::string digest = TextKuerzen(passwortDigest);
-    TBenutzerAenderung aenderung(Verbindung);
+    uSqlite::TSicherungspunkt aenderung(Verbindung, Benutzeraenderung);
     // A table of that name is left from elsewhere (a user deleted by an older version, say): its entries
     // must not become the new user's.
     if (TabelleExistiert(TabellenName(name)))
@@ -99,7 +70,9 @@ bool TBenutzerDatenbank::BenutzerAnlegen(const std::string& eingabe, const std::
 bool TBenutzerDatenbank::BenutzerLoeschen(const std::string& name) {
     if (!BenutzerExistiert(name))
         return false;
-    TBenutzerAenderung aenderung(Verbindung);
+    uSqlite::TSicherungspunkt aenderung(Verbindung, Benutzeraenderung);
+    // The history names the user by the registry row's ID, so it goes before the row.
+    uLernverlauf::BenutzerVerlaufLoeschen(Verbindung, name);
     uSqlite::TAnweisung loeschen(Verbindung, "DELETE FROM " + SqlBezeichner("Benutzer") + " WHERE " +
                                                  SqlBezeichner("Benutzer") + " = ?");
     loeschen.Binden(1, name);
@@ -126,6 +99,16 @@ bool TBenutzerDatenbank::PasswortKorrekt(const std::string& name, const std::str
     }
     abfrage.Zuruecksetzen();
     return korrekt;
+}
+
+int64_t TBenutzerDatenbank::BenutzerID(const std::string& name) const {
+    uSqlite::TAnweisung abfrage(Verbindung, "SELECT " + SqlBezeichner("ID") + " FROM " +
+                                                SqlBezeichner("Benutzer") + " WHERE " +
+                                                SqlBezeichner("Benutzer") + " = ?");
+    abfrage.Binden(1, name);
+    const int64_t id = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+    abfrage.Zuruecksetzen();
+    return id;
 }
 
 std::string TBenutzerDatenbank::TabellenName(const std::string& name) {

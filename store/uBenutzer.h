@@ -4,6 +4,7 @@
 
 #include "store/uUtils.h"
 
+#include <cstdint>
 #include <string>
 
 namespace uSqlite {
@@ -28,6 +29,9 @@ public:
     bool BenutzerAnlegen(const std::string& name, const std::string& passwortDigest);
     bool BenutzerLoeschen(const std::string& name);
     bool PasswortKorrekt(const std::string& name, const std::string& passwortDigest);
+    // The registry row's ID, which stays the user's for good (a new user of the same name gets a new one);
+    // 0 for a name without a row.
+    int64_t BenutzerID(const std::string& name) const;
     static std::string TabellenName(const std::string& name);
     void BenutzerLaden();
 

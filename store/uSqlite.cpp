@@ -1,6 +1,7 @@
 #include "store/uSqlite.h"
 
 #include "store/uProtokoll.h"
+#include "store/uText.h"
 
 #include <sqlite3.h>
 
@@ -36,6 +37,34 @@ bool TVerbindung::InTransaktion() const {
 
 void TVerbindung::Fehler() const {
     throw TFehler(sqlite3_errmsg(Db));
+}
+
+TSicherungspunkt::TSicherungspunkt(TVerbindung& verbindung, std::string name)
+    : Verbindung(verbindung), Name(SqlBezeichner(name)), Aussen(!verbindung.InTransaktion()) {
+    Verbindung.Ausfuehren("SAVEPOINT " + Name);
+}
+
+TSicherungspunkt::~TSicherungspunkt() {
+    if (!Offen)
+        return;
+    try {
+        // A failed statement may have ended the transaction already (disk full, I/O error).
+        if (Aussen) {
+            if (Verbindung.InTransaktion())
+                Verbindung.Ausfuehren("ROLLBACK");
+        } else {
+            Verbindung.Ausfuehren("ROLLBACK TO " + Name);
+            Verbindung.Ausfuehren("RELEASE " + Name);
+        }
+    } catch (const std::exception& fehler) {
+        // A destructor cannot report; SQLite takes an unfinished transaction back at the next open.
+        uProtokoll::Schreiben(std::string("Sicherungspunkt nicht zurückgenommen: ") + fehler.what());
+    }
+}
+
+void TSicherungspunkt::Festschreiben() {
+    Verbindung.Ausfuehren("RELEASE " + Name);
+    Offen = false;
 }
 
 TAnweisung::TAnweisung(TVerbindung& verbindung, const std::string& sql) : Verbindung(&verbindung) {

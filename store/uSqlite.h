@@ -44,6 +44,23 @@ private:
     sqlite3* Db = nullptr;
 };
 
+// The writes made while it lives change the file together or not at all: Festschreiben keeps them, leaving
+// without it takes them all back. A savepoint, so that it also nests in a transaction already open.
+class TSicherungspunkt {
+public:
+    TSicherungspunkt(TVerbindung& verbindung, std::string name);
+    ~TSicherungspunkt();
+    TSicherungspunkt(const TSicherungspunkt&) = delete;
+    TSicherungspunkt& operator=(const TSicherungspunkt&) = delete;
+    void Festschreiben();
+
+private:
+    TVerbindung& Verbindung;
+    const std::string Name;
+    const bool Aussen; // no transaction was open: the savepoint is the transaction
+    bool Offen = true;
+};
+
 class TAnweisung {
 public:
     // Only the first statement of the text is compiled; anything after it is ignored.

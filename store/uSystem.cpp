@@ -2,6 +2,7 @@
 
 #include "store/uUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -23,6 +24,11 @@ std::optional<double>& GepinntesHeute() {
     return tag;
 }
 
+std::optional<double>& GepinnterZeitpunkt() {
+    static std::optional<double> zeitpunkt;
+    return zeitpunkt;
+}
+
 TDatumsformat& Datumsformat() {
     static TDatumsformat format;
     return format;
@@ -40,6 +46,13 @@ std::string Zweistellig(unsigned wert, bool fuehrendeNull) {
     if (fuehrendeNull && text.size() < 2)
         text.insert(0, 2 - text.size(), '0');
     return text;
+}
+
+std::tm Ortszeit() {
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm ortszeit{};
+    localtime_r(&jetzt, &ortszeit);
+    return ortszeit;
 }
 
 bool NurZiffern(const std::string& text) {
@@ -61,18 +74,37 @@ void SystemInitialisieren() {
         Zeitformat() = muster;
 }
 
-double Heute() {
+namespace {
+
+// Today pinned, else the day of the local time given, so that the day and the time of day come from one
+// reading of the clock.
+double Tag(const std::tm& ortszeit) {
     if (GepinntesHeute())
         return *GepinntesHeute();
-    const std::time_t jetzt = std::time(nullptr);
-    std::tm ortszeit{};
-    localtime_r(&jetzt, &ortszeit);
     return TagesNummer(ortszeit.tm_year + 1900, static_cast<unsigned>(ortszeit.tm_mon + 1),
                        static_cast<unsigned>(ortszeit.tm_mday));
 }
 
+} // namespace
+
+double Heute() {
+    return Tag(Ortszeit());
+}
+
 void SetHeute(std::optional<double> tag) {
     GepinntesHeute() = tag;
+}
+
+double Jetzt() {
+    if (GepinnterZeitpunkt())
+        return *GepinnterZeitpunkt();
+    const std::tm ortszeit = Ortszeit();
+    const int sekunden = ortszeit.tm_hour * 3600 + ortszeit.tm_min * 60 + std::min(ortszeit.tm_sec, 59);
+    return Tag(ortszeit) + sekunden / 86400.0;
+}
+
+void SetJetzt(std::optional<double> zeitpunkt) {
+    GepinnterZeitpunkt() = zeitpunkt;
 }
 
 const TDatumsformat& KurzesDatumsformat() {

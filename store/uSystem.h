@@ -20,6 +20,9 @@ void SystemInitialisieren();
 
 double Heute(); // today's local date as a whole day number (days since 30 December 1899)
 void SetHeute(std::optional<double> tag); // tests pin today; std::nullopt returns to the clock
+// Now as a day number whose fraction is the local time of day, on the day Heute names.
+double Jetzt();
+void SetJetzt(std::optional<double> zeitpunkt); // tests pin the moment; std::nullopt returns to the clock
 
 const TDatumsformat& KurzesDatumsformat();
 void SetKurzesDatumsformat(const TDatumsformat& format);

@@ -3,6 +3,7 @@
 #include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
+#include "store/uSystem.h"
 
 #include <array>
 #include <fcntl.h>
@@ -157,6 +158,24 @@ void TVokabelDatenbank::VokabelSpeichern(const TVokabel& vokabel) {
     FelderBinden(speichern, vokabel);
     speichern.Binden(FeldAnzahl + 1, static_cast<int64_t>(vokabel.VokNr)); // WHERE VokNr = ?
     speichern.Ausfuehren();
+}
+
+void TVokabelDatenbank::UrteilSpeichern(const TVokabel& vokabel, const TUrteil& urteil) {
+    const int64_t benutzerID = Registry->BenutzerID(AktuellerBenutzer);
+    uSqlite::TSicherungspunkt urteilen(*Verbindung, "urteil");
+    uLernverlauf::VerlaufAnlegen(*Verbindung);
+    VokabelSpeichern(vokabel);
+    uLernverlauf::UrteilEintragen(*Verbindung, benutzerID, vokabel, urteil, uSystem::Jetzt());
+    urteilen.Festschreiben();
+}
+
+TLernverlauf TVokabelDatenbank::GibLernverlauf() {
+    const std::string tabelle = TBenutzerDatenbank::TabellenName(AktuellerBenutzer);
+    if (AktuellerBenutzer.empty())
+        throw std::runtime_error(KeinBenutzer);
+    uLernverlauf::KarteiIndexAnlegen(*Verbindung, tabelle);
+    return uLernverlauf::Lesen(*Verbindung, tabelle, Registry->BenutzerID(AktuellerBenutzer),
+                               uSystem::Heute());
 }
 
 TBenutzerDatenbank& TVokabelDatenbank::Benutzerdatenbank() {

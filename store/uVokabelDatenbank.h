@@ -2,6 +2,7 @@
 // templates, turns rows into entries, adds entries and writes them back.
 #pragma once
 
+#include "store/uLernverlauf.h"
 #include "store/uSqlite.h"
 #include "store/uText.h"
 #include "store/uVokabeln.h"
@@ -46,6 +47,11 @@ public:
     int64_t GibAnzahl(const std::string& vorlage);
     void VokabelHinzufuegen(const TVokabel& vokabel) override;
     void VokabelSpeichern(const TVokabel& vokabel);
+    // A judgement of the review: the entry's new state and the history's row in one transaction, so that
+    // both are stored or neither.
+    void UrteilSpeichern(const TVokabel& vokabel, const TUrteil& urteil);
+    // The figures of the progress window for the current user.
+    TLernverlauf GibLernverlauf();
     TBenutzerDatenbank& Benutzerdatenbank();
 
     std::string BenutzerEinsetzen(const std::string& vorlage) const;

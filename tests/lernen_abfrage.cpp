@@ -3,11 +3,13 @@
 #include "lernen_umgebung.h"
 
 #include "store/uUtils.h"
+#include "toolkit/uFarben.h"
 #include "trainer/uLernHilfen.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <functional>
 #include <map>
@@ -112,6 +114,10 @@ TEST_F(AbfrageTest, DreiVokabelnMitWiederholung) {
     }
     EXPECT_EQ(Gespeichert("später")->Kartei, 2);
     EXPECT_EQ(Gespeichert("später")->Abfragedatum, TestHeute + 1);
+    // Each judgement went into the history with it.
+    const TAntworten heute = DB->GibLernverlauf().ProTag.back();
+    EXPECT_EQ(heute.Richtig, 3);
+    EXPECT_EQ(heute.Falsch, 1);
 }
 
 // The whole text of the answer box is compared, its lines joined by CR LF; the answer rule itself is the
@@ -141,6 +147,95 @@ TEST_F(AbfrageTest, AntwortAusDemGanzenTextfeld) {
         EXPECT_EQ(Gespeichert(frage)->Kartei, fall.Genau ? 3 : 2);
         frmAbfrage->hide();
     }
+}
+
+// The marks in a field as "kind:text", the kind read from the line each kind has; its colour must agree.
+std::vector<QString> Marken(const QPlainTextEdit& memo) {
+    std::vector<QString> marken;
+    for (const QTextEdit::ExtraSelection& auswahl : memo.extraSelections()) {
+        const bool zuviel = auswahl.format.fontStrikeOut();
+        const bool falsch = auswahl.format.underlineStyle() == QTextCharFormat::WaveUnderline;
+        const TFarbton ton = zuviel ? TFarbton::Zuviel : falsch ? TFarbton::Falsch : TFarbton::Fehlt;
+        EXPECT_EQ(auswahl.format.background().color(), Hinterlegung(memo.palette(), ton));
+        marken.push_back(QString(zuviel   ? "zuviel:"
+                                 : falsch ? "falsch:"
+                                          : "fehlt:") +
+                         auswahl.cursor.selectedText());
+    }
+    return marken;
+}
+
+TEST_F(AbfrageTest, AbweichungenDerAntwortMarkiertBisZurNaechsten) {
+    struct TFall {
+        const char* Bekannt;
+        const char* Fremd;
+        const char* Getippt;
+        std::vector<QString> Getippte;
+        std::vector<QString> Richtige;
+    };
+    // The second line's marks sit where its characters are: a line break is one place in the field.
+    const std::vector<TFall> faelle = {
+        {"Straße?", "Straße", "Strase", {"falsch:s"}, {"falsch:ß"}},
+        {"Häuser?", "eins\r\nzwei Häuser", "eins\nzwei Hausers", {"falsch:a", "zuviel:s"}, {"falsch:ä"}},
+        {"Haus?", "Haus", "Hus", {}, {"fehlt:a"}},
+    };
+    for (const TFall& fall : faelle)
+        Hinzufuegen("Deutsch", "Kat", fall.Bekannt, fall.Fremd, 2);
+    Hinzufuegen("Deutsch", "Kat", "genau", "genau", 2);
+    Starten(FaelligVorlage, false);
+    for (int i = 0; i < 4; ++i) {
+        const TFall* fall = nullptr;
+        for (const TFall& f : faelle)
+            if (Frage() == f.Bekannt)
+                fall = &f;
+        SCOPED_TRACE(Frage());
+        // Nothing of the entry before.
+        EXPECT_TRUE(frmAbfrage->mmoAntwort->extraSelections().isEmpty());
+        EXPECT_TRUE(frmAbfrage->mmoRichtig->extraSelections().isEmpty());
+        EXPECT_TRUE(frmAbfrage->mmoRichtig->accessibleDescription().isEmpty());
+        EXPECT_FALSE(frmAbfrage->lblAbweichung->isVisible());
+        frmAbfrage->mmoAntwort->setPlainText(QString::fromUtf8(fall ? fall->Getippt : "genau"));
+        frmAbfrage->mmoRichtig->setFocus();
+        Taste(Qt::Key_Return);
+        if (!fall) {
+            // An exact answer shows no marks.
+            EXPECT_TRUE(frmAbfrage->btnWeiter->isEnabled());
+            EXPECT_TRUE(frmAbfrage->mmoAntwort->extraSelections().isEmpty());
+            EXPECT_TRUE(frmAbfrage->mmoRichtig->extraSelections().isEmpty());
+            EXPECT_FALSE(frmAbfrage->lblAbweichung->isVisible());
+            Taste(Qt::Key_Return);
+            continue;
+        }
+        EXPECT_EQ(Marken(*frmAbfrage->mmoAntwort), fall->Getippte);
+        EXPECT_EQ(Marken(*frmAbfrage->mmoRichtig), fall->Richtige);
+        EXPECT_TRUE(frmAbfrage->lblAbweichung->isVisible());
+        EXPECT_TRUE(
+            frmAbfrage->mmoRichtig->accessibleDescription().startsWith(QStringLiteral("Abweichungen: ")));
+        // The judgement is the user's, as before; the marks stay until the next entry.
+        Taste(Qt::Key_Tab); // to "Nein"
+        Taste(Qt::Key_Return);
+        EXPECT_EQ(Gespeichert(fall->Bekannt)->Kartei, 1);
+        EXPECT_EQ(Marken(*frmAbfrage->mmoRichtig), fall->Richtige);
+        Taste(Qt::Key_Return);
+    }
+    EXPECT_EQ(Gespeichert("genau")->Kartei, 3);
+}
+
+TEST_F(AbfrageTest, AbweichungenFolgenDerBearbeitetenAntwort) {
+    Hinzufuegen("Englisch", "Kat", "Haus", "house", 2);
+    Starten(FaelligVorlage, false);
+    Antworten(QStringLiteral("home"));
+    EXPECT_FALSE(Marken(*frmAbfrage->mmoRichtig).empty());
+    Skript->BeiModal = [](QDialog& fenster) {
+        dynamic_cast<TfrmVokabelBearbeiten&>(fenster).Vokabel->Fremd = "home";
+        return 0;
+    };
+    QTest::mouseClick(frmAbfrage->btnBearbeiten, Qt::LeftButton);
+    EXPECT_TRUE(frmAbfrage->mmoAntwort->extraSelections().isEmpty());
+    EXPECT_TRUE(frmAbfrage->mmoRichtig->extraSelections().isEmpty());
+    EXPECT_FALSE(frmAbfrage->lblAbweichung->isVisible());
+    // Still the user's to judge.
+    EXPECT_TRUE(frmAbfrage->btnJa->isEnabled());
 }
 
 TEST_F(AbfrageTest, NurReturnDecktAufUndNurEinmal) {

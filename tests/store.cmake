@@ -1,5 +1,6 @@
 # Tests of the vocabulary store: real database and settings files in a temporary folder per test.
 lernquirl_test(store_test
   SOURCES store_system.cpp store_ini.cpp store_einstellungen.cpp store_vokabeln.cpp store_datenbank.cpp
-          store_benutzer.cpp store_abfragefolge.cpp store_sicherung.cpp
+          store_benutzer.cpp store_abfragefolge.cpp store_sicherung.cpp store_lernverlauf.cpp
+          store_antwortvergleich.cpp
   LIBS store)

@@ -16,6 +16,7 @@ struct TGeschrieben {
     std::string Bekannt;
     int Kartei;
     double Abfragedatum;
+    ::TUrteil Urteil;
 };
 
 class AbfrageFolgeTest : public ::testing::Test {
@@ -26,11 +27,12 @@ protected:
     bool Vokabeltest = false;
     std::vector<TGeschrieben> Geschrieben;
     bool SchreibenScheitert = false;
-    TAbfrageFolge Folge{Zufall, Vokabeltest, [this](const TVokabel& vokabel) {
-                            if (SchreibenScheitert)
-                                throw std::runtime_error("disk I/O error");
-                            Geschrieben.push_back({vokabel.Bekannt, vokabel.Kartei, vokabel.Abfragedatum});
-                        }};
+    TAbfrageFolge Folge{
+        Zufall, Vokabeltest, [this](const TVokabel& vokabel, const ::TUrteil& urteil) {
+            if (SchreibenScheitert)
+                throw std::runtime_error("disk I/O error");
+            Geschrieben.push_back({vokabel.Bekannt, vokabel.Kartei, vokabel.Abfragedatum, urteil});
+        }};
 
     AbfrageFolgeTest() { Einstellungen.KarteiAbstaende = {1, 3, 10, 30, 90, 200}; }
 
@@ -105,6 +107,10 @@ TEST_F(AbfrageFolgeTest, KarteiRegelBeiderArtenInJederKartei) {
         // Written also where nothing changed.
         ASSERT_EQ(Geschrieben.size(), 1u);
         EXPECT_EQ(Geschrieben[0].Kartei, fall.Nachher);
+        // The history learns the judgement, the box it was made in, and the mode.
+        EXPECT_EQ(Geschrieben[0].Urteil.Richtig, fall.Richtig);
+        EXPECT_EQ(Geschrieben[0].Urteil.KarteiVorher, fall.Vorher);
+        EXPECT_EQ(Geschrieben[0].Urteil.Modus, fall.Vokabeltest ? TModus::Vokabeltest : TModus::Abfrage);
         const bool bewegt = !fall.Richtig || fall.Nachher != fall.Vorher;
         EXPECT_EQ(Geschrieben[0].Abfragedatum, bewegt ? Faellig(fall.Nachher) : Alt);
         // A wrong entry waits for the repeat pass, a right one is done.

@@ -28,6 +28,17 @@ TEST(store_system, HeuteLaesstSichFestsetzen) {
     EXPECT_EQ(Heute(), static_cast<double>(static_cast<long>(Heute())));
 }
 
+TEST(store_system, JetztIstHeuteMitDerUhrzeit) {
+    SetHeute(45000);
+    // The time of day from the clock, on the day that Heute names.
+    EXPECT_GE(Jetzt(), 45000);
+    EXPECT_LT(Jetzt(), 45001);
+    SetJetzt(45000.75);
+    EXPECT_EQ(Jetzt(), 45000.75);
+    SetJetzt(std::nullopt);
+    SetHeute(std::nullopt);
+}
+
 TEST(store_system, DatumsformatAusMuster) {
     struct Fall {
         const char* Muster;

@@ -3,5 +3,6 @@
 lernquirl_test(toolkit_test
   SOURCES toolkit_anwendung.cpp toolkit_meldung.cpp toolkit_dateidialog.cpp toolkit_anker.cpp
           toolkit_datumfeld.cpp toolkit_tasten.cpp toolkit_boxen.cpp toolkit_boxen.h toolkit_schrift.cpp
+          toolkit_diagramm.cpp
   LIBS toolkit GUI TIMEOUT 60)
 target_compile_definitions(toolkit_test PRIVATE LERNQUIRL_VERSION="${PROJECT_VERSION}")

@@ -1,5 +1,7 @@
 #include "toolkit/uAnwendung.h"
 
+#include "toolkit/uFarben.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -48,6 +50,7 @@ TAnwendung::TAnwendung(int& argc, char** argv, const QString& titel)
     // The installed icon and menu entry; from a build folder the theme has no such icon and Qt's own shows.
     setDesktopFileName(QStringLiteral("lernquirl"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("lernquirl")));
+    PaletteAusUmgebung(*this);
     // Qt's own dialogs (file dialog, calendar, context menus) speak the user's language.
     auto* uebersetzer = new QTranslator(this);
     if (uebersetzer->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,7 +1,9 @@
 #include "trainer/uAbfrage.h"
 
+#include "store/uAntwortVergleich.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
+#include "toolkit/uFarben.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
@@ -14,6 +16,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 TfrmAbfrage* frmAbfrage = nullptr;
 
@@ -33,11 +38,79 @@ void LabelSetzen(QLabel& label, const QString& text) {
     label.adjustSize();
 }
 
+// The position in a field's document of a byte offset into the text it shows: the document holds one
+// character where the text has CR LF.
+int DokumentPosition(const std::string& text, std::size_t bytes) {
+    QString davor = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+    davor.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return static_cast<int>(davor.size());
+}
+
+TFarbton Farbton(TAbweichung art) {
+    return art == TAbweichung::Falsch   ? TFarbton::Falsch
+           : art == TAbweichung::Zuviel ? TFarbton::Zuviel
+                                        : TFarbton::Fehlt;
+}
+
+QString Bezeichnung(TAbweichung art) {
+    return art == TAbweichung::Falsch   ? QStringLiteral("falsch")
+           : art == TAbweichung::Zuviel ? QStringLiteral("zu viel")
+                                        : QStringLiteral("fehlt");
+}
+
+// Besides its colour each kind has its own line, for eyes that do not tell the colours apart.
+QTextCharFormat MarkenFormat(const QPalette& palette, TAbweichung art) {
+    QTextCharFormat format;
+    format.setBackground(Hinterlegung(palette, Farbton(art)));
+    format.setUnderlineColor(Farbe(palette, Farbton(art)));
+    if (art == TAbweichung::Zuviel)
+        format.setFontStrikeOut(true);
+    else
+        format.setUnderlineStyle(art == TAbweichung::Falsch ? QTextCharFormat::WaveUnderline
+                                                            : QTextCharFormat::SingleUnderline);
+    return format;
+}
+
+// Marks the ranges in the field and tells them to screen readers in words.
+void MarkenSetzen(QPlainTextEdit& memo, const std::string& text, const std::vector<TMarke>& marken) {
+    QList<QTextEdit::ExtraSelection> auswahl;
+    QStringList worte;
+    for (const TMarke& marke : marken) {
+        QTextEdit::ExtraSelection markierung;
+        markierung.cursor = QTextCursor(memo.document());
+        markierung.cursor.setPosition(DokumentPosition(text, marke.Anfang));
+        markierung.cursor.setPosition(DokumentPosition(text, marke.Ende), QTextCursor::KeepAnchor);
+        markierung.format = MarkenFormat(memo.palette(), marke.Art);
+        auswahl.push_back(markierung);
+        QString zeichen = QString::fromStdString(text.substr(marke.Anfang, marke.Ende - marke.Anfang));
+        zeichen.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
+        worte << Bezeichnung(marke.Art) + QStringLiteral(" „") + zeichen + QStringLiteral("“");
+    }
+    memo.setExtraSelections(auswahl);
+    memo.setAccessibleDescription(
+        worte.isEmpty() ? QString() : QStringLiteral("Abweichungen: ") + worte.join(QStringLiteral("; ")));
+}
+
+// The legend: each kind in its colour and line.
+QString Legende(const QPalette& palette) {
+    QString html;
+    for (const TAbweichung art : {TAbweichung::Falsch, TAbweichung::Zuviel, TAbweichung::Fehlt}) {
+        const QString linie =
+            art == TAbweichung::Zuviel ? QStringLiteral("line-through") : QStringLiteral("underline");
+        html +=
+            QStringLiteral("<span style=\"background-color:%1; text-decoration:%2\">&nbsp;%3&nbsp;</span> ")
+                .arg(Hinterlegung(palette, Farbton(art)).name(), linie, Bezeichnung(art));
+    }
+    return html;
+}
+
 } // namespace
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
-    : TFormular(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
-                               [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
+    : TFormular(eltern),
+      Folge(Zufallsgenerator(), IstVokabeltest, [](const TVokabel& vokabel, const TUrteil& urteil) {
+          VokabelDB->UrteilSpeichern(vokabel, urteil);
+      }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
@@ -74,6 +147,10 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
         return TVorlesetext{vokabel->Fremd, vokabel->Fach};
     });
     Vorlesen->Beobachten(*mmoRichtig);
+    lblAbweichung = new QLabel(this);
+    lblAbweichung->setGeometry(288, 304, 264, 24);
+    lblAbweichung->setTextFormat(Qt::RichText);
+    lblAbweichung->hide();
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     Benennen(*mmoFrage, *Label1, QStringLiteral("Das Bekannte der abgefragten Vokabel"));
@@ -127,10 +204,33 @@ void TfrmAbfrage::FelderLeeren() {
     btnJa->setEnabled(false);
     btnNein->setEnabled(false);
     btnWeiter->setEnabled(false);
+    AbweichungenLoeschen();
     mmoFrage->clear();
     mmoAntwort->clear();
     mmoRichtig->clear();
     LabelSetzen(*lblFach, QString());
+}
+
+void TfrmAbfrage::AbweichungenZeigen() {
+    const TVokabel* vokabel = Folge.Aktuelle();
+    if (!vokabel)
+        return;
+    const std::string getippt = MemoText(*mmoAntwort);
+    const TAntwortMarken marken = AntwortVergleichen(getippt, vokabel->Fremd);
+    MarkenSetzen(*mmoAntwort, getippt, marken.Getippt);
+    MarkenSetzen(*mmoRichtig, vokabel->Fremd, marken.Richtig);
+    lblAbweichung->setText(Legende(palette()));
+    lblAbweichung->setVisible(!marken.Leer());
+    AbweichungenSichtbar = true;
+}
+
+void TfrmAbfrage::AbweichungenLoeschen() {
+    for (QPlainTextEdit* memo : {mmoAntwort, mmoRichtig}) {
+        memo->setExtraSelections({});
+        memo->setAccessibleDescription(QString());
+    }
+    lblAbweichung->hide();
+    AbweichungenSichtbar = false;
 }
 
 void TfrmAbfrage::NaechsteVokabel() {
@@ -172,6 +272,7 @@ void TfrmAbfrage::AntwortPruefen() {
         btnWeiter->setEnabled(true);
         btnWeiter->setFocus();
     } else {
+        AbweichungenZeigen();
         btnJa->setEnabled(true);
         btnJa->setFocus();
         btnNein->setEnabled(true);
@@ -206,6 +307,9 @@ void TfrmAbfrage::btnBearbeitenClick() {
     ModalZeigen(*frmVokabelBearbeiten);
     MemoSetzen(*mmoFrage, vokabel->Bekannt);
     MemoSetzen(*mmoRichtig, vokabel->Fremd);
+    // The marks follow the corrected answer.
+    if (AbweichungenSichtbar)
+        AbweichungenZeigen();
 }
 
 void TfrmAbfrage::btnZuruckClick() {

@@ -36,6 +36,8 @@ public:
     QPushButton* btnZuruck;
     QPushButton* btnVorlesen;
     TVorlesen* Vorlesen; // speaks the right answer once it is revealed
+    // Shown with the marks of a typed answer that differs: what their colours mean.
+    QLabel* lblAbweichung;
 
     void FormShow() override;
     void FormDestroy();
@@ -62,6 +64,10 @@ private:
     void FelderLeeren();
     // The user's judgement; where storing it fails, both judging buttons stay.
     void Urteilen(bool richtig);
+    // Marks where the typed answer differs from the right one shown; no marks for an exact one.
+    void AbweichungenZeigen();
+    void AbweichungenLoeschen();
+    bool AbweichungenSichtbar = false;
 };
 
 extern TfrmAbfrage* frmAbfrage;

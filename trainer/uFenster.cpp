@@ -9,6 +9,7 @@
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
@@ -54,10 +55,12 @@ void FensterErzeugen(const std::string& programmpfad) {
     frmImportVorschau = new TfrmImportVorschau(frmMain);
     frmVerwaltung = new TfrmVerwaltung(frmMain);
     frmVokabelBearbeiten = new TfrmVokabelBearbeiten(frmMain);
+    frmLernverlauf = new TfrmLernverlauf(frmMain);
 }
 
 void FensterFreigeben() {
     // In reverse order, so that no window outlives the database object its destructor may still use.
+    Freigeben(frmLernverlauf);
     Freigeben(frmVokabelBearbeiten);
     Freigeben(frmVerwaltung);
     Freigeben(frmImportVorschau);

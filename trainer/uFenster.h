@@ -1,4 +1,4 @@
-// Creates the trainer's thirteen windows once, in their fixed order, with the main window first, releases
+// Creates the trainer's windows once, in their fixed order, with the main window first, releases
 // them at the end, and ends the program. Also the heading that the login and the main window share.
 #pragma once
 

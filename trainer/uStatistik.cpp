@@ -5,6 +5,8 @@
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
+#include "toolkit/uModal.h"
+#include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
 
 #include <QLabel>
@@ -31,13 +33,15 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     lstStatistik->setGeometry(8, 40, 400, 240);
 
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(208, 288, 200, 40));
+    btnLernverlauf = Knopf(this, QStringLiteral("Lernverlauf"), QRect(8, 288, 192, 40));
     ReturnNurAufKnopf(*this);
 
-    Tabreihenfolge({lstStatistik, btnZuruck});
+    Tabreihenfolge({lstStatistik, btnZuruck, btnLernverlauf});
     Benennen(*lstStatistik, *Label1);
     EscapeWie(btnZuruck);
     HilfeTaste(*this, QStringLiteral("statistik"));
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
+    connect(btnLernverlauf, &QPushButton::clicked, this, &TfrmStatistik::btnLernverlaufClick);
 }
 
 void TfrmStatistik::FormShow() {
@@ -54,4 +58,8 @@ void TfrmStatistik::FormShow() {
 
 void TfrmStatistik::btnZuruckClick() {
     close();
+}
+
+void TfrmStatistik::btnLernverlaufClick() {
+    ModalZeigen(*frmLernverlauf);
 }

@@ -1,4 +1,5 @@
-// The statistics window: the number of entries in each card box, counted anew at every showing.
+// The statistics window: the number of entries in each card box, counted anew at every showing, and the way
+// to the progress window.
 #pragma once
 
 #include "toolkit/uFormular.h"
@@ -17,9 +18,11 @@ public:
     QLabel* Label1;
     QListWidget* lstStatistik;
     QPushButton* btnZuruck;
+    QPushButton* btnLernverlauf;
 
     void FormShow() override;
     void btnZuruckClick();
+    void btnLernverlaufClick();
 };
 
 extern TfrmStatistik* frmStatistik;

@@ -36,6 +36,7 @@ TTestUmgebung::~TTestUmgebung() {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, fehler);
     fs::remove_all(Wurzel, fehler);
     uSystem::SetHeute(std::nullopt);
+    uSystem::SetJetzt(std::nullopt);
 }
 
 std::unique_ptr<TEinstellungen> TTestUmgebung::NeueEinstellungen() const {

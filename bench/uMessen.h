@@ -1,0 +1,34 @@
+// What the benchmark programs measure with: the time of a piece of work, the median of runs, the peak
+// memory of the process.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace uMessen {
+
+using Uhr = std::chrono::steady_clock;
+
+inline double Millisekunden(const std::function<void()>& arbeit) {
+    const auto anfang = Uhr::now();
+    arbeit();
+    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
+}
+
+inline double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    const std::size_t mitte = werte.size() / 2;
+    return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2;
+}
+
+inline double SpitzeMiB() {
+    rusage nutzung{};
+    getrusage(RUSAGE_SELF, &nutzung);
+    return static_cast<double>(nutzung.ru_maxrss) / 1024.0; // KiB on Linux
+}
+
+} // namespace uMessen

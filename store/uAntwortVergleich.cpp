@@ -1,0 +1,231 @@
+#include "store/uAntwortVergleich.h"
+
+#include "store/uAbfrageFolge.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// One character: its bytes in the whole text and a value that only equal characters share.
+struct TZeichen {
+    std::size_t Anfang;
+    std::size_t Ende;
+    uint32_t Wert;
+};
+
+// Above every code point: a byte that is no character, and the line break.
+constexpr uint32_t KeinZeichen = 0x110000;
+constexpr uint32_t Zeilenumbruch = KeinZeichen + 0x100;
+
+// The diff's table holds this many cells at most (2 bytes each).
+constexpr std::size_t MaxZellen = std::size_t{1} << 21;
+
+// The length of the valid UTF-8 character at text[i] with its code point, or 0.
+std::size_t Utf8Zeichen(const std::string& text, std::size_t i, std::size_t ende, uint32_t& wert) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char erstes = byte(i);
+    std::size_t laenge = 0;
+    uint32_t kleinster = 0;
+    if (erstes < 0x80) {
+        wert = erstes;
+        return 1;
+    }
+    if ((erstes & 0xE0) == 0xC0) {
+        laenge = 2, wert = erstes & 0x1Fu, kleinster = 0x80;
+    } else if ((erstes & 0xF0) == 0xE0) {
+        laenge = 3, wert = erstes & 0x0Fu, kleinster = 0x800;
+    } else if ((erstes & 0xF8) == 0xF0) {
+        laenge = 4, wert = erstes & 0x07u, kleinster = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + laenge > ende)
+        return 0;
+    for (std::size_t k = 1; k < laenge; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        wert = (wert << 6) | (byte(i + k) & 0x3Fu);
+    }
+    // Overlong forms and UTF-16 surrogates are no characters.
+    if (wert < kleinster || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF))
+        return 0;
+    return laenge;
+}
+
+std::vector<TZeichen> Zerlegen(const std::string& text, std::size_t anfang, std::size_t ende) {
+    std::vector<TZeichen> zeichen;
+    for (std::size_t i = anfang; i < ende;) {
+        uint32_t wert = 0;
+        std::size_t laenge = 0;
+        if (text[i] == '\r' && i + 1 < ende && text[i + 1] == '\n') {
+            laenge = 2, wert = Zeilenumbruch;
+        } else if ((laenge = Utf8Zeichen(text, i, ende, wert)) == 0) {
+            laenge = 1, wert = KeinZeichen + static_cast<unsigned char>(text[i]);
+        }
+        zeichen.push_back({i, i + laenge, wert});
+        i += laenge;
+    }
+    return zeichen;
+}
+
+enum class TSchritt { Gleich, NurGetippt, NurRichtig };
+
+// The steps of a longest common subsequence through a and b.
+std::vector<TSchritt> Ausrichten(const std::vector<TZeichen>& a, const std::vector<TZeichen>& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<TSchritt> schritte;
+    if (n * m > MaxZellen) {
+        schritte.assign(n, TSchritt::NurGetippt);
+        schritte.insert(schritte.end(), m, TSchritt::NurRichtig);
+        return schritte;
+    }
+    // laenge[i][j]: the length of the longest common subsequence of a from i and b from j.
+    const std::size_t breite = m + 1;
+    std::vector<uint16_t> laenge((n + 1) * breite, 0);
+    auto l = [&](std::size_t i, std::size_t j) -> uint16_t& { return laenge[i * breite + j]; };
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            l(i, j) = a[i].Wert == b[j].Wert ? static_cast<uint16_t>(l(i + 1, j + 1) + 1)
+                                             : std::max(l(i + 1, j), l(i, j + 1));
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[i].Wert == b[j].Wert) {
+            schritte.push_back(TSchritt::Gleich);
+            ++i, ++j;
+        } else if (j == m || (i < n && l(i + 1, j) >= l(i, j + 1))) {
+            schritte.push_back(TSchritt::NurGetippt);
+            ++i;
+        } else {
+            schritte.push_back(TSchritt::NurRichtig);
+            ++j;
+        }
+    }
+    return schritte;
+}
+
+// Adds the character to the marks, joined to the last mark where it continues it.
+void Markieren(std::vector<TMarke>& marken, const TZeichen& zeichen, TAbweichung art) {
+    if (!marken.empty() && marken.back().Art == art && marken.back().Ende == zeichen.Anfang)
+        marken.back().Ende = zeichen.Ende;
+    else
+        marken.push_back({zeichen.Anfang, zeichen.Ende, art});
+}
+
+// The letter without its case and accent, for Latin letters, so that a wrong character is paired with the
+// one it most likely stands for.
+uint32_t Grundbuchstabe(uint32_t wert) {
+    if (wert >= 'A' && wert <= 'Z')
+        return wert - 'A' + 'a';
+    // U+00C0 to U+00FF; a blank keeps the character.
+    static constexpr char Latein1[] = "aaaaaa ceeeeiiiidnooooo ouuuuy saaaaaa ceeeeiiiidnooooo ouuuuy y";
+    if (wert >= 0xC0 && wert <= 0xFF && Latein1[wert - 0xC0] != ' ')
+        return static_cast<unsigned char>(Latein1[wert - 0xC0]);
+    return wert;
+}
+
+// Between two equal characters: as many as both sides have are wrong, the rest too many or missing. The
+// shorter side is paired where most of its letters meet their own base letter ("e" with "è" rather than
+// with the "l" before it), else from the start.
+void BlockMarkieren(const std::vector<const TZeichen*>& getippt, const std::vector<const TZeichen*>& richtig,
+                    TAntwortMarken& marken) {
+    const bool getipptKuerzer = getippt.size() <= richtig.size();
+    const auto& kurz = getipptKuerzer ? getippt : richtig;
+    const auto& lang = getipptKuerzer ? richtig : getippt;
+    std::size_t versatz = 0, besteTreffer = 0;
+    const bool suchen = !kurz.empty() && kurz.size() * (lang.size() - kurz.size() + 1) <= MaxZellen;
+    for (std::size_t o = 0; suchen && o + kurz.size() <= lang.size(); ++o) {
+        std::size_t treffer = 0;
+        for (std::size_t k = 0; k < kurz.size(); ++k)
+            treffer += Grundbuchstabe(kurz[k]->Wert) == Grundbuchstabe(lang[o + k]->Wert);
+        if (treffer > besteTreffer)
+            versatz = o, besteTreffer = treffer;
+    }
+    const TAbweichung uebrig = getipptKuerzer ? TAbweichung::Fehlt : TAbweichung::Zuviel;
+    for (const TZeichen* zeichen : kurz)
+        Markieren(getipptKuerzer ? marken.Getippt : marken.Richtig, *zeichen, TAbweichung::Falsch);
+    for (std::size_t k = 0; k < lang.size(); ++k)
+        Markieren(getipptKuerzer ? marken.Richtig : marken.Getippt, *lang[k],
+                  k >= versatz && k < versatz + kurz.size() ? TAbweichung::Falsch : uebrig);
+}
+
+// A run of equal characters, or the differing ones between two such runs.
+struct TAbschnitt {
+    bool Gleich;
+    std::vector<const TZeichen*> Getippt;
+    std::vector<const TZeichen*> Richtig;
+};
+
+std::vector<TAbschnitt> Abschnitte(const std::vector<TZeichen>& a, const std::vector<TZeichen>& b,
+                                   const std::vector<TSchritt>& schritte) {
+    std::vector<TAbschnitt> abschnitte;
+    std::size_t i = 0, j = 0;
+    for (const TSchritt schritt : schritte) {
+        const bool gleich = schritt == TSchritt::Gleich;
+        if (abschnitte.empty() || abschnitte.back().Gleich != gleich)
+            abschnitte.push_back({gleich, {}, {}});
+        if (schritt != TSchritt::NurRichtig)
+            abschnitte.back().Getippt.push_back(&a[i++]);
+        if (schritt != TSchritt::NurGetippt)
+            abschnitte.back().Richtig.push_back(&b[j++]);
+    }
+    return abschnitte;
+}
+
+// A few equal characters between two larger differences are a coincidence rather than a part of the answer
+// that was right ("venir" and "keine Ahnung" share an "e" and an "n"): such a run joins the differences
+// around it, as long as it is no longer than the larger side of each of them.
+void Aufraeumen(std::vector<TAbschnitt>& abschnitte) {
+    auto groesser = [](const TAbschnitt& x) { return std::max(x.Getippt.size(), x.Richtig.size()); };
+    for (std::size_t i = 1; i + 1 < abschnitte.size();) {
+        TAbschnitt& mitte = abschnitte[i];
+        if (!mitte.Gleich || mitte.Getippt.size() > groesser(abschnitte[i - 1]) ||
+            mitte.Getippt.size() > groesser(abschnitte[i + 1])) {
+            ++i;
+            continue;
+        }
+        TAbschnitt& vorher = abschnitte[i - 1];
+        for (TAbschnitt* teil : {&mitte, &abschnitte[i + 1]}) {
+            vorher.Getippt.insert(vorher.Getippt.end(), teil->Getippt.begin(), teil->Getippt.end());
+            vorher.Richtig.insert(vorher.Richtig.end(), teil->Richtig.begin(), teil->Richtig.end());
+        }
+        abschnitte.erase(abschnitte.begin() + static_cast<std::ptrdiff_t>(i),
+                         abschnitte.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        // The joined difference may now swallow the run before it.
+        i = i > 1 ? i - 1 : 1;
+    }
+}
+
+} // namespace
+
+TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig) {
+    TAntwortMarken marken;
+    // The kernel begins with a byte above 32 and only such bytes lie before it, so its first occurrence is
+    // it.
+    const std::string kern = AntwortBereinigen(getippt);
+    if (kern == richtig)
+        return marken;
+    const std::size_t kernAnfang = kern.empty() ? 0 : getippt.find(kern);
+    std::vector<TZeichen> a = Zerlegen(getippt, kernAnfang, kernAnfang + kern.size());
+    std::vector<TZeichen> b = Zerlegen(richtig, 0, richtig.size());
+
+    // The common start and end need no table.
+    std::size_t vorn = 0;
+    while (vorn < a.size() && vorn < b.size() && a[vorn].Wert == b[vorn].Wert)
+        ++vorn;
+    std::size_t hinten = 0;
+    while (hinten < a.size() - vorn && hinten < b.size() - vorn &&
+           a[a.size() - 1 - hinten].Wert == b[b.size() - 1 - hinten].Wert)
+        ++hinten;
+    a = std::vector<TZeichen>(a.begin() + static_cast<std::ptrdiff_t>(vorn),
+                              a.end() - static_cast<std::ptrdiff_t>(hinten));
+    b = std::vector<TZeichen>(b.begin() + static_cast<std::ptrdiff_t>(vorn),
+                              b.end() - static_cast<std::ptrdiff_t>(hinten));
+
+    std::vector<TAbschnitt> abschnitte = Abschnitte(a, b, Ausrichten(a, b));
+    Aufraeumen(abschnitte);
+    for (const TAbschnitt& abschnitt : abschnitte)
+        if (!abschnitt.Gleich)
+            BlockMarkieren(abschnitt.Getippt, abschnitt.Richtig, marken);
+    return marken;
+}

@@ -1,0 +1,64 @@
+// The review history and the figures of the progress window. The table Verlauf keeps one row per judgement:
+// whose, which entry, when, right or wrong, the box before and after, review or vocabulary test. The figures
+// come from a few aggregate queries over the user's table and the history, each served by an index.
+#pragma once
+
+#include "store/uUtils.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TVokabel;
+namespace uSqlite {
+class TVerbindung;
+}
+
+enum class TModus : int32_t { Abfrage = 0, Vokabeltest = 1 };
+
+// What a judgement knows beyond the entry's new state (the box after it is the entry's own).
+struct TUrteil {
+    bool Richtig = false;
+    int32_t KarteiVorher = 0;
+    TModus Modus = TModus::Abfrage;
+};
+
+inline constexpr int VorschauTage = 30;   // today, with the overdue entries, and the 29 days after it
+inline constexpr int RueckblickTage = 90; // the 89 days before today, and today
+
+struct TAntworten {
+    int64_t Richtig = 0;
+    int64_t Falsch = 0;
+    int64_t Gesamt() const { return Richtig + Falsch; }
+};
+
+struct TLernverlauf {
+    double Heute = 0;
+    std::array<int64_t, KarteiAnzahl> ProKartei{};   // box 1 first; entries outside 1 to 6 are not counted
+    std::array<int64_t, VorschauTage> Faellig{};     // due on today + i, the overdue ones in today's
+    std::array<TAntworten, RueckblickTage> ProTag{}; // on Heute - 89 + i
+    // The answers of the same 90 days by the box the entry was in when it was asked.
+    std::array<TAntworten, KarteiAnzahl> ProKarteiVorher{};
+    // Days in a row with at least one judgement, up to today; while today has none yet, up to yesterday.
+    int64_t Serie = 0;
+};
+
+namespace uLernverlauf {
+
+// Creates Verlauf and its index where they are missing. Nothing else in the file changes, so an older copy
+// of the program reads it as before.
+void VerlaufAnlegen(uSqlite::TVerbindung& verbindung);
+// The row of one judgement of the entry, whose box is already the new one.
+void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const TVokabel& vokabel,
+                     const TUrteil& urteil, double zeitpunkt);
+// Deletes the rows of the user whose registry row has this name; a file without Verlauf stays as it is.
+void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string& benutzer);
+
+// The index that the figures of a user's table need, made where it is missing; where the file cannot be
+// written the figures are read without it.
+void KarteiIndexAnlegen(uSqlite::TVerbindung& verbindung, const std::string& tabelle);
+// The figures of the user with this vocabulary table and registry ID, on the day heute. Reads only.
+TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, int64_t benutzerID,
+                   double heute);
+
+} // namespace uLernverlauf

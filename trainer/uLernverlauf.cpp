@@ -1,0 +1,185 @@
+#include "trainer/uLernverlauf.h"
+
+#include "store/uSystem.h"
+#include "store/uVokabelDatenbank.h"
+#include "toolkit/uBalkendiagramm.h"
+#include "toolkit/uFensterHilfen.h"
+#include "trainer/uMain.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numeric>
+
+TfrmLernverlauf* frmLernverlauf = nullptr;
+
+namespace {
+
+QString Datum(double tag) {
+    return QString::fromStdString(uSystem::DatumAlsText(tag));
+}
+
+QString Kartei(int kartei) {
+    return QStringLiteral("Kartei %1").arg(kartei);
+}
+
+// The texts of the bars that are not empty, for the description.
+QString Aufzaehlung(const std::vector<TBalken>& balken) {
+    QStringList texte;
+    for (const TBalken& b : balken)
+        if (std::accumulate(b.Teile.begin(), b.Teile.end(), 0.0) > 0)
+            texte << b.Text;
+    return texte.join(QStringLiteral("; "));
+}
+
+void KarteienZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
+    std::vector<TBalken> balken;
+    for (int k = 1; k <= KarteiAnzahl; ++k) {
+        const auto anzahl = static_cast<double>(z.ProKartei[static_cast<std::size_t>(k - 1)]);
+        balken.push_back({{anzahl},
+                          QString::number(k),
+                          QString::number(anzahl, 'f', 0),
+                          QStringLiteral("%1: %2 Vokabeln").arg(Kartei(k)).arg(anzahl, 0, 'f', 0)});
+    }
+    QStringList texte;
+    for (const TBalken& b : balken)
+        texte << b.Text;
+    diagramm.Setzen(balken, texte.join(QStringLiteral("; ")));
+}
+
+void QuoteZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
+    std::vector<TBalken> balken;
+    QStringList texte;
+    for (int k = 1; k <= KarteiAnzahl; ++k) {
+        const TAntworten& a = z.ProKarteiVorher[static_cast<std::size_t>(k - 1)];
+        TBalken b{
+            {0}, QString::number(k), QStringLiteral("–"), Kartei(k) + QStringLiteral(": keine Antworten")};
+        if (a.Gesamt() > 0) {
+            const double anteil = 100.0 * static_cast<double>(a.Richtig) / static_cast<double>(a.Gesamt());
+            const QString prozent = QStringLiteral("%1 %").arg(std::lround(anteil));
+            b = {{anteil},
+                 QString::number(k),
+                 prozent,
+                 QStringLiteral("%1: %2 richtig (%3 von %4)")
+                     .arg(Kartei(k), prozent)
+                     .arg(a.Richtig)
+                     .arg(a.Gesamt())};
+        }
+        texte << b.Text;
+        balken.push_back(b);
+    }
+    diagramm.Setzen(balken, texte.join(QStringLiteral("; ")), 100);
+}
+
+void FaelligZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
+    std::vector<TBalken> balken;
+    int64_t summe = 0;
+    for (int tag = 0; tag < VorschauTage; ++tag) {
+        const int64_t anzahl = z.Faellig[static_cast<std::size_t>(tag)];
+        summe += anzahl;
+        const QString wann = tag == 0 ? QStringLiteral("heute") : Datum(z.Heute + tag);
+        const QString text = tag == 0 ? QStringLiteral("heute mit den überfälligen: %1 fällig").arg(anzahl)
+                                      : QStringLiteral("%1: %2 fällig").arg(wann).arg(anzahl);
+        balken.push_back({{static_cast<double>(anzahl)},
+                          tag % 7 == 0 ? wann : QString(),
+                          anzahl > 0 ? QString::number(anzahl) : QString(),
+                          text});
+    }
+    diagramm.Setzen(balken, QStringLiteral("Zusammen %1 in 30 Tagen. ").arg(summe) + Aufzaehlung(balken), 0,
+                    QStringLiteral("In den nächsten 30 Tagen ist nichts fällig."));
+}
+
+void AntwortenZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
+    std::vector<TBalken> balken;
+    TAntworten summe;
+    for (int i = 0; i < RueckblickTage; ++i) {
+        const TAntworten& a = z.ProTag[static_cast<std::size_t>(i)];
+        summe.Richtig += a.Richtig;
+        summe.Falsch += a.Falsch;
+        const double tag = z.Heute - (RueckblickTage - 1) + i;
+        const bool zuletzt = i == RueckblickTage - 1;
+        const QString wann = zuletzt ? QStringLiteral("heute") : Datum(tag);
+        balken.push_back(
+            {{static_cast<double>(a.Richtig), static_cast<double>(a.Falsch)},
+             (RueckblickTage - 1 - i) % 30 == 0 ? wann : QString(),
+             QString(),
+             QStringLiteral("%1: %2 richtig, %3 falsch").arg(wann).arg(a.Richtig).arg(a.Falsch)});
+    }
+    diagramm.Setzen(balken,
+                    QStringLiteral("Zusammen %1 richtig, %2 falsch. ").arg(summe.Richtig).arg(summe.Falsch) +
+                        Aufzaehlung(balken),
+                    0, QStringLiteral("In den letzten 90 Tagen noch keine Antworten."));
+}
+
+} // namespace
+
+TfrmLernverlauf::TfrmLernverlauf(QWidget* eltern) : TFormular(eltern) {
+    setWindowTitle(QStringLiteral("Lernverlauf"));
+    resize(820, 700);
+
+    Label1 = new QLabel(QStringLiteral("Lernverlauf"), this);
+    UeberschriftSchrift(*Label1);
+    lblSerie = new QLabel(this);
+    Fett(*lblSerie);
+    const std::vector<std::pair<QString, TFarbton>> anzahl = {
+        {QStringLiteral("Vokabeln"), TFarbton::Neutral}};
+    dgrKarteien = new TBalkendiagramm(QStringLiteral("Vokabeln pro Kartei"), anzahl, this);
+    dgrQuote = new TBalkendiagramm(QStringLiteral("Richtige Antworten je Kartei, letzte 90 Tage (%)"),
+                                   {{QStringLiteral("richtig"), TFarbton::Richtig}}, this);
+    dgrFaellig = new TBalkendiagramm(
+        QStringLiteral("Fällig in den nächsten 30 Tagen (heute mit den überfälligen)"), anzahl, this);
+    dgrAntworten = new TBalkendiagramm(
+        QStringLiteral("Antworten pro Tag, letzte 90 Tage"),
+        {{QStringLiteral("richtig"), TFarbton::Richtig}, {QStringLiteral("falsch"), TFarbton::Falsch}}, this);
+    btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(0, 0, 200, 40));
+    btnZuruck->setFixedSize(200, 40);
+
+    auto* gitter = new QGridLayout;
+    gitter->addWidget(dgrKarteien, 0, 0);
+    gitter->addWidget(dgrQuote, 0, 1);
+    gitter->addWidget(dgrFaellig, 1, 0, 1, 2);
+    gitter->addWidget(dgrAntworten, 2, 0, 1, 2);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(btnZuruck);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(8, 8, 8, 8);
+    spalte->addWidget(Label1);
+    spalte->addWidget(lblSerie);
+    spalte->addLayout(gitter, 1);
+    spalte->addLayout(knoepfe);
+
+    Tabreihenfolge({dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten, btnZuruck});
+    ReturnNurAufKnopf(*this);
+    connect(btnZuruck, &QPushButton::clicked, this, &TfrmLernverlauf::btnZuruckClick);
+}
+
+void TfrmLernverlauf::FormShow() {
+    // The first showing for a large collection makes the index of the boxes, which takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto zurueck = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Anzeigen(VokabelDB->GibLernverlauf());
+    btnZuruck->setFocus();
+}
+
+void TfrmLernverlauf::Anzeigen(const TLernverlauf& zahlen) {
+    QString serie = QStringLiteral("Tage in Folge gelernt: %1").arg(zahlen.Serie);
+    if (zahlen.Serie > 0 && zahlen.ProTag.back().Gesamt() == 0)
+        serie += QStringLiteral(" (heute noch keine Abfrage)");
+    lblSerie->setText(serie);
+    KarteienZeigen(*dgrKarteien, zahlen);
+    QuoteZeigen(*dgrQuote, zahlen);
+    FaelligZeigen(*dgrFaellig, zahlen);
+    AntwortenZeigen(*dgrAntworten, zahlen);
+}
+
+void TfrmLernverlauf::btnZuruckClick() {
+    close();
+}

@@ -1,0 +1,34 @@
+// The progress window, opened from the statistics window: the entries per box, the due entries of the next
+// 30 days, the answers of the last 90 days by day and the share of right ones by box, and the days in a row
+// with a review. Read anew at every showing; every chart tells its figures to screen readers.
+#pragma once
+
+#include "store/uLernverlauf.h"
+#include "toolkit/uFormular.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TBalkendiagramm;
+
+class TfrmLernverlauf : public TFormular<QDialog> {
+    Q_OBJECT
+public:
+    explicit TfrmLernverlauf(QWidget* eltern = nullptr);
+
+    QLabel* Label1;
+    QLabel* lblSerie;
+    TBalkendiagramm* dgrKarteien;
+    TBalkendiagramm* dgrQuote;
+    TBalkendiagramm* dgrFaellig;
+    TBalkendiagramm* dgrAntworten;
+    QPushButton* btnZuruck;
+
+    void FormShow() override;
+    void btnZuruckClick();
+    // The figures shown.
+    void Anzeigen(const TLernverlauf& zahlen);
+};
+
+extern TfrmLernverlauf* frmLernverlauf;
