@@ -16,7 +16,9 @@
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uFenster.h"
+#include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungen.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -329,6 +331,24 @@ TEST_F(TastenTest, F1ZeigtInJedemFensterSeineSeite) {
         frmBenutzerWahl->show();
         Aktivieren(*frmBenutzerWahl);
         HilfePruefen(*frmBenutzerWahl, QStringLiteral("anmeldung"));
+    }
+}
+
+// The two windows opened from other dialogs: their help page, and Escape as their way back.
+TEST_F(TastenTest, LernverlaufUndSicherungenZeigenIhreSeiteUndGehenMitEscapeZurueck) {
+    const std::pair<QDialog*, const char*> fenster[] = {
+        {new TfrmLernverlauf(frmMain), "lernverlauf"},
+        {new TfrmSicherungen(frmMain), "sicherungen"},
+    };
+    for (const auto& [ziel, seite] : fenster) {
+        SCOPED_TRACE(seite);
+        ziel->show();
+        Aktivieren(*ziel);
+        HilfePruefen(*ziel, QString::fromUtf8(seite));
+        Aktivieren(*ziel);
+        Taste(*ziel, Qt::Key_Escape);
+        EXPECT_FALSE(ziel->isVisible());
+        delete ziel;
     }
 }
 

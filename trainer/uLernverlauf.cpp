@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBalkendiagramm.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uMain.h"
 
 #include <QApplication>
@@ -158,6 +159,8 @@ TfrmLernverlauf::TfrmLernverlauf(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten, btnZuruck});
     ReturnNurAufKnopf(*this);
+    EscapeWie(btnZuruck);
+    HilfeTaste(*this, QStringLiteral("lernverlauf"));
     connect(btnZuruck, &QPushButton::clicked, this, &TfrmLernverlauf::btnZuruckClick);
 }
 

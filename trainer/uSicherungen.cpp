@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSicherungFenster.h"
@@ -72,6 +73,7 @@ TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(472, 320, 200, 40));
     Verankern(btnZurueck, AnkerRechts | AnkerUnten);
     ReturnNurAufKnopf(*this);
+    HilfeTaste(*this, QStringLiteral("sicherungen"));
     Tabreihenfolge({grdSicherungen, btnWiederherstellen, btnZurueck});
 
     connect(btnWiederherstellen, &QPushButton::clicked, this, &TfrmSicherungen::btnWiederherstellenClick);
