@@ -175,6 +175,10 @@ std::size_t TCsvDokument::ZeilenAnfang(int zeile) const {
     }
     for (; von < zeile; ++von)
         stelle = NaechsteZeile(stelle);
+    if (MerkZeile != zeile) {
+        MerkSpalte = 0;
+        MerkZellStelle = stelle;
+    }
     MerkZeile = zeile;
     MerkStelle = stelle;
     return stelle;
@@ -240,12 +244,20 @@ std::string_view TCsvDokument::Zelle(int spalte, int zeile) const {
     if (spalte < 0 || zeile < 0 || zeile >= Zeilen)
         return {};
     std::size_t stelle = ZeilenAnfang(zeile);
-    for (int i = 0;; ++i) {
+    int i = 0;
+    if (MerkSpalte <= spalte) {
+        i = MerkSpalte;
+        stelle = MerkZellStelle;
+    }
+    for (;; ++i) {
         const TZellenKopf kopf = KopfLesen(stelle);
         if (kopf.OhneZelle)
             return {};
-        if (i == spalte)
+        if (i == spalte) {
+            MerkSpalte = i;
+            MerkZellStelle = stelle;
             return std::string_view(Puffer).substr(kopf.Daten, kopf.Laenge);
+        }
         if (kopf.Zeilenende)
             return {};
         stelle = kopf.Daten + kopf.Laenge;

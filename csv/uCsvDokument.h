@@ -82,9 +82,12 @@ private:
     int Zeilen = 0;
     int MaxZellen = 0;
     bool Aufgefuellt = false; // rows of a loaded file count as padded to MaxZellen
-    // The last row sought, so that going through the rows in order costs one step each.
+    // The last row and cell sought, so that going through the rows, or the cells of a row, in order costs
+    // one step each.
     mutable int MerkZeile = -1;
     mutable std::size_t MerkStelle = 0;
+    mutable int MerkSpalte = 0;
+    mutable std::size_t MerkZellStelle = 0;
     // Where the last cell's length begins and where it stands, for appending after it.
     std::size_t LetzteZelleStelle = 0;
     int LetzteSpalte = -1;
