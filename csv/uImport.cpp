@@ -355,9 +355,10 @@ bool TfrmImport::DateiLaden(const std::string& name, bool trennerVermuten) {
         if (IstKvtmlName(name)) {
             KvtmlLaden(name, *CSVDokument);
         } else {
-            CSVDokument->Trenner = FeldTrenner();
+            // A file chosen anew is read as the format says, with ";"; read with another separator than its
+            // own, a file gives one column of whole lines, and its lines tell which one it is.
+            CSVDokument->Trenner = trennerVermuten ? ';' : FeldTrenner();
             CSVDokument->Laden(name);
-            // Read with another separator than its own, a file gives one column of whole lines.
             if (const auto anderer = trennerVermuten ? CSVDokument->VermuteterTrenner() : std::nullopt) {
                 CSVDokument->Trenner = *anderer;
                 CSVDokument->Laden(name);
@@ -461,6 +462,7 @@ void TfrmImport::BereicheZuruecksetzen() {
 
 void TfrmImport::Zuruecksetzen() {
     BereicheZuruecksetzen();
+    FeldTrennerZeigen(';');
     Dateiedt->clear();
     spnZeile->setValue(0);
     mmoBeispiel->clear();
