@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -255,4 +257,71 @@ TEST_F(csv_import_db, ExportUndImportGebenDieselbenEintraege) {
     ASSERT_EQ(nachher.size(), vorher.size());
     for (std::size_t i = 0; i < vorher.size(); ++i)
         EXPECT_EQ(Werte(*nachher[i]), Werte(*vorher[i])) << i;
+}
+
+namespace {
+
+TCsvDokument Dokument(const std::string& bytes) {
+    TCsvDokument dokument;
+    dokument.LadenAusText(bytes);
+    return dokument;
+}
+
+} // namespace
+
+TEST(csv_import, SpaltenAusDerNamenszeile) {
+    using TSpalten = std::array<int32_t, FeldAnzahl>;
+    constexpr int32_t X = NichtAusDatei;
+    const std::vector<std::tuple<const char*, std::string, std::optional<TSpalten>>> faelle = {
+        {"die ganze Zeile des Exports",
+         "Fach;Kategorie;Bekannt;Fremd;Kartei;Erstellungsdatum;Abfragedatum\r\n",
+         TSpalten{0, 1, 2, 3, 4, 5, 6}},
+        {"Lücken des Exports", ";;Bekannt;Fremd;;;Abfragedatum\r\nx", TSpalten{X, X, 2, 3, X, X, 6}},
+        {"andere Reihenfolge", "Fremd;Bekannt\r\n", TSpalten{X, X, 1, 0, X, X, X}},
+        {"ein Name doppelt", "Bekannt;Bekannt\r\n", std::nullopt},
+        {"ein anderer Text", "Bekannt;Fremd;Notiz\r\n", std::nullopt},
+        {"Groß und klein zählt", "bekannt;fremd\r\n", std::nullopt},
+        {"keine Namen", ";;\r\n", std::nullopt},
+        {"Daten", "Tiere;Haus;Hund;dog\r\n", std::nullopt},
+        {"leer", "", std::nullopt},
+    };
+    for (const auto& [name, bytes, spalten] : faelle) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpaltenAusNamenszeile(Dokument(bytes)), spalten);
+    }
+}
+
+TEST(csv_import, DatumTrennerDerDatei) {
+    TTestUmgebung umgebung;
+    struct TFall {
+        const char* Name;
+        std::string Bytes;
+        char Gewaehlt;
+        std::optional<char> Passend;
+        int StartZeile = 0;
+    };
+    const std::vector<TFall> faelle = {
+        {"der Export mit Punkt", "a;b;c;d;1;05.03.2012;06.03.2012\r\n", '-', '.'},
+        {"Punkt gewählt und passend", "a;b;c;d;1;05.03.2012;06.03.2012\r\n", '.', std::nullopt},
+        {"Schrägstrich", "a;b;c;d;1;05/03/2012;6/3/12\r\n", '.', '/'},
+        {"Strich", "a;b;c;d;1;05-03-2012;06-03-2012\r\n", '/', '-'},
+        {"Punkt und Strich gemischt", "a;b;c;d;1;05.03.2012;06-03-2012\r\n", '/', std::nullopt},
+        {"nur Tage: jeder liest sie", "a;b;c;d;1;5;6\r\n", 'x', std::nullopt},
+        {"kein Datum", "a;b;c;d;1;Hund;Katze\r\n", '-', std::nullopt},
+        {"Namenszeile bleibt außen vor",
+         "Fach;Kategorie;Bekannt;Fremd;Kartei;Erstellungsdatum;Abfragedatum\r\na;b;c;d;1;05.03.2012;06.03."
+         "2012\r\n",
+         '-', '.', 1},
+        {"leere Zeilen zählen nicht", "a;b;c;d;1;05.03.2012;06.03.2012\r\n;;;;;;\r\n\r\n", '-', '.'},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TImportEinstellung e;
+        e.DatumTrenner = fall.Gewaehlt;
+        e.StartZeile = fall.StartZeile;
+        EXPECT_EQ(PassenderDatumTrenner(Dokument(fall.Bytes), e), fall.Passend);
+    }
+    TImportEinstellung ohneDaten = NurTexte();
+    EXPECT_EQ(PassenderDatumTrenner(Dokument("a;b;c;d;1;05.03.2012;06.03.2012\r\n"), ohneDaten), std::nullopt)
+        << "dates that are not imported tell nothing";
 }

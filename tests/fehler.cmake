@@ -5,3 +5,4 @@ lernquirl_test(fehler_dateien SOURCES fehler_dateien.cpp LABELS fehlerfest TIMEO
 lernquirl_test(fehler_texte SOURCES fehler_texte.cpp LABELS fehlerfest)
 lernquirl_test(fehler_einstellungen SOURCES fehler_einstellungen.cpp LABELS fehlerfest)
 lernquirl_test(fehler_benutzer SOURCES fehler_benutzer.cpp LABELS fehlerfest)
+lernquirl_test(fehler_export SOURCES fehler_export.cpp LIBS csv LABELS fehlerfest)
