@@ -1,7 +1,8 @@
 // Imports a CSV file of 100 000 rows through the importer into a fresh user's table of a real database, in
 // one transaction as the import window does, and inserts the same rows bare through SQLite (one prepared
-// statement, one transaction) in the same process; then exports the imported entries. The last line
-// compares the two inserts.
+// statement, one transaction) in the same process; then exports the imported entries as the export window
+// does (streamed from the store into a file beside the target, renamed over it) against reading them bare
+// and writing their fields unquoted. The last two lines give the two ratios.
 #include "csv/uImportExport.h"
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
@@ -94,6 +95,36 @@ double RohEinfuegen(const std::string& datenbank, const std::string& tabelle,
     return ms;
 }
 
+// The rows of a table read bare and written with their fields joined, nothing quoted or formatted: what an
+// export costs at the least.
+double RohExportieren(const std::string& datenbank, const std::string& tabelle, const std::string& pfad) {
+    sqlite3* db = nullptr;
+    Pruefen(sqlite3_open(datenbank.c_str(), &db), db, "open");
+    const auto anfang = std::chrono::steady_clock::now();
+    const std::string sql =
+        "SELECT Fach, Kategorie, Bekannt, Fremd, Kartei, Erstellungsdatum, Abfragedatum FROM " +
+        SqlBezeichner(tabelle);
+    sqlite3_stmt* anweisung = nullptr;
+    Pruefen(sqlite3_prepare_v2(db, sql.c_str(), -1, &anweisung, nullptr), db, "prepare");
+    std::FILE* datei = std::fopen(pfad.c_str(), "wb");
+    if (!datei)
+        throw std::runtime_error("cannot write " + pfad);
+    while (sqlite3_step(anweisung) == SQLITE_ROW) {
+        for (int spalte = 0; spalte < 7; ++spalte) {
+            if (spalte > 0)
+                std::fputc(';', datei);
+            const auto* text = sqlite3_column_text(anweisung, spalte);
+            std::fwrite(text, 1, static_cast<std::size_t>(sqlite3_column_bytes(anweisung, spalte)), datei);
+        }
+        std::fputs("\r\n", datei);
+    }
+    std::fclose(datei);
+    sqlite3_finalize(anweisung);
+    const double ms = Millisekunden(anfang);
+    sqlite3_close(db);
+    return ms;
+}
+
 // Takes every entry and keeps nothing: what the importer costs without the database.
 class TZaehler : public IVokabelHinzufuegen {
 public:
@@ -176,17 +207,27 @@ int main() {
         const double lesen = Millisekunden(anfang);
         if (vokabeln.size() != Zeilen)
             throw std::runtime_error("imported " + std::to_string(vokabeln.size()) + " rows");
+        VokabelListeFreigeben(vokabeln);
         TFeldAuswahl alle;
         alle.fill(true);
-        anfang = std::chrono::steady_clock::now();
-        TExporter exporter((wurzel / "export.csv").string(), true, alle, std::move(vokabeln));
-        exporter.Exportieren();
-        const double export_ = Millisekunden(anfang);
-        std::printf("export: %d rows, %.1f ms (reading the entries from the database before: %.1f ms)\n",
+        double export_ = 1e300, rohExport = 1e300;
+        for (int runde = 1; runde <= Runden; ++runde) {
+            anfang = std::chrono::steady_clock::now();
+            TExporter exporter((wurzel / "export.csv").string(), true, alle);
+            exporter.Exportieren([&](const TVokabelEmpfaenger& jede) {
+                db.VokabelnDurchlaufen("SELECT * FROM <benutzer>", jede);
+            });
+            export_ = std::min(export_, Millisekunden(anfang));
+            rohExport = std::min(
+                rohExport, RohExportieren(db.Datenbankpfad, "vok_Import1", (wurzel / "roh.csv").string()));
+        }
+        std::printf("export: %d rows streamed from the store, %.1f ms (a list of them read whole: %.1f ms)\n",
                     Zeilen, export_, lesen);
 
         std::error_code fehler;
         fs::remove_all(wurzel, fehler);
+        std::printf("export: %d rows, %.0f ms, bare read and write %.0f ms, ratio %.2f\n", Zeilen, export_,
+                    rohExport, export_ / rohExport);
         std::printf("import: %d rows, %.0f ms, bare insert %.0f ms, ratio %.2f\n", Zeilen, import, roh,
                     import / roh);
         return 0;

@@ -1,27 +1,46 @@
 // The CSV document: a growing table of text cells addressed by column and row, read from and written to
 // the file format that export and import share (";" between cells, double-quote quoting, CR LF after every
-// row, UTF-8 carried byte for byte, no byte order mark written; one at the start of a file is skipped).
-// No Qt: the windows convert at their edge.
+// row, UTF-8, no byte order mark written). Reading takes what spreadsheets and other trainers write: a
+// UTF-8 byte order mark is skipped, Windows-1252 and UTF-16 are turned into UTF-8, and header lines such
+// as "#separator:tab" before the first row are read as settings, not as rows. No Qt: the windows convert
+// at their edge.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A file that was read but holds nothing to import: no text, or not well-formed for its kind. The message
+// says why, in German; the document is left empty.
+class TDateiAbgelehnt : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TCsvDokument {
 public:
     explicit TCsvDokument(char trenner = ';', char anfuehrungszeichen = '"');
 
-    char Trenner;
+    char Trenner; // a header line "#separator:..." of a loaded file sets it
     char Anfuehrungszeichen;
+    // What the last load found: the character set the bytes came in ("UTF-8", "Windows-1252", ...), and
+    // the number of header lines before the first row.
+    std::string Zeichensatz;
+    int Kopfzeilen = 0;
 
     // Drops every row.
     void Leeren();
 
-    // The table grows as needed; negative positions are ignored.
-    void SetZelle(int spalte, int zeile, std::string wert);
-    // A cell outside the document (column or row too large, or negative) reads as empty text.
-    const std::string& Zelle(int spalte, int zeile) const;
+    // The table grows as needed; negative positions are ignored. Cells set row by row, left to right (as
+    // the exporter and every builder of a document do) are only appended.
+    void SetZelle(int spalte, int zeile, std::string_view wert);
+    // A cell outside the document (column or row too large, or negative) reads as empty text. The text
+    // stays valid until the document changes.
+    std::string_view Zelle(int spalte, int zeile) const;
 
     int Zeilenanzahl() const;
     // A loaded document has every row padded to the longest one; a document built with SetZelle counts
@@ -29,26 +48,103 @@ public:
     int Zellenanzahl(int zeile) const;
     // The highest number of cells of any row.
     int MaxZellenanzahl() const;
+    // Hands the cells of a row to `jede` from the left, the padding of a loaded document included, until it
+    // returns false. Going through a long row cell by cell with Zelle would seek each from the row's start.
+    void ZellenDurchgehen(int zeile, const std::function<bool(std::string_view zelle)>& jede) const;
+    // Every cell of the row is empty (an empty line, ";;;;"); so is a row the document does not have.
+    bool ZeileLeer(int zeile) const;
+    // The row's number in the file, 1-based as a spreadsheet shows it: the header lines count.
+    int Dateizeile(int zeile) const;
 
-    // Replaces the content with that of the file. The file is only read, others may use it meanwhile.
-    // Raises std::runtime_error ("Unable to open file "<pfad>"", "Unable to read file "<pfad>"").
+    // Replaces the content with that of the file. The file is only read, others may use it meanwhile;
+    // memory stays within a few times its size. Raises std::runtime_error ("Unable to open file
+    // "<pfad>"", "Unable to read file "<pfad>"") or TDateiAbgelehnt (no text, too large).
     void Laden(const std::string& pfad);
     // Replaces the content with the cells read from the bytes of a file.
-    void LadenAusText(std::string_view text);
+    void LadenAusText(std::string_view bytes);
 
-    // Creates or truncates the file; raises "Unable to create file "<pfad>"" (nothing is written then) or
-    // "Unable to write file "<pfad>"".
+    // For a document of one column: the other separator its rows hold (";", else a tab, else "," where
+    // they hold no ";"), with which the file is likely meant to be read.
+    std::optional<char> VermuteterTrenner() const;
+
+    // Writes the file beside its place and puts it there when whole (TCsvSchreiber).
     void Speichern(const std::string& pfad) const;
     // The bytes Speichern writes.
     std::string AlsText() const;
 
 private:
-    std::vector<std::vector<std::string>> Zeilen;
+    // Each cell is a length with two marks, as a number of 7-bit groups (the low bits first, the high bit
+    // of a byte saying that another follows), then its bytes; the marks say that the cell ends its row,
+    // or that it is no cell but a row without any (one that only SetZelle left out). So a cell costs
+    // hardly more than in the file, and the padding of short rows costs nothing.
+    std::string Puffer;
+    std::vector<uint64_t> Zeilenmarken; // where every ZeilenSchritt-th row begins in Puffer
+    int Zeilen = 0;
     int MaxZellen = 0;
     bool Aufgefuellt = false; // rows of a loaded file count as padded to MaxZellen
+    // The last row and cell sought, so that going through the rows, or the cells of a row, in order costs
+    // one step each.
+    mutable int MerkZeile = -1;
+    mutable std::size_t MerkStelle = 0;
+    mutable int MerkSpalte = 0;
+    mutable std::size_t MerkZellStelle = 0;
+    // Where the last cell's length begins and where it stands, for appending after it.
+    std::size_t LetzteZelleStelle = 0;
+    int LetzteSpalte = -1;
 
-    void ZeileAnfuegen(std::vector<std::string>& zeile);
-    // Reads the text of a quoted cell from just after its opening quote; returns the position after the
-    // closing quote.
-    std::size_t AngefuehrtLesen(std::string_view text, std::size_t pos, std::string& zelle) const;
+    static constexpr int ZeilenSchritt = 16;
+
+    struct TZellenKopf {
+        std::size_t Laenge;
+        bool Zeilenende;
+        bool OhneZelle;
+        std::size_t Daten; // where the bytes begin
+    };
+    TZellenKopf KopfLesen(std::size_t stelle) const;
+    void KopfAnhaengen(std::size_t laenge, bool zeilenende, bool ohneZelle);
+    void ZelleAnfuegen(std::string_view text, bool zeilenende);
+    void ZeileBeginnen();
+    std::size_t ZeilenAnfang(int zeile) const;
+    std::size_t NaechsteZeile(std::size_t stelle) const;
+    void NeuAufbauen(int spalte, int zeile, std::string_view wert);
+
+    class TLeser;
+    friend class TLeser;
+    void Einlesen(std::string_view bytes, std::string* freigeben);
+    template <class TZiel> void Ausgeben(TZiel& ziel) const;
+};
+
+// Writes a CSV file row by row by the file format's writing rules. The rows go into a new file beside the
+// target, which takes the target's place only when it is whole: a write that fails (a full disk) leaves an
+// earlier file of that name as it was. A target that is a link is written where the link points.
+class TCsvSchreiber {
+public:
+    // Raises "Unable to create file "<pfad>"" when the file beside it cannot be made.
+    explicit TCsvSchreiber(const std::string& pfad, char trenner = ';', char anfuehrungszeichen = '"');
+    // A file that was not finished is removed.
+    ~TCsvSchreiber();
+    TCsvSchreiber(const TCsvSchreiber&) = delete;
+    TCsvSchreiber& operator=(const TCsvSchreiber&) = delete;
+
+    void ZelleSchreiben(std::string_view zelle);
+    void ZeileBeenden();
+    // Puts the whole file in place; raises "Unable to write file "<pfad>"" and removes it on failure.
+    void Abschliessen();
+
+    // The bytes of one cell by the writing rules; amDateianfang for the first cell of a file.
+    static void ZelleKodieren(std::string& ziel, std::string_view zelle, char trenner, char anfuehrung,
+                              bool amDateianfang);
+
+private:
+    std::string Pfad; // as given, for the messages
+    std::string Ziel; // the file that is replaced, links resolved
+    std::string Neu;  // the file beside it
+    int Datei = -1;
+    char Trenner, Anfuehrung;
+    std::string Puffer;
+    bool ZeileBegonnen = false;
+    bool AmAnfang = true;
+
+    void Leeren();
+    [[noreturn]] void Schreibfehler();
 };

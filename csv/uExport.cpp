@@ -104,13 +104,14 @@ std::string TfrmExport::ExportVorlage() const {
     return vorlage;
 }
 
+// The file is chosen first; then the entries go from the store into the file one row at a time, and the
+// file takes its place when it is whole.
 void TfrmExport::btnExportClick() {
-    TVokabelListe vokabeln = VokabelDB->GibVokabeln(ExportVorlage());
-
     const bool mitSpaltennamen = ckbUeberschrift->isChecked();
     TFeldAuswahl feldAktiv{};
     for (int i = 0; i < FeldAnzahl; ++i)
         feldAktiv[i] = cklstbFelder->item(i)->checkState() == Qt::Checked;
+    const std::string vorlage = ExportVorlage();
 
     TDateidialogAufruf aufruf;
     aufruf.Titel = QStringLiteral("CSV-Datei exportieren");
@@ -118,10 +119,9 @@ void TfrmExport::btnExportClick() {
                      QStringLiteral("Alle Dateien (*.*)")};
     aufruf.Standardendung = QStringLiteral("csv");
     const QString dateiname = DateiSpeichernDialog(aufruf, this);
-    if (dateiname.isEmpty()) {
-        VokabelListeFreigeben(vokabeln);
+    if (dateiname.isEmpty())
         return;
-    }
-    TExporter exporter(dateiname.toStdString(), mitSpaltennamen, feldAktiv, std::move(vokabeln));
-    exporter.Exportieren();
+    TExporter exporter(dateiname.toStdString(), mitSpaltennamen, feldAktiv);
+    exporter.Exportieren(
+        [&](const TVokabelEmpfaenger& jede) { VokabelDB->VokabelnDurchlaufen(vorlage, jede); });
 }

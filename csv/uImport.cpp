@@ -1,6 +1,7 @@
 #include "csv/uImport.h"
 
 #include "csv/uImportVorschau.h"
+#include "csv/uKvtml.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -79,12 +81,37 @@ void WertAnlegen(int oben, QCheckBox*& box, TWert*& wert, const QRect& ort, QWid
     Verankern(wert, UntenLinks);
 }
 
+// A sample line shows so much of a row and ends in "…" where the row goes on: one line of 50 MB would keep
+// the text box busy for many seconds and take gigabytes.
+constexpr std::size_t BeispielBytes = 10000;
+
 QString ZeileAlsBeispiel(const TCsvDokument& dokument, int zeile) {
     std::string text;
-    for (int spalte = 0; spalte < dokument.Zellenanzahl(zeile); ++spalte)
-        text += dokument.Zelle(spalte, zeile) + ';';
+    dokument.ZellenDurchgehen(zeile, [&](std::string_view zelle) {
+        text += zelle;
+        text += ';';
+        if (text.size() <= BeispielBytes)
+            return true;
+        std::size_t ende = BeispielBytes;
+        while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80)
+            --ende; // not inside a character
+        text.resize(ende);
+        text += "…";
+        return false;
+    });
     return QString::fromStdString(text);
 }
+
+// Nothing to import from `ab` on: no row, or only empty ones.
+bool KeineZeilenAb(const TCsvDokument& dokument, int ab) {
+    for (int zeile = ab; zeile < dokument.Zeilenanzahl(); ++zeile)
+        if (!dokument.ZeileLeer(zeile))
+            return false;
+    return true;
+}
+
+// The field separators on offer, in the order of cbbFeldTrenner.
+constexpr char FeldTrennerListe[] = {';', '\t', ','};
 
 // A "Wert überschreiben:" box: the column or the fixed value.
 void WertUmschalten(const QCheckBox* ueberschreiben, QWidget* spalte, QWidget* wert) {
@@ -145,9 +172,18 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     btnDateiedt->setGeometry(652, 56, 23, 20);
     Verankern(btnDateiedt, AnkerOben | AnkerRechts);
 
+    lblZeichensatz = new QLabel(this);
+    lblZeichensatz->setGeometry(16, 80, 380, 16);
+
     Label3 = Beschriftung(QStringLiteral("Ab Zeile:"), 16, 104, this);
     spnZeile = new QSpinBox(this);
     spnZeile->setGeometry(72, 99, 72, 20);
+
+    lblFeldTrenner = Beschriftung(QStringLiteral("Feld-Trenner:"), 176, 104, this);
+    cbbFeldTrenner = FesteAuswahl(this);
+    cbbFeldTrenner->addItems({QStringLiteral(";"), QStringLiteral("Tab"), QStringLiteral(",")});
+    cbbFeldTrenner->setCurrentIndex(0);
+    cbbFeldTrenner->setGeometry(std::max(264, lblFeldTrenner->geometry().right() + 8), 96, 96, 27);
 
     Label5 = Beschriftung(QStringLiteral("Datum-Trenner:"), 408, 104, this);
     cbbDatumFormat = FreieAuswahl(this);
@@ -168,6 +204,7 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     Benennen(*Dateiedt, *Label2);
     Benennen(*spnZeile, *Label3);
     Benennen(*cbbDatumFormat, *Label5);
+    Benennen(*cbbFeldTrenner, *lblFeldTrenner);
     Benennen(*mmoBeispiel, QStringLiteral("Beispielzeilen der Datei"));
 
     ZuordnungAnlegen();
@@ -257,6 +294,7 @@ void TfrmImport::Verbinden() {
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmImport::btnZurueckClick);
     connect(btnDateiedt, &QToolButton::clicked, this, &TfrmImport::btnDateiedtClick);
     connect(Dateiedt, &QLineEdit::textChanged, this, &TfrmImport::DateiedtChange);
+    connect(cbbFeldTrenner, &QComboBox::currentIndexChanged, this, &TfrmImport::cbbFeldTrennerChange);
     connect(spnZeile, &QSpinBox::valueChanged, this, &TfrmImport::spnZeileChange);
     connect(ckbFach, &QCheckBox::toggled, this, &TfrmImport::ckbFachChange);
     connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmImport::ckbKategorieChange);
@@ -307,26 +345,115 @@ void TfrmImport::btnDateiedtClick() {
 }
 
 void TfrmImport::DateiedtChange() {
+    DateiEinlesen(true);
+}
+
+// The user's choice of separator is read as it is: only a file chosen anew has its separator guessed.
+void TfrmImport::cbbFeldTrennerChange() {
+    DateiEinlesen(false);
+}
+
+void TfrmImport::DateiEinlesen(bool trennerVermuten) {
     const std::string name = Dateiedt->text().toStdString();
     // Only a regular file is read: a folder, a device or a pipe is no file to import.
     const bool vorhanden = uSystem::Dateiart(name) == uSystem::TDateiart::Regulaer;
     // Disabled first, so that a file that cannot be read leaves nothing enabled on an older file.
     KomponentenAktivieren(false);
-    if (!vorhanden)
+    lblZeichensatz->clear();
+    if (!vorhanden || !DateiLaden(name, trennerVermuten))
         return;
-    try {
-        CSVDokument->Laden(name);
-    } catch (const std::exception& fehler) {
-        // The change is reported from inside the line edit, which an error must not unwind: the report is
-        // shown from here, just as the event loop would show it.
-        FehlerMelden(fehler.what());
-        return;
-    }
+    lblZeichensatz->setText(QStringLiteral("Zeichensatz: ") +
+                            QString::fromStdString(CSVDokument->Zeichensatz) +
+                            (IstKvtmlName(name) ? QStringLiteral(" (KVTML)") : QString()));
     KomponentenAktivieren(true);
     spnZeile->setMaximum(std::max(0, CSVDokument->Zeilenanzahl() - 1));
     for (QSpinBox* spalte : Spalten())
         spalte->setMaximum(std::max(0, CSVDokument->MaxZellenanzahl() - 1));
     spnZeileChange();
+    ZuordnungAusDatei();
+}
+
+bool TfrmImport::DateiLaden(const std::string& name, bool trennerVermuten) {
+    try {
+        if (IstKvtmlName(name)) {
+            KvtmlLaden(name, *CSVDokument);
+        } else {
+            // A file chosen anew is read as the format says, with ";"; read with another separator than its
+            // own, a file gives one column of whole lines, and its lines tell which one it is.
+            CSVDokument->Trenner = trennerVermuten ? ';' : FeldTrenner();
+            CSVDokument->Laden(name);
+            if (const auto anderer = trennerVermuten ? CSVDokument->VermuteterTrenner() : std::nullopt) {
+                CSVDokument->Trenner = *anderer;
+                CSVDokument->Laden(name);
+            }
+            FeldTrennerZeigen(CSVDokument->Trenner);
+        }
+        if (KeineZeilenAb(*CSVDokument, SpaltenAusNamenszeile(*CSVDokument) ? 1 : 0))
+            throw TDateiAbgelehnt("Die Datei enthält keine Zeilen.");
+    } catch (const TDateiAbgelehnt& fehler) {
+        CSVDokument->Leeren();
+        mmoBeispiel->clear();
+        Meldung(QString::fromStdString(fehler.what()), QStringLiteral("Importieren"), TSymbol::Warnung,
+                TKnoepfe::OK, this);
+        return false;
+    } catch (const std::exception& fehler) {
+        // The change is reported from inside the line edit, which an error must not unwind: the report is
+        // shown from here, just as the event loop would show it.
+        FehlerMelden(fehler.what());
+        return false;
+    }
+    return true;
+}
+
+// A first row of column names (the export's) maps the columns by name and is not imported; the fields it
+// does not name take no value from the file. Then the date separator that reads the file's dates.
+void TfrmImport::ZuordnungAusDatei() {
+    if (const auto spalten = SpaltenAusNamenszeile(*CSVDokument)) {
+        spnZeile->setValue(1);
+        const auto text = [&](int feld, QSpinBox* spalte, QCheckBox* ueberschreiben, QLineEdit* wert) {
+            const int32_t s = (*spalten)[feld];
+            ueberschreiben->setChecked(s == NichtAusDatei);
+            if (s == NichtAusDatei)
+                wert->clear();
+            else
+                spalte->setValue(s);
+        };
+        text(feFach, spnFach, ckbFach, edtFach);
+        text(feKategorie, spnKategorie, ckbKategorie, edtKategorie);
+        // The two texts always come from the file; where it lacks one, its column stays.
+        for (const auto& [feld, spalte] : {std::pair{feBekannt, spnBekannt}, {feFremd, spnFremd}})
+            if ((*spalten)[feld] != NichtAusDatei)
+                spalte->setValue((*spalten)[feld]);
+        const auto wahlweise = [&](int feld, QCheckBox* importieren, QSpinBox* spalte,
+                                   QCheckBox* ueberschreiben) {
+            const int32_t s = (*spalten)[feld];
+            if (s != NichtAusDatei) {
+                ueberschreiben->setChecked(false);
+                spalte->setValue(s);
+            }
+            importieren->setChecked(s != NichtAusDatei);
+        };
+        wahlweise(feKartei, ckbImportKartei, spnKartei, ckbKartei);
+        wahlweise(feErstellungsdatum, ckbImportErstellung, spnErstellung, ckbErstellung);
+        wahlweise(feAbfragedatum, ckbImportAbfrage, spnAbfrage, ckbAbfrage);
+    }
+    if (!DatumTrenner())
+        return;
+    if (const auto passend = PassenderDatumTrenner(*CSVDokument, ErstelleImportEinstellungen()))
+        cbbDatumFormat->setCurrentIndex(cbbDatumFormat->findText(QString(QChar(*passend))));
+}
+
+char TfrmImport::FeldTrenner() const {
+    const int wahl = cbbFeldTrenner->currentIndex();
+    return wahl > 0 && wahl < static_cast<int>(std::size(FeldTrennerListe)) ? FeldTrennerListe[wahl] : ';';
+}
+
+// Shows the separator the file was read with, without reading it again.
+void TfrmImport::FeldTrennerZeigen(char trenner) {
+    const QSignalBlocker still(cbbFeldTrenner);
+    const auto* stelle = std::find(std::begin(FeldTrennerListe), std::end(FeldTrennerListe), trenner);
+    cbbFeldTrenner->setCurrentIndex(
+        stelle == std::end(FeldTrennerListe) ? 0 : static_cast<int>(stelle - std::begin(FeldTrennerListe)));
 }
 
 void TfrmImport::spnZeileChange() {
@@ -358,6 +485,7 @@ void TfrmImport::BereicheZuruecksetzen() {
 
 void TfrmImport::Zuruecksetzen() {
     BereicheZuruecksetzen();
+    FeldTrennerZeigen(';');
     Dateiedt->clear();
     spnZeile->setValue(0);
     mmoBeispiel->clear();

@@ -1,5 +1,7 @@
-// The import window: pick a CSV file, look at two sample rows, say from which column each field comes (or
-// give a fixed value), choose the date separator, preview the result and import it for the current user.
+// The import window: pick a CSV file (or a KVTML file of another trainer), look at two sample rows, say
+// from which column each field comes (or give a fixed value), choose the field and date separators,
+// preview the result and import it for the current user. The window tells the character set it read the
+// file in, and takes what a file says of itself: its separator, its row of column names, its dates.
 #pragma once
 
 #include "csv/uImportExport.h"
@@ -35,8 +37,11 @@ public:
     QLabel* Label2;
     QLineEdit* Dateiedt;
     QToolButton* btnDateiedt; // the file name box's button that opens the file dialog
+    QLabel* lblZeichensatz;   // the character set the file was read in
     QLabel* Label3;
     QSpinBox* spnZeile;
+    QLabel* lblFeldTrenner;
+    QComboBox* cbbFeldTrenner; // ";", "Tab", ","
     QLabel* Label5;
     QComboBox* cbbDatumFormat;
     QPlainTextEdit* mmoBeispiel;
@@ -85,6 +90,7 @@ public:
     void btnZurueckClick();
     void btnDateiedtClick();
     void DateiedtChange();
+    void cbbFeldTrennerChange();
     void spnZeileChange();
     void ckbFachChange();
     void ckbKategorieChange();
@@ -110,6 +116,14 @@ protected:
     void done(int ergebnis) override;
 
 private:
+    // Reads the file of Dateiedt into CSVDokument with the chosen field separator, or with the one the file
+    // shows when trennerVermuten, and shows it; then takes the mapping and the date separator the file
+    // says. A file that cannot be read or holds nothing to import is reported and leaves nothing enabled.
+    void DateiEinlesen(bool trennerVermuten);
+    bool DateiLaden(const std::string& name, bool trennerVermuten);
+    void ZuordnungAusDatei();
+    char FeldTrenner() const;
+    void FeldTrennerZeigen(char trenner);
     // Refuses a run without a usable date separator; true when the run may go on.
     bool DatumTrennerPruefen();
     void ZuordnungAnlegen();

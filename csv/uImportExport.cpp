@@ -2,6 +2,7 @@
 
 #include "store/uSystem.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -17,27 +18,35 @@ TExporter::~TExporter() {
     VokabelListeFreigeben(Vokabeln);
 }
 
-TCsvDokument TExporter::Dokument() const {
-    TCsvDokument dokument(';', '"');
-    int zeile = 0;
-    if (MitSpaltennamen) {
-        for (int feld = 0; feld < FeldAnzahl; ++feld)
-            if (FeldAktiv[feld])
-                dokument.SetZelle(feld, zeile, Spaltennamen[feld]);
-        zeile = 1;
-    }
-    for (const auto& vokabel : Vokabeln) {
-        for (int feld = 0; feld < FeldAnzahl; ++feld)
-            if (FeldAktiv[feld])
-                // A file holds dates without their time of day.
-                dokument.SetZelle(feld, zeile, FeldAlsText(*vokabel, feld, true));
-        ++zeile;
-    }
-    return dokument;
+void TExporter::Exportieren() {
+    Exportieren([this](const TVokabelEmpfaenger& jede) {
+        for (const auto& vokabel : Vokabeln)
+            jede(*vokabel);
+    });
 }
 
-void TExporter::Exportieren() {
-    Dokument().Speichern(Dateiname);
+void TExporter::Exportieren(const std::function<void(const TVokabelEmpfaenger&)>& durchlaufen) {
+    TCsvSchreiber schreiber(Dateiname, ';', '"');
+    // Every field has its own column, so every row has the cells up to the last field written; without
+    // any field there are no cells and no rows, whatever else is asked.
+    int spalten = 0;
+    for (int feld = 0; feld < FeldAnzahl; ++feld)
+        if (FeldAktiv[feld])
+            spalten = feld + 1;
+    if (spalten > 0 && MitSpaltennamen) {
+        for (int feld = 0; feld < spalten; ++feld)
+            schreiber.ZelleSchreiben(FeldAktiv[feld] ? std::string_view(Spaltennamen[feld])
+                                                     : std::string_view());
+        schreiber.ZeileBeenden();
+    }
+    if (spalten > 0)
+        durchlaufen([&](const TVokabel& vokabel) {
+            for (int feld = 0; feld < spalten; ++feld)
+                // A file holds dates without their time of day.
+                schreiber.ZelleSchreiben(FeldAktiv[feld] ? FeldAlsText(vokabel, feld, true) : std::string());
+            schreiber.ZeileBeenden();
+        });
+    schreiber.Abschliessen();
 }
 
 TImporter::TImporter(const TImportEinstellung& einstellung, IVokabelHinzufuegen& ziel,
@@ -47,19 +56,36 @@ TImporter::TImporter(const TImportEinstellung& einstellung, IVokabelHinzufuegen&
 void TImporter::Importieren() {
     const TImportEinstellung& e = Einstellung;
     const TImportWerte& w = e.Werte;
-    const auto zelle = [this](int32_t spalte, int zeile) -> const std::string& {
-        return Dokument.Zelle(spalte, zeile);
+    const auto zelle = [this](int32_t spalte, int zeile) {
+        return std::string(Dokument.Zelle(spalte, zeile));
+    };
+    // A conversion error names where it stands in the file, as a spreadsheet numbers rows and columns.
+    const auto umrechnen = [this](int feld, int32_t spalte, int zeile, auto umrechnung) {
+        try {
+            return umrechnung(Dokument.Zelle(spalte, zeile));
+        } catch (const std::runtime_error& fehler) {
+            throw std::runtime_error("Zeile " + std::to_string(Dokument.Dateizeile(zeile)) + ", Spalte " +
+                                     std::to_string(spalte + 1) + " (" + Feldnamen[feld] +
+                                     "): " + fehler.what());
+        }
+    };
+    const auto datum = [&](int feld, int32_t spalte, double wert, int zeile) {
+        if (spalte == NichtAusDatei)
+            return wert;
+        return umrechnen(feld, spalte, zeile,
+                         [&](std::string_view text) { return DatumAusZelle(text, e.DatumTrenner); });
     };
     // Rows before the first one do not exist; a negative start must not invent empty entries.
     for (int zeile = std::max(e.StartZeile, 0); zeile < Dokument.Zeilenanzahl(); ++zeile) {
-        const int32_t kartei =
-            e.SpalteKartei == NichtAusDatei ? w.Kartei : GanzzahlAusZelle(zelle(e.SpalteKartei, zeile));
-        const double erstellt = e.SpalteErstellungsdatum == NichtAusDatei
-                                    ? w.Erstellungsdatum
-                                    : DatumAusZelle(zelle(e.SpalteErstellungsdatum, zeile), e.DatumTrenner);
-        const double abfrage = e.SpalteAbfragedatum == NichtAusDatei
-                                   ? w.Abfragedatum
-                                   : DatumAusZelle(zelle(e.SpalteAbfragedatum, zeile), e.DatumTrenner);
+        // Spreadsheets write empty rows (";;;;;;", an empty last line): they hold no entry.
+        if (Dokument.ZeileLeer(zeile))
+            continue;
+        const int32_t kartei = e.SpalteKartei == NichtAusDatei
+                                   ? w.Kartei
+                                   : umrechnen(feKartei, e.SpalteKartei, zeile, GanzzahlAusZelle);
+        const double erstellt =
+            datum(feErstellungsdatum, e.SpalteErstellungsdatum, w.Erstellungsdatum, zeile);
+        const double abfrage = datum(feAbfragedatum, e.SpalteAbfragedatum, w.Abfragedatum, zeile);
         const TVokabel vokabel(
             0, e.SpalteFach == NichtAusDatei ? w.Fach : zelle(e.SpalteFach, zeile),
             e.SpalteKategorie == NichtAusDatei ? w.Kategorie : zelle(e.SpalteKategorie, zeile),
@@ -68,10 +94,74 @@ void TImporter::Importieren() {
     }
 }
 
+std::optional<std::array<int32_t, FeldAnzahl>> SpaltenAusNamenszeile(const TCsvDokument& dokument) {
+    std::array<int32_t, FeldAnzahl> spalten;
+    spalten.fill(NichtAusDatei);
+    bool benannt = false, namenszeile = true;
+    int spalte = 0;
+    dokument.ZellenDurchgehen(0, [&](std::string_view name) {
+        const int hier = spalte++;
+        if (name.empty())
+            return true;
+        const auto* feld = std::find(Feldnamen.begin(), Feldnamen.end(), name);
+        namenszeile = feld != Feldnamen.end() && spalten[feld - Feldnamen.begin()] == NichtAusDatei;
+        if (namenszeile)
+            spalten[feld - Feldnamen.begin()] = hier;
+        benannt = true;
+        return namenszeile;
+    });
+    if (!benannt || !namenszeile)
+        return std::nullopt;
+    return spalten;
+}
+
 namespace {
 
-std::runtime_error KeineGanzzahl(const std::string& zelle) {
-    return std::runtime_error("\"" + zelle + "\" is an invalid integer");
+// So many rows with dates tell the separator well enough; a file of a million rows needs no more.
+constexpr int DatumsProbe = 1000;
+
+bool DatenLesbar(const TCsvDokument& dokument, const TImportEinstellung& e, char trenner) {
+    int geprueft = 0;
+    for (int zeile = std::max(e.StartZeile, 0); zeile < dokument.Zeilenanzahl() && geprueft < DatumsProbe;
+         ++zeile) {
+        if (dokument.ZeileLeer(zeile))
+            continue;
+        ++geprueft;
+        for (const int32_t spalte : {e.SpalteErstellungsdatum, e.SpalteAbfragedatum}) {
+            if (spalte == NichtAusDatei)
+                continue;
+            try {
+                DatumAusZelle(dokument.Zelle(spalte, zeile), trenner);
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<char> PassenderDatumTrenner(const TCsvDokument& dokument, const TImportEinstellung& e) {
+    if (e.SpalteErstellungsdatum == NichtAusDatei && e.SpalteAbfragedatum == NichtAusDatei)
+        return std::nullopt;
+    if (DatenLesbar(dokument, e, e.DatumTrenner))
+        return std::nullopt;
+    std::optional<char> passend;
+    for (const char trenner : {'.', '-', '/'}) {
+        if (trenner == e.DatumTrenner || !DatenLesbar(dokument, e, trenner))
+            continue;
+        if (passend)
+            return std::nullopt;
+        passend = trenner;
+    }
+    return passend;
+}
+
+namespace {
+
+std::runtime_error KeineGanzzahl(std::string_view zelle) {
+    return std::runtime_error("\"" + std::string(zelle) + "\" is an invalid integer");
 }
 
 int Ziffernwert(char c) {
@@ -86,7 +176,7 @@ int Ziffernwert(char c) {
 
 } // namespace
 
-int32_t GanzzahlAusZelle(const std::string& zelle) {
+int32_t GanzzahlAusZelle(std::string_view zelle) {
     if (zelle.size() >= 256)
         throw KeineGanzzahl(zelle);
     std::size_t pos = 0;
@@ -128,8 +218,8 @@ int32_t GanzzahlAusZelle(const std::string& zelle) {
 
 namespace {
 
-std::runtime_error KeinDatumsformat(const std::string& zelle) {
-    return std::runtime_error("\"" + zelle + "\" is not a valid date format");
+std::runtime_error KeinDatumsformat(std::string_view zelle) {
+    return std::runtime_error("\"" + std::string(zelle) + "\" is not a valid date format");
 }
 
 // Where day (T), month (M) and year (J) stand in the locale's order: 0, 1 or 2.
@@ -157,7 +247,7 @@ struct TDatumsGruppen {
     int Stellen[3] = {0, 0, 0};
 };
 
-TDatumsGruppen GruppenLesen(const std::string& zelle, char trenner) {
+TDatumsGruppen GruppenLesen(std::string_view zelle, char trenner) {
     TDatumsGruppen gruppen;
     std::string ziffern;
     int stellen = 0;
@@ -188,7 +278,7 @@ TDatumsGruppen GruppenLesen(const std::string& zelle, char trenner) {
 
 } // namespace
 
-double DatumAusZelle(const std::string& zelle, char trenner) {
+double DatumAusZelle(std::string_view zelle, char trenner) {
     if (zelle.empty())
         throw KeinDatumsformat(zelle);
     const TDatumsGruppen gruppen = GruppenLesen(zelle, trenner);

@@ -9,7 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Which of the fields (TFeld, in file column order) the export writes.
 using TFeldAuswahl = std::array<bool, FeldAnzahl>;
@@ -18,7 +21,7 @@ class TExporter {
 public:
     // Takes over the entries; they are released with the exporter.
     TExporter(std::string dateiname, bool mitSpaltennamen, const TFeldAuswahl& feldAktiv,
-              TVokabelListe vokabeln);
+              TVokabelListe vokabeln = {});
     ~TExporter();
     TExporter(const TExporter&) = delete;
     TExporter& operator=(const TExporter&) = delete;
@@ -29,10 +32,12 @@ public:
     TVokabelListe Vokabeln;
     std::array<std::string, FeldAnzahl> Spaltennamen;
 
-    // Writes the file; errors (among them "Unable to create file "<Dateiname>"") propagate.
+    // Writes Vokabeln into the file; errors (among them "Unable to create file "<Dateiname>"") propagate.
     void Exportieren();
-    // The document Exportieren saves.
-    TCsvDokument Dokument() const;
+    // Writes the entries that `durchlaufen` hands one by one to the function it is given, each row as it
+    // comes, so that no list of them is built. The file takes its place only when all are written: an
+    // error on the way leaves an earlier file of that name as it was.
+    void Exportieren(const std::function<void(const TVokabelEmpfaenger&)>& durchlaufen);
 };
 
 // The fixed values for fields that are not taken from the file.
@@ -71,16 +76,29 @@ public:
     TImportEinstellung Einstellung;
     IVokabelHinzufuegen& Ziel;
 
-    // Hands one entry per row from StartZeile on to Ziel. The first row whose box or date cannot be
-    // converted stops it with std::runtime_error; the rows before it have been handed over already.
+    // Hands one entry per row from StartZeile on to Ziel; a row whose cells are all empty is skipped. The
+    // first row whose box or date cannot be converted stops it with std::runtime_error, its message led by
+    // the row's line and column in the file ("Zeile 12, Spalte 5 (Kartei): "); the rows before it have been
+    // handed over already.
     void Importieren();
 };
 
+// The mapping that a first row of column names gives, as the export writes it: each field's column by its
+// name, NichtAusDatei for a field the row does not name. Nothing when the first row is no such row (a cell
+// that is not a field's name, a name twice, or no name at all).
+std::optional<std::array<int32_t, FeldAnzahl>> SpaltenAusNamenszeile(const TCsvDokument& dokument);
+
+// The date separator with which the file's dates are meant to be read: when the settings' DatumTrenner
+// does not read every date cell they import (of the first rows), the one of ".", "-" and "/" that does, if
+// exactly one does. Nothing otherwise.
+std::optional<char> PassenderDatumTrenner(const TCsvDokument& dokument,
+                                          const TImportEinstellung& einstellung);
+
 // The usual whole-number conversion of a cell: blanks and tabs before it, a sign, then decimal digits or
 // "$", "x", "0x" (base 16), "%" (base 2), "&" (base 8). Raises ""<zelle>" is an invalid integer".
-int32_t GanzzahlAusZelle(const std::string& zelle);
+int32_t GanzzahlAusZelle(std::string_view zelle);
 
 // A date from a cell with day, month and year in the order of the locale's short date format and
 // separated by `trenner`; missing year or month are the current ones. Raises ""<zelle>" is not a valid
 // date format" or "Invalid date". The result is a whole day number.
-double DatumAusZelle(const std::string& zelle, char trenner);
+double DatumAusZelle(std::string_view zelle, char trenner);

@@ -1,5 +1,6 @@
-// Any bytes read as a CSV file: the reader must not fail, every row must count as padded to the longest,
-// and writing the cells and reading them back must give the same cells.
+// Any bytes read as a CSV file: the reader refuses them only as no text, every row counts as padded to
+// the longest, and writing the cells (with the separator the file's header chose) and reading them back
+// gives the same cells.
 #include "csv/uCsvDokument.h"
 
 #include <cstdint>
@@ -9,7 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
     TCsvDokument dokument;
-    dokument.LadenAusText(text);
+    try {
+        dokument.LadenAusText(text);
+    } catch (const TDateiAbgelehnt&) {
+        if (text.find('\0') == std::string_view::npos && !text.starts_with("\xFF\xFE") &&
+            !text.starts_with("\xFE\xFF"))
+            std::abort();
+        return 0;
+    }
     const int zeilen = dokument.Zeilenanzahl();
     const int zellen = dokument.MaxZellenanzahl();
     if ((zeilen == 0) != (zellen == 0))
@@ -21,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         !dokument.Zelle(-1, 0).empty())
         std::abort();
 
-    TCsvDokument wieder;
+    TCsvDokument wieder(dokument.Trenner);
     wieder.LadenAusText(dokument.AlsText());
+    if (wieder.Kopfzeilen != 0 || wieder.Trenner != dokument.Trenner)
+        std::abort();
     if (wieder.Zeilenanzahl() != zeilen || wieder.MaxZellenanzahl() != zellen)
         std::abort();
     for (int zeile = 0; zeile < zeilen; ++zeile)

@@ -88,20 +88,27 @@ std::string TVokabelDatenbank::BenutzerEinsetzen(const std::string& vorlage) con
                                SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer)));
 }
 
-TVokabelListe TVokabelDatenbank::VokabelnLesen(const std::string& vorlage) {
+void TVokabelDatenbank::ZeilenLesen(const std::string& vorlage,
+                                    const std::function<void(TVokabel& vokabel)>& jede) {
     uSqlite::TAnweisung abfrage(*Verbindung, BenutzerEinsetzen(vorlage));
     const TSpalten spalten(abfrage);
-    TVokabelListe liste;
-    liste.reserve(LetzteAnzahl);
     TEinstellungen* einstellungen = Einstellungen.get();
     const auto& s = spalten.Feld;
-    while (abfrage.Schritt())
-        liste.push_back(std::make_unique<TVokabel>(
-            static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
-            abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
-            static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
-            abfrage.Zahl(s[feAbfragedatum]), einstellungen));
+    while (abfrage.Schritt()) {
+        TVokabel vokabel(static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
+                         abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
+                         static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])),
+                         abfrage.Zahl(s[feErstellungsdatum]), abfrage.Zahl(s[feAbfragedatum]), einstellungen);
+        jede(vokabel);
+    }
     abfrage.Zuruecksetzen();
+}
+
+TVokabelListe TVokabelDatenbank::VokabelnLesen(const std::string& vorlage) {
+    TVokabelListe liste;
+    liste.reserve(LetzteAnzahl);
+    ZeilenLesen(vorlage,
+                [&](TVokabel& vokabel) { liste.push_back(std::make_unique<TVokabel>(std::move(vokabel))); });
     LetzteAnzahl = liste.size();
     if (liste.capacity() > 2 * liste.size() + 16)
         liste.shrink_to_fit();
@@ -114,6 +121,10 @@ TVokabelListe TVokabelDatenbank::GibVokabeln(const std::string& vorlage) {
 
 TVokabelListe TVokabelDatenbank::GibAlleVokabeln() {
     return VokabelnLesen("SELECT * FROM <benutzer>");
+}
+
+void TVokabelDatenbank::VokabelnDurchlaufen(const std::string& vorlage, const TVokabelEmpfaenger& jede) {
+    ZeilenLesen(DatumEinsetzen(vorlage), [&](TVokabel& vokabel) { jede(vokabel); });
 }
 
 int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {

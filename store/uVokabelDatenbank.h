@@ -8,6 +8,7 @@
 #include "store/uVokabeln.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
     virtual ~IVokabelHinzufuegen() = default;
     virtual void VokabelHinzufuegen(const TVokabel& vokabel) = 0;
 };
+
+// Receives the entries of a query one by one; each is valid only during the call.
+using TVokabelEmpfaenger = std::function<void(const TVokabel& vokabel)>;
 
 // The end of every due query: an entry in the last box is learned and never due.
 inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
@@ -43,6 +47,9 @@ public:
     void SetBenutzer(const std::string& name);
     TVokabelListe GibVokabeln(const std::string& vorlage);
     TVokabelListe GibAlleVokabeln();
+    // Runs a template as GibVokabeln does and hands each entry to `jede` as it is read, in the order the
+    // store returns them, without building a list (an export of many entries streams through it).
+    void VokabelnDurchlaufen(const std::string& vorlage, const TVokabelEmpfaenger& jede);
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
     void VokabelHinzufuegen(const TVokabel& vokabel) override;
@@ -68,6 +75,7 @@ private:
     bool InSchreibGruppe = false;
     TSchreibAnweisungen& SchreibAnweisungen();
     TVokabelListe VokabelnLesen(const std::string& vorlage);
+    void ZeilenLesen(const std::string& vorlage, const std::function<void(TVokabel& vokabel)>& jede);
 };
 
 // Groups the writes made while it lives into one transaction, so that they reach the file together. An error

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,4 +108,46 @@ TEST_F(csv_export, DateiNichtAnlegbar) {
         EXPECT_EQ(fehler.what(), "Unable to create file \"" + pfad + "\"");
     }
     EXPECT_FALSE(std::filesystem::exists(pfad));
+}
+
+// The file that is replaced: where a link points, with its mode; a read-only one is refused as before.
+TEST_F(csv_export, ErsetztWirdDieDateiDesNamens) {
+    namespace fs = std::filesystem;
+    const fs::path echt = Umgebung.Wurzel / "echt.csv";
+    DateiSchreiben(echt, "alt\r\n");
+    fs::create_symlink(echt, Pfad);
+    chmod(echt.c_str(), 0640);
+    EXPECT_EQ(Exportiert(false, Felder({0}), Eintraege(1)), "Tiere\r\n");
+    EXPECT_TRUE(fs::is_symlink(Pfad));
+    EXPECT_EQ(DateiLesen(echt), "Tiere\r\n");
+    EXPECT_EQ(fs::status(echt).permissions(), fs::perms(0640));
+
+    const mode_t vorher = umask(027);
+    const fs::path neu = Umgebung.Wurzel / "neu.csv";
+    TExporter(neu.string(), false, Felder({0}), Eintraege(1)).Exportieren();
+    umask(vorher);
+    EXPECT_EQ(fs::status(neu).permissions(), fs::perms(0640)) << "a new file gets the umask's mode";
+
+    if (geteuid() != 0) { // root may write every file
+        chmod(echt.c_str(), 0444);
+        TExporter exporter(Pfad, false, Felder({0}), Eintraege(2));
+        EXPECT_THROW(exporter.Exportieren(), std::runtime_error);
+        EXPECT_EQ(DateiLesen(echt), "Tiere\r\n");
+    }
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(Umgebung.Wurzel))
+        namen.push_back(eintrag.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"daten", "echt.csv", "export.csv", "neu.csv", "programm"}))
+        << "nothing is left beside them";
+}
+
+// Rows streamed from a source are the rows of the list.
+TEST_F(csv_export, ZeilenAusEinerQuelle) {
+    TExporter exporter(Pfad, true, Felder({2, 4}));
+    exporter.Exportieren([](const TVokabelEmpfaenger& jede) {
+        for (const auto& vokabel : Eintraege(2))
+            jede(*vokabel);
+    });
+    EXPECT_EQ(DateiLesen(Pfad), ";;Bekannt;;Kartei\r\n;;Hund;;1\r\n;;Hund;;2\r\n");
 }

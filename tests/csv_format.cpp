@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ TZellen ZellenVon(const TCsvDokument& dokument) {
     TZellen zellen(static_cast<std::size_t>(dokument.Zeilenanzahl()));
     for (int zeile = 0; zeile < dokument.Zeilenanzahl(); ++zeile)
         for (int spalte = 0; spalte < dokument.Zellenanzahl(zeile); ++spalte)
-            zellen[static_cast<std::size_t>(zeile)].push_back(dokument.Zelle(spalte, zeile));
+            zellen[static_cast<std::size_t>(zeile)].emplace_back(dokument.Zelle(spalte, zeile));
     return zellen;
 }
 
@@ -70,7 +72,7 @@ TEST(csv_format, ZellenUndBytesInBeideRichtungen) {
         {"Kodierungsmarke in der ersten Zelle",
          {{"\xEF\xBB\xBFx", "\xEF\xBB\xBFy"}},
          "\"\xEF\xBB\xBFx\";\xEF\xBB\xBFy\r\n"},
-        {"NUL-Byte", {{std::string("a\0b", 3)}}, std::string("a\0b\r\n", 5)},
+        {"Raute am Dateianfang", {{"#a:b", "#c"}, {"#d:e", ""}}, "\"#a:b\";#c\r\n#d:e;\r\n"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Name);
@@ -124,12 +126,7 @@ TEST(csv_format, LesenNachDenRegeln) {
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a"},
         {"Marke später bleibt", {{"a\xEF\xBB\xBF"}}, "a\xEF\xBB\xBF"},
-        {"halbe Marke bleibt",
-         {{"\xEF\xBB"
-           "a"}},
-         "\xEF\xBB"
-         "a"},
-        {"Binärbytes", {{std::string("\xFF\xFE\0\x01", 4), "\x7F"}}, std::string("\xFF\xFE\0\x01;\x7F", 6)},
+        {"Steuerzeichen", {{"\x01\x7F", "\x1B"}}, "\x01\x7F;\x1B"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Name);
@@ -154,9 +151,9 @@ TEST(csv_format, ZellenAusserhalbSindLeer) {
 // What a bad file read as must come back unchanged when written and read again (found by fuzzing: a
 // quoted byte order mark as the first cell lost its mark on the way).
 TEST(csv_format, GelesenesUeberlebtSchreibenUndLesen) {
-    const std::string fund =
-        DateiLesen(std::filesystem::path(CSV_TESTDATEN) / "csv_fund_bom_in_erster_zelle.csv");
+    std::string fund = DateiLesen(std::filesystem::path(CSV_TESTDATEN) / "csv_fund_bom_in_erster_zelle.csv");
     ASSERT_FALSE(fund.empty());
+    std::erase(fund, '\0'); // a file with NUL bytes is refused now; the mark is what the find was about
     for (const std::string& bytes : {fund, std::string("\"\xEF\xBB\xBF\"x;y\r\n"), std::string("\"a\nb")}) {
         TCsvDokument dokument;
         dokument.LadenAusText(bytes);
@@ -214,4 +211,216 @@ TEST(csv_format, DateifehlerMitPfad) {
     }
     EXPECT_FALSE(std::filesystem::exists(ohneOrdner));
     EXPECT_EQ(ZellenVon(dokument), (TZellen{{"a", "b"}})); // a failed load leaves the last content
+}
+
+namespace {
+
+struct TLeseFall {
+    const char* Name;
+    std::string Bytes;
+    TZellen Zellen;
+    const char* Zeichensatz;
+    char Trenner = ';';
+    int Kopfzeilen = 0;
+};
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char hoch = static_cast<char>(c >> 8), tief = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? hoch : tief;
+        bytes += bigEndian ? tief : hoch;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// What spreadsheets and other trainers write: the character set is found and turned into UTF-8, header
+// lines are read as settings, not as rows.
+TEST(csv_format, ZeichensaetzeUndKopfzeilen) {
+    const std::vector<TLeseFall> faelle = {
+        {"UTF-8 bleibt Byte für Byte", "Mädchen;€\r\n", {{"Mädchen", "€"}}, "UTF-8"},
+        {"UTF-8 mit Marke", "\xEF\xBB\xBFStraße", {{"Straße"}}, "UTF-8"},
+        {"Windows-1252",
+         "M\xE4"
+         "dchen;Stra\xDF"
+         "e;\x80;\x84"
+         "a\x93;\x96\r\n",
+         {{"Mädchen", "Straße", "€", "„a“", "–"}},
+         "Windows-1252"},
+        {"die freien Bytes von Windows-1252",
+         "\x81\x8D\x8F\x90\x9D",
+         {{"\u0081\u008D\u008F\u0090\u009D"}},
+         "Windows-1252"},
+        {"halbe Marke ist Windows-1252",
+         "\xEF\xBB"
+         "a",
+         {{"ï»a"}},
+         "Windows-1252"},
+        {"ein falsches Byte macht die Datei zu Windows-1252",
+         "Größe;\xE4",
+         {{"GrÃ¶ÃŸe", "ä"}},
+         "Windows-1252"},
+        {"zu lange Form ist kein UTF-8", "\xC0\xAF", {{"À¯"}}, "Windows-1252"},
+        {"UTF-16 LE",
+         Utf16(u"Mädchen;girl\r\n€;𝄞\r\n", false),
+         {{"Mädchen", "girl"}, {"€", "𝄞"}},
+         "UTF-16 LE"},
+        {"UTF-16 BE", Utf16(u"Straße;street", true), {{"Straße", "street"}}, "UTF-16 BE"},
+        {"UTF-16 mit einzelnem Ersatzwert und halbem Zeichen",
+         Utf16(u"a", false) + std::string("\x00\xD8"
+                                          "b\x00"
+                                          "c",
+                                          5),
+         {{"a\uFFFDb\uFFFD"}},
+         "UTF-16 LE"},
+        {"Kopfzeilen setzen den Trenner",
+         "#separator:tab\n#html:false\na\tb;c\n",
+         {{"a", "b;c"}},
+         "UTF-8",
+         '\t',
+         2},
+        {"Komma, groß geschrieben, mit CR LF",
+         "#separator:Comma\r\n#tags column:3\r\na,b\r\n",
+         {{"a", "b"}},
+         "UTF-8",
+         ',',
+         2},
+        {"Semikolon", "#separator:semicolon\na;b", {{"a", "b"}}, "UTF-8", ';', 1},
+        {"unbekannter Trenner wird überlesen", "#separator:pipe\na|b", {{"a|b"}}, "UTF-8", ';', 1},
+        {"nur Kopfzeilen", "#html:false\n#deck:x", {}, "UTF-8", ';', 2},
+        {"Kopfzeilen nach der Marke", "\xEF\xBB\xBF#separator:tab\na\tb", {{"a", "b"}}, "UTF-8", '\t', 1},
+        {"Raute ohne Schlüssel ist eine Zeile", "#:x\na", {{"#:x"}, {"a"}}, "UTF-8"},
+        {"Raute ohne Doppelpunkt ist eine Zeile", "# Liste\na", {{"# Liste"}, {"a"}}, "UTF-8"},
+        {"Schlüssel mit Trenner ist eine Zeile", "#a;b:c\n", {{"#a", "b:c"}}, "UTF-8"},
+        {"Kopfzeile erst nach einer Zeile", "a\n#separator:tab\n", {{"a"}, {"#separator:tab"}}, "UTF-8"},
+        {"Kopfzeilen in UTF-16", Utf16(u"#separator:tab\r\nx\ty", false), {{"x", "y"}}, "UTF-16 LE", '\t', 1},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TCsvDokument dokument;
+        dokument.LadenAusText(fall.Bytes);
+        EXPECT_EQ(ZellenVon(dokument), fall.Zellen);
+        EXPECT_EQ(dokument.Zeichensatz, fall.Zeichensatz);
+        EXPECT_EQ(dokument.Trenner, fall.Trenner);
+        EXPECT_EQ(dokument.Kopfzeilen, fall.Kopfzeilen);
+        EXPECT_EQ(dokument.Dateizeile(0), fall.Kopfzeilen + 1);
+    }
+}
+
+// Bytes that hold a NUL after decoding are no text: refused, and the document holds nothing.
+TEST(csv_format, KeineTextdatei) {
+    const std::vector<std::pair<const char*, std::string>> faelle = {
+        {"NUL in UTF-8", std::string("a;b\0c\r\n", 7)},
+        {"Bild", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"UTF-16 ohne Marke", std::string("a\0;\0b\0", 6)},
+        {"UTF-16 mit NUL-Zeichen", Utf16(u"a", false) + std::string("\0\0", 2)},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0a\0\0\0", 8)},
+    };
+    for (const auto& [name, bytes] : faelle) {
+        SCOPED_TRACE(name);
+        TCsvDokument dokument;
+        dokument.LadenAusText("alt;alt");
+        try {
+            dokument.LadenAusText(bytes);
+            ADD_FAILURE() << "not refused";
+        } catch (const TDateiAbgelehnt& fehler) {
+            EXPECT_STREQ(fehler.what(), "Die Datei ist keine Textdatei.");
+        }
+        EXPECT_EQ(dokument.Zeilenanzahl(), 0);
+        EXPECT_EQ(dokument.MaxZellenanzahl(), 0);
+    }
+}
+
+TEST(csv_format, VermuteterTrennerEinesEinspaltigenDokuments) {
+    struct TFall {
+        const char* Name;
+        std::string Bytes;
+        char Trenner;
+        std::optional<char> Vermutet;
+    };
+    const std::vector<TFall> faelle = {
+        {"Tabulatoren", "a\tb\r\nc\td\r\n", ';', '\t'},
+        {"Kommas", "a,b\r\nc\r\n", ';', ','},
+        {"Tab vor Komma", "a,b\tc\r\n", ';', '\t'},
+        {"Semikolon in Anführung: kein Komma", "\"a;b\",c\r\n", ';', std::nullopt},
+        {"mehrere Spalten", "a;b,c\r\n", ';', std::nullopt},
+        {"nichts davon", "abc\r\n", ';', std::nullopt},
+        {"mit Tab gelesen: Semikolon", "a;b\r\n", '\t', ';'},
+        {"leer", "", ';', std::nullopt},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TCsvDokument dokument(fall.Trenner);
+        dokument.LadenAusText(fall.Bytes);
+        EXPECT_EQ(dokument.VermuteterTrenner(), fall.Vermutet);
+    }
+}
+
+// Rows of empty cells, in the middle and at the end, are rows that ZeileLeer names.
+TEST(csv_format, LeereZeilen) {
+    TCsvDokument dokument;
+    dokument.LadenAusText("a;b\r\n;\r\n\r\n;x\r\n\"\";\r\n");
+    std::vector<bool> leer;
+    for (int zeile = -1; zeile <= dokument.Zeilenanzahl(); ++zeile)
+        leer.push_back(dokument.ZeileLeer(zeile));
+    EXPECT_EQ(leer, (std::vector<bool>{true, false, true, true, false, true, true}));
+}
+
+// Rows and cells found in any order in a document of many rows and long rows, against a plain table: the
+// marks of every 16th row and the last row sought must never lead astray.
+TEST(csv_format, VieleZeilenInJederReihenfolge) {
+    std::mt19937 zufall(3);
+    TZellen tabelle;
+    std::string bytes;
+    for (int zeile = 0; zeile < 1000; ++zeile) {
+        std::vector<std::string> zellen;
+        const int anzahl = zeile == 500 ? 3000 : 1 + static_cast<int>(zufall() % 5);
+        for (int spalte = 0; spalte < anzahl; ++spalte) {
+            // Lengths around 31 and 32 bytes, where a cell's length needs a second byte, and longer ones.
+            std::string zelle(zufall() % 3 == 0 ? 28 + zufall() % 8 : zufall() % 200, 'a' + zeile % 26);
+            if (zufall() % 7 == 0)
+                zelle += ";\"";
+            bytes += spalte ? ";" : "";
+            TCsvSchreiber::ZelleKodieren(bytes, zelle, ';', '"', false);
+            zellen.push_back(zelle);
+        }
+        bytes += "\r\n";
+        tabelle.push_back(zellen);
+    }
+    TCsvDokument dokument;
+    dokument.LadenAusText(bytes);
+    ASSERT_EQ(dokument.Zeilenanzahl(), 1000);
+    ASSERT_EQ(dokument.MaxZellenanzahl(), 3000);
+    for (int i = 0; i < 20000; ++i) {
+        const int zeile = i % 3 == 0 ? i / 3 % 1000 : static_cast<int>(zufall() % 1000);
+        const int spalte = static_cast<int>(zufall() % 8);
+        const auto& zellen = tabelle[static_cast<std::size_t>(zeile)];
+        const std::string soll = spalte < static_cast<int>(zellen.size()) ? zellen[spalte] : "";
+        ASSERT_EQ(dokument.Zelle(spalte, zeile), soll) << zeile << "/" << spalte;
+    }
+    int gesehen = 0;
+    dokument.ZellenDurchgehen(500, [&](std::string_view zelle) {
+        EXPECT_EQ(zelle, tabelle[500][static_cast<std::size_t>(gesehen)]);
+        return ++gesehen < 2000;
+    });
+    EXPECT_EQ(gesehen, 2000) << "stops when told";
+    gesehen = 0;
+    dokument.ZellenDurchgehen(3, [&](std::string_view) { return ++gesehen > 0; });
+    EXPECT_EQ(gesehen, 3000) << "a loaded row is padded to the longest";
+    EXPECT_EQ(Gelesen(dokument.AlsText()), ZellenVon(dokument));
+}
+
+// A document built cell by cell in any order holds what was set last in each place.
+TEST(csv_format, ZellenInBeliebigerReihenfolgeGesetzt) {
+    TCsvDokument dokument;
+    dokument.SetZelle(2, 1, "c");
+    dokument.SetZelle(0, 1, "a");
+    dokument.SetZelle(0, 0, "x");
+    dokument.SetZelle(4, 3, "e");
+    dokument.SetZelle(2, 1, "C");
+    dokument.SetZelle(-1, 0, "nie");
+    EXPECT_EQ(ZellenVon(dokument), (TZellen{{"x"}, {"a", "", "C"}, {}, {"", "", "", "", "e"}}));
+    EXPECT_EQ(dokument.AlsText(), "x;;;;\r\na;;C;;\r\n;;;;\r\n;;;;e\r\n");
 }

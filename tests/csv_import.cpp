@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -110,7 +112,7 @@ TEST(csv_import, NichtsZuImportieren) {
 // Without a start row of 1 the row of names is an entry, and its box "Kartei" stops the import.
 TEST(csv_import, NamenszeileOhneStartzeile) {
     TTestUmgebung umgebung;
-    EXPECT_EQ(Fehlertext(Datei, MitPunkt()), "\"Kartei\" is an invalid integer");
+    EXPECT_EQ(Fehlertext(Datei, MitPunkt()), "Zeile 1, Spalte 5 (Kartei): \"Kartei\" is an invalid integer");
     TImportEinstellung e = NurTexte();
     EXPECT_EQ(Importiert(Datei, e).size(), 4u);
 }
@@ -139,12 +141,11 @@ TEST(csv_import, BoxUndDatenNichtAusDerDatei) {
 
 TEST(csv_import, KurzeZeilenUndLeerzeilen) {
     TTestUmgebung umgebung;
-    // Rows are padded to the longest; an empty line is a row with one empty cell.
-    const std::string datei = "Tiere;Haus;Hund;dog;1;5.3.2012;5.3.2012\r\nnur;zwei\r\n\r\n";
+    // Rows are padded to the longest; rows of empty cells (an empty line, ";;;;") are no entries.
+    const std::string datei = "Tiere;Haus;Hund;dog;1;5.3.2012;5.3.2012\r\n;;;;;;\r\nnur;zwei\r\n\r\n;\r\n";
     EXPECT_EQ(Importiert(datei, NurTexte()), (std::vector<TWerte>{
                                                  {"Tiere", "Haus", "Hund", "dog", 1, 45292, 45292},
                                                  {"nur", "zwei", "", "", 1, 45292, 45292},
-                                                 {"", "", "", "", 1, 45292, 45292},
                                              }));
     // A mapping beyond every row reads empty cells.
     TImportEinstellung e = NurTexte();
@@ -152,11 +153,12 @@ TEST(csv_import, KurzeZeilenUndLeerzeilen) {
     EXPECT_EQ(std::get<3>(Importiert("a;b;c;d", e).at(0)), "");
 
     const std::string kurz = "a;b\r\n";
-    EXPECT_EQ(Fehlertext(kurz, MitPunkt()), "\"\" is an invalid integer");
+    EXPECT_EQ(Fehlertext(kurz, MitPunkt()), "Zeile 1, Spalte 5 (Kartei): \"\" is an invalid integer");
     TImportEinstellung ohneKartei = MitPunkt();
     ohneKartei.SpalteKartei = NichtAusDatei;
-    EXPECT_EQ(Fehlertext(kurz, ohneKartei), "\"\" is not a valid date format");
-    EXPECT_EQ(Fehlertext("a;b;c;d;1;5.3.2012;5.3.2012\r\n\r\n", MitPunkt()), "\"\" is an invalid integer");
+    EXPECT_EQ(Fehlertext(kurz, ohneKartei),
+              "Zeile 1, Spalte 6 (Erstellungsdatum): \"\" is not a valid date format");
+    EXPECT_EQ(Importiert("a;b;c;d;1;5.3.2012;5.3.2012\r\n\r\n;;;;;;\r\n\r\n", MitPunkt()).size(), 1u);
 }
 
 TEST(csv_import, FehlerHaltenAnDerZeile) {
@@ -172,9 +174,20 @@ TEST(csv_import, FehlerHaltenAnDerZeile) {
     ASSERT_EQ(sammler.Vokabeln.size(), 1u);
     EXPECT_EQ(sammler.Vokabeln[0].Fach, "a");
 
-    EXPECT_EQ(Fehlertext(datei, MitPunkt()), "Invalid date");
+    EXPECT_EQ(Fehlertext(datei, MitPunkt()), "Zeile 2, Spalte 6 (Erstellungsdatum): Invalid date");
     TImportEinstellung strich; // separator "-", as the window's "(Standard)" gives
-    EXPECT_EQ(Fehlertext(datei, strich), "\"5.3.2012\" is not a valid date format");
+    strich.SpalteAbfragedatum = 0;
+    strich.SpalteErstellungsdatum = NichtAusDatei;
+    EXPECT_EQ(Fehlertext(datei, strich),
+              "Zeile 1, Spalte 1 (Abfragedatum): \"a\" is not a valid date format");
+    // The line is the file's: header lines, empty rows and rows before the start row count, and a quoted
+    // cell over two lines counts as one row, as a spreadsheet shows it.
+    TImportEinstellung ab2 = MitPunkt();
+    ab2.StartZeile = 2;
+    EXPECT_EQ(
+        Fehlertext("#separator:semicolon\n#html:false\na;;\"x\ny\";y;1;5.3.2012;5.3.2012\n\n;;;\nb;;x;y;x\n",
+                   ab2),
+        "Zeile 6, Spalte 5 (Kartei): \"x\" is an invalid integer");
 
     // An error of the sink stops the import the same way.
     TSammler scheitert;
@@ -188,17 +201,6 @@ TEST(csv_import, FehlerHaltenAnDerZeile) {
         EXPECT_STREQ(fehler.what(), "database is locked");
     }
     EXPECT_EQ(scheitert.Vokabeln.size(), 1u);
-}
-
-TEST(csv_import, DateiMitBinaerbytes) {
-    TTestUmgebung umgebung;
-    const char roh[] = "\xFF\xFE\0;\x01\"\0;x\0y;\x80\r\n";
-    const std::string datei(roh, sizeof roh - 1);
-    const auto werte = Importiert(datei, NurTexte());
-    ASSERT_EQ(werte.size(), 1u);
-    EXPECT_EQ(std::get<0>(werte[0]), std::string("\xFF\xFE\0", 3));
-    EXPECT_EQ(std::get<1>(werte[0]), std::string("\x01\"\0", 3));
-    EXPECT_EQ(Fehlertext(datei, MitPunkt()), std::string("\"\" is an invalid integer"));
 }
 
 class csv_import_db : public DatenbankTest {};
@@ -217,7 +219,7 @@ TEST_F(csv_import_db, FehlerLaesstVorigeZeilenGespeichert) {
         gruppe.Abschliessen();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& fehler) {
-        EXPECT_STREQ(fehler.what(), "\"drei\" is an invalid integer");
+        EXPECT_STREQ(fehler.what(), "Zeile 3, Spalte 5 (Kartei): \"drei\" is an invalid integer");
     }
 
     DB.reset();
@@ -255,4 +257,71 @@ TEST_F(csv_import_db, ExportUndImportGebenDieselbenEintraege) {
     ASSERT_EQ(nachher.size(), vorher.size());
     for (std::size_t i = 0; i < vorher.size(); ++i)
         EXPECT_EQ(Werte(*nachher[i]), Werte(*vorher[i])) << i;
+}
+
+namespace {
+
+TCsvDokument Dokument(const std::string& bytes) {
+    TCsvDokument dokument;
+    dokument.LadenAusText(bytes);
+    return dokument;
+}
+
+} // namespace
+
+TEST(csv_import, SpaltenAusDerNamenszeile) {
+    using TSpalten = std::array<int32_t, FeldAnzahl>;
+    constexpr int32_t X = NichtAusDatei;
+    const std::vector<std::tuple<const char*, std::string, std::optional<TSpalten>>> faelle = {
+        {"die ganze Zeile des Exports",
+         "Fach;Kategorie;Bekannt;Fremd;Kartei;Erstellungsdatum;Abfragedatum\r\n",
+         TSpalten{0, 1, 2, 3, 4, 5, 6}},
+        {"Lücken des Exports", ";;Bekannt;Fremd;;;Abfragedatum\r\nx", TSpalten{X, X, 2, 3, X, X, 6}},
+        {"andere Reihenfolge", "Fremd;Bekannt\r\n", TSpalten{X, X, 1, 0, X, X, X}},
+        {"ein Name doppelt", "Bekannt;Bekannt\r\n", std::nullopt},
+        {"ein anderer Text", "Bekannt;Fremd;Notiz\r\n", std::nullopt},
+        {"Groß und klein zählt", "bekannt;fremd\r\n", std::nullopt},
+        {"keine Namen", ";;\r\n", std::nullopt},
+        {"Daten", "Tiere;Haus;Hund;dog\r\n", std::nullopt},
+        {"leer", "", std::nullopt},
+    };
+    for (const auto& [name, bytes, spalten] : faelle) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpaltenAusNamenszeile(Dokument(bytes)), spalten);
+    }
+}
+
+TEST(csv_import, DatumTrennerDerDatei) {
+    TTestUmgebung umgebung;
+    struct TFall {
+        const char* Name;
+        std::string Bytes;
+        char Gewaehlt;
+        std::optional<char> Passend;
+        int StartZeile = 0;
+    };
+    const std::vector<TFall> faelle = {
+        {"der Export mit Punkt", "a;b;c;d;1;05.03.2012;06.03.2012\r\n", '-', '.'},
+        {"Punkt gewählt und passend", "a;b;c;d;1;05.03.2012;06.03.2012\r\n", '.', std::nullopt},
+        {"Schrägstrich", "a;b;c;d;1;05/03/2012;6/3/12\r\n", '.', '/'},
+        {"Strich", "a;b;c;d;1;05-03-2012;06-03-2012\r\n", '/', '-'},
+        {"Punkt und Strich gemischt", "a;b;c;d;1;05.03.2012;06-03-2012\r\n", '/', std::nullopt},
+        {"nur Tage: jeder liest sie", "a;b;c;d;1;5;6\r\n", 'x', std::nullopt},
+        {"kein Datum", "a;b;c;d;1;Hund;Katze\r\n", '-', std::nullopt},
+        {"Namenszeile bleibt außen vor",
+         "Fach;Kategorie;Bekannt;Fremd;Kartei;Erstellungsdatum;Abfragedatum\r\na;b;c;d;1;05.03.2012;06.03."
+         "2012\r\n",
+         '-', '.', 1},
+        {"leere Zeilen zählen nicht", "a;b;c;d;1;05.03.2012;06.03.2012\r\n;;;;;;\r\n\r\n", '-', '.'},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TImportEinstellung e;
+        e.DatumTrenner = fall.Gewaehlt;
+        e.StartZeile = fall.StartZeile;
+        EXPECT_EQ(PassenderDatumTrenner(Dokument(fall.Bytes), e), fall.Passend);
+    }
+    TImportEinstellung ohneDaten = NurTexte();
+    EXPECT_EQ(PassenderDatumTrenner(Dokument("a;b;c;d;1;05.03.2012;06.03.2012\r\n"), ohneDaten), std::nullopt)
+        << "dates that are not imported tell nothing";
 }

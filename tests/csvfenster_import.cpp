@@ -149,16 +149,6 @@ TEST_F(ImportFenster, ANameThatIsNoFileDisablesTheControls) {
     }
 }
 
-TEST_F(ImportFenster, AFileOfBinaryBytesLoadsAsRead) {
-    std::string binaer = "ab\0cd;\xff\xfe\x01\r\n"s;
-    for (int i = 0; i < 256; ++i)
-        binaer += static_cast<char>(i);
-    DateiWaehlen(binaer, "binaer.dat");
-    ErwarteAktiv(true);
-    EXPECT_TRUE(frmImport->mmoBeispiel->toPlainText().startsWith(QString::fromStdString("ab\0cd;"s)));
-    EXPECT_NO_THROW(frmImport->ErstelleImportEinstellungen());
-}
-
 TEST_F(ImportFenster, TheFileDialogChoosesTheFile) {
     const auto pfad = Pfad("gewaehlt.csv");
     DateiSchreiben(pfad, Datei3);
@@ -199,7 +189,7 @@ TEST_F(ImportFenster, TheControlsMapOntoTheImportSettings) {
              EXPECT_EQ(std::vector<int>({e.SpalteFach, e.SpalteKategorie, e.SpalteBekannt, e.SpalteFremd,
                                          e.SpalteKartei, e.SpalteErstellungsdatum, e.SpalteAbfragedatum}),
                        std::vector<int>({0, 1, 2, 3, 4, 5, 6}));
-             EXPECT_EQ(e.DatumTrenner, '-');
+             EXPECT_EQ(e.DatumTrenner, '.') << "the only separator that reads the file's dates";
              EXPECT_EQ(e.Werte.Fach, "");
              EXPECT_EQ(e.Werte.Kartei, 0);
              EXPECT_EQ(e.Werte.Erstellungsdatum, 0);
@@ -355,7 +345,7 @@ TEST_F(ImportFenster, AFailingRowLeavesTheRowsBeforeItStoredAndCommitted) {
         Importieren(TAntwort::Ja);
         FAIL() << "no error";
     } catch (const std::runtime_error& fehler) {
-        EXPECT_EQ(std::string(fehler.what()), "\"kaputt\" is an invalid integer");
+        EXPECT_EQ(std::string(fehler.what()), "Zeile 3, Spalte 5 (Kartei): \"kaputt\" is an invalid integer");
     }
     EXPECT_EQ(Gespeichert().size(), 2u);
     ErwarteAktiv(true);

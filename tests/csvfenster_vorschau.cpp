@@ -117,11 +117,12 @@ TEST_F(VorschauFenster, ARowThatFailsShowsNoPreviewAndTheNextPreviewStartsEmpty)
 }
 
 TEST_F(VorschauFenster, NoRowsFromTheStartRowShowOnlyTheTitles) {
-    DateiWaehlen("");
+    DateiWaehlen("A;k;eins;one;1;01-01-2024;01-01-2024\r\n;;;;;;\r\n\r\n");
+    frmImport->spnZeile->setValue(1);
     frmImport->btnVorschauClick();
     EXPECT_EQ(Gezeigt_Male, 1);
-    EXPECT_TRUE(Gezeigt.empty());
-    EXPECT_EQ(frmImport->spnZeile->maximum(), 0);
+    EXPECT_TRUE(Gezeigt.empty()) << "empty rows are no entries";
+    EXPECT_EQ(frmImport->spnZeile->maximum(), 2);
     EXPECT_EQ(frmImport->spnFach->minimum(), 0);
 }
 

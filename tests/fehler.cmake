@@ -9,3 +9,4 @@ lernquirl_test(fehler_sicherung SOURCES fehler_sicherung.cpp LABELS fehlerfest T
 # Both wait on file locks while they write with syncs: run side by side on a busy disk, a lock wait of the
 # one could outlast its busy timeout through the other's syncs.
 set_tests_properties(fehler_prozesse fehler_sicherung PROPERTIES RESOURCE_LOCK syncende_schreiber)
+lernquirl_test(fehler_export SOURCES fehler_export.cpp LIBS csv LABELS fehlerfest)

@@ -72,7 +72,8 @@ bool TAnwendung::notify(QObject* empfaenger, QEvent* ereignis) {
 }
 
 QString FehlerberichtText(const std::string& meldung) {
-    QString text = QString::fromStdString(meldung);
+    // A message box ends its text at a NUL; a cell read from a file may hold one. It is shown as U+2400.
+    QString text = QString::fromStdString(meldung).replace(QChar(0), QChar(0x2400));
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return text + QStringLiteral(
