@@ -4,12 +4,15 @@
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,20 @@ std::string OhneSchluss(std::string sql) {
                             sql.back() == '\n' || sql.back() == '\r'))
         sql.pop_back();
     return sql;
+}
+
+// The texts in the order of the keys of their first rows.
+TStringArray NachErsterZeile(const std::unordered_map<std::string, int64_t>& erste) {
+    std::vector<std::pair<int64_t, const std::string*>> folge;
+    folge.reserve(erste.size());
+    for (const auto& [text, nummer] : erste)
+        folge.emplace_back(nummer, &text);
+    std::sort(folge.begin(), folge.end());
+    TStringArray ergebnis;
+    ergebnis.reserve(folge.size());
+    for (const auto& [nummer, text] : folge)
+        ergebnis.push_back(*text);
+    return ergebnis;
 }
 
 } // namespace
@@ -115,12 +132,49 @@ TVokabelListe TVokabelDatenbank::GibAlleVokabeln() {
     return VokabelnLesen("SELECT * FROM <benutzer>");
 }
 
+std::string TVokabelDatenbank::Unterabfrage(const std::string& vorlage) const {
+    return "(" + OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage))) + ")";
+}
+
 int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
-    const std::string sql = OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage)));
-    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM (" + sql + ")");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM " + Unterabfrage(vorlage));
     const int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
     abfrage.Zuruecksetzen();
     return anzahl;
+}
+
+TStringArray TVokabelDatenbank::GibVerschiedene(TFeld feld, const std::string& vorlage) {
+    const std::string spalte = SqlBezeichner(Feldnamen[feld]);
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", MIN(" + SqlBezeichner("VokNr") +
+                                                 ") FROM " + Unterabfrage(vorlage) + " GROUP BY " + spalte);
+    std::unordered_map<std::string, int64_t> erste; // each text with the key of its first row
+    while (abfrage.Schritt()) {
+        const int64_t nummer = abfrage.Ganzzahl(1);
+        auto [stelle, neu] = erste.try_emplace(abfrage.Text(0), nummer);
+        if (!neu)
+            stelle->second = std::min(stelle->second, nummer);
+    }
+    abfrage.Zuruecksetzen();
+    return NachErsterZeile(erste);
+}
+
+std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
+    std::string karteien;
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+        karteien += (kartei > 1 ? ", " : "") + std::to_string(kartei);
+    // IN compares as "Kartei = <box>" does, so a box stored as 2.0 counts as box 2, a text never.
+    const std::string spalte = SqlBezeichner("Kartei");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", COUNT(*) FROM " +
+                                                 BenutzerEinsetzen("<benutzer>") + " WHERE " + spalte +
+                                                 " IN (" + karteien + ") GROUP BY " + spalte);
+    std::array<int64_t, KarteiAnzahl> anzahlen{};
+    while (abfrage.Schritt()) {
+        const int64_t kartei = abfrage.Ganzzahl(0);
+        if (kartei >= 1 && kartei <= KarteiAnzahl)
+            anzahlen[static_cast<std::size_t>(kartei - 1)] += abfrage.Ganzzahl(1);
+    }
+    abfrage.Zuruecksetzen();
+    return anzahlen;
 }
 
 TVokabelDatenbank::TSchreibAnweisungen& TVokabelDatenbank::SchreibAnweisungen() {

@@ -6,6 +6,7 @@
 #include "store/uText.h"
 #include "store/uVokabeln.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
 inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
 inline const std::string FaelligVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND " + NichtGelernt;
+inline constexpr const char* AlleVorlage = "SELECT * FROM <benutzer>";
 
 class TVokabelDatenbank : public IVokabelHinzufuegen {
 public:
@@ -44,6 +46,13 @@ public:
     TVokabelListe GibAlleVokabeln();
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
+    // The distinct values of a text field among the rows a template without ORDER BY selects, in the order
+    // of their first row, found by the database: what FaecherErmitteln and KategorienErmitteln give for
+    // GibVokabeln. Values that read as the same text (NULL as the empty one) are one value.
+    TStringArray GibVerschiedene(TFeld feld, const std::string& vorlage = AlleVorlage);
+    // How many entries lie in each box, box 1 first, counted in one pass: the rows that
+    // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects.
+    std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen();
     void VokabelHinzufuegen(const TVokabel& vokabel) override;
     void VokabelSpeichern(const TVokabel& vokabel);
     TBenutzerDatenbank& Benutzerdatenbank();
@@ -62,6 +71,8 @@ private:
     bool InSchreibGruppe = false;
     TSchreibAnweisungen& SchreibAnweisungen();
     TVokabelListe VokabelnLesen(const std::string& vorlage);
+    // The template with today and the table put in, in parentheses, for the FROM of an outer SELECT.
+    std::string Unterabfrage(const std::string& vorlage) const;
 };
 
 // Groups the writes made while it lives into one transaction, so that they reach the file together. An error

@@ -160,8 +160,8 @@ void TfrmMain::Anmelden() {
 }
 
 void TfrmMain::FaelligeAnzeigen() {
-    TVokabelListe faellig = VokabelDB->GibVokabeln(FaelligVorlage);
-    const std::size_t anzahl = faellig.size();
+    // Counted by the database: the entries themselves are not needed.
+    const int64_t anzahl = VokabelDB->GibAnzahl(FaelligVorlage);
     if (anzahl == 0)
         lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
     else if (anzahl == 1)
@@ -169,7 +169,6 @@ void TfrmMain::FaelligeAnzeigen() {
     else
         lblFaellig->setText(QStringLiteral("Heute sind %1 Vokabeln fällig.").arg(anzahl));
     lblFaellig->adjustSize();
-    VokabelListeFreigeben(faellig);
 }
 
 // The review window refreshes the due line itself when it is left with "<= Zurück".
