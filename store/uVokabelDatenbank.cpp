@@ -28,6 +28,17 @@ struct TSpalten {
     }
 };
 
+// The entry of the current row.
+std::unique_ptr<TVokabel> VokabelLesen(const uSqlite::TAnweisung& abfrage, const TSpalten& spalten,
+                                       TEinstellungen* einstellungen) {
+    const auto& s = spalten.Feld;
+    return std::make_unique<TVokabel>(
+        static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
+        abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
+        static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
+        abfrage.Zahl(s[feAbfragedatum]), einstellungen);
+}
+
 // Binds the seven written fields as parameters 1 to 7, texts cut to the column limit.
 void FelderBinden(uSqlite::TAnweisung& anweisung, const TVokabel& vokabel) {
     for (int feld = 0; feld < FeldAnzahl; ++feld) {
@@ -109,14 +120,8 @@ TVokabelListe TVokabelDatenbank::VokabelnLesen(const std::string& vorlage) {
     const TSpalten spalten(abfrage);
     TVokabelListe liste;
     liste.reserve(LetzteAnzahl);
-    TEinstellungen* einstellungen = Einstellungen.get();
-    const auto& s = spalten.Feld;
     while (abfrage.Schritt())
-        liste.push_back(std::make_unique<TVokabel>(
-            static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
-            abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
-            static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
-            abfrage.Zahl(s[feAbfragedatum]), einstellungen));
+        liste.push_back(VokabelLesen(abfrage, spalten, Einstellungen.get()));
     abfrage.Zuruecksetzen();
     LetzteAnzahl = liste.size();
     if (liste.capacity() > 2 * liste.size() + 16)
@@ -130,6 +135,31 @@ TVokabelListe TVokabelDatenbank::GibVokabeln(const std::string& vorlage) {
 
 TVokabelListe TVokabelDatenbank::GibAlleVokabeln() {
     return VokabelnLesen("SELECT * FROM <benutzer>");
+}
+
+std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage) {
+    const std::string schluessel = SqlBezeichner("VokNr");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage) +
+                                                 " ORDER BY " + schluessel);
+    std::vector<int32_t> nummern;
+    nummern.reserve(LetzteAnzahl);
+    while (abfrage.Schritt())
+        nummern.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+    abfrage.Zuruecksetzen();
+    LetzteAnzahl = nummern.size();
+    return nummern;
+}
+
+std::unique_ptr<TVokabel> TVokabelDatenbank::GibVokabel(int32_t vokNr) {
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT * FROM " + BenutzerEinsetzen("<benutzer>") + " WHERE " +
+                                                 SqlBezeichner("VokNr") + " = ?");
+    abfrage.Binden(1, static_cast<int64_t>(vokNr));
+    const TSpalten spalten(abfrage);
+    std::unique_ptr<TVokabel> vokabel;
+    if (abfrage.Schritt())
+        vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+    abfrage.Zuruecksetzen();
+    return vokabel;
 }
 
 std::string TVokabelDatenbank::Unterabfrage(const std::string& vorlage) const {

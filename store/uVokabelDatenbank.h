@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TBenutzerDatenbank;
 
@@ -44,6 +45,10 @@ public:
     void SetBenutzer(const std::string& name);
     TVokabelListe GibVokabeln(const std::string& vorlage);
     TVokabelListe GibAlleVokabeln();
+    // The keys of the rows a template without ORDER BY selects, in the order a table scan returns them
+    // (by key), and one entry by its key (empty where no row has it): what a review holds and shows.
+    std::vector<int32_t> GibSchluessel(const std::string& vorlage);
+    std::unique_ptr<TVokabel> GibVokabel(int32_t vokNr);
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
     // The distinct values of a text field among the rows a template without ORDER BY selects, in the order

@@ -1,10 +1,11 @@
 // What the store counts and lists without reading the entries, against the full queries of the windows run
-// on the same collection without indexes: the due count, the six boxes, and the distinct subjects and
-// categories in the order of their first entry.
+// on the same collection without indexes: the due count, the six boxes, the distinct subjects and
+// categories in the order of their first entry, and the keys a review holds with the entries it reads.
 #include "store_sammlung.h"
 
 #include "store/uUtils.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ const std::vector<std::string> Vorlagen = {
 
 class AuswahlTest : public SammlungTest {};
 
+// Every field as the windows show it, the key first.
+std::string Zeile(const TVokabel& vokabel) {
+    std::string text = std::to_string(vokabel.VokNr);
+    for (int feld = 0; feld < FeldAnzahl; ++feld)
+        text += "|" + FeldAlsText(vokabel, feld);
+    return text;
+}
+
 TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
     for (const std::string& vorlage : Vorlagen) {
         SCOPED_TRACE(vorlage);
@@ -44,7 +53,14 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
         for (TFeld feld : {feFach, feKategorie})
             EXPECT_EQ(DB->GibVerschiedene(feld, vorlage), Verschiedene(ReferenzFeld(vorlage, feld)))
                 << Feldnamen[feld];
+        // A review's keys in the order the entries came, and each entry read alone as it was read there.
+        const std::vector<int32_t> schluessel = DB->GibSchluessel(vorlage);
+        EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
+        const TVokabelListe referenz = Referenz().GibVokabeln(vorlage);
+        for (std::size_t i = 0; i < std::min(schluessel.size(), referenz.size()); ++i)
+            EXPECT_EQ(Zeile(*DB->GibVokabel(schluessel[i])), Zeile(*referenz[i]));
     }
+    EXPECT_EQ(DB->GibVokabel(999), nullptr);
     // The lists of all entries keep ties, case, NULL read as empty and umlauts after the letter z apart.
     EXPECT_EQ(DB->GibVerschiedene(feFach), (TStringArray{"Englisch", "Latein", "englisch", "Ökonomie", "",
                                                          "Fach's", "a_b", "ÄÖÜ", "aXb"}));

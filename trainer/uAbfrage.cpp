@@ -33,8 +33,10 @@ void LabelSetzen(QLabel& label, const QString& text) {
 } // namespace
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
-    : TFormular(eltern), Folge(Zufallsgenerator(), IstVokabeltest,
-                               [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
+    : TFormular(eltern),
+      Folge(
+          Zufallsgenerator(), IstVokabeltest, [](int32_t vokNr) { return VokabelDB->GibVokabel(vokNr); },
+          [](const TVokabel& vokabel) { VokabelDB->VokabelSpeichern(vokabel); }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
@@ -85,7 +87,7 @@ void TfrmAbfrage::FormShow() {
     // one may still be answerable then.
     Folge.Leeren();
     FelderLeeren();
-    Folge.Beginnen(VokabelDB->GibVokabeln(AbfrageSQL));
+    Folge.Beginnen(VokabelDB->GibSchluessel(AbfrageSQL));
     mmoFrage->setEnabled(true);
     mmoAntwort->setEnabled(true);
     mmoRichtig->setEnabled(true);
