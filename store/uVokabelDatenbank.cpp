@@ -150,6 +150,34 @@ std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage
     return nummern;
 }
 
+TVokabelListe TVokabelDatenbank::GibVokabeln(const std::vector<int32_t>& schluessel) {
+    constexpr std::size_t JeAnweisung = 500;
+    std::unordered_map<int32_t, std::unique_ptr<TVokabel>> gelesen;
+    for (std::size_t anfang = 0; anfang < schluessel.size(); anfang += JeAnweisung) {
+        std::string liste;
+        for (std::size_t i = anfang; i < std::min(anfang + JeAnweisung, schluessel.size()); ++i)
+            liste += (i > anfang ? "," : "") + std::to_string(schluessel[i]);
+        uSqlite::TAnweisung abfrage(*Verbindung, "SELECT * FROM " + BenutzerEinsetzen("<benutzer>") +
+                                                     " WHERE " + SqlBezeichner("VokNr") + " IN (" + liste +
+                                                     ")");
+        const TSpalten spalten(abfrage);
+        while (abfrage.Schritt()) {
+            auto vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+            const int32_t nummer = vokabel->VokNr;
+            gelesen[nummer] = std::move(vokabel);
+        }
+        abfrage.Zuruecksetzen();
+    }
+    TVokabelListe liste;
+    liste.reserve(gelesen.size());
+    for (int32_t nummer : schluessel) {
+        const auto stelle = gelesen.find(nummer);
+        if (stelle != gelesen.end() && stelle->second)
+            liste.push_back(std::move(stelle->second));
+    }
+    return liste;
+}
+
 std::unique_ptr<TVokabel> TVokabelDatenbank::GibVokabel(int32_t vokNr) {
     uSqlite::TAnweisung abfrage(*Verbindung, "SELECT * FROM " + BenutzerEinsetzen("<benutzer>") + " WHERE " +
                                                  SqlBezeichner("VokNr") + " = ?");

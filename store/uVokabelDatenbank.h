@@ -49,6 +49,8 @@ public:
     // (by key), and one entry by its key (empty where no row has it): what a review holds and shows.
     std::vector<int32_t> GibSchluessel(const std::string& vorlage);
     std::unique_ptr<TVokabel> GibVokabel(int32_t vokNr);
+    // The entries of these keys in the order given; a key without a row is left out.
+    TVokabelListe GibVokabeln(const std::vector<int32_t>& schluessel);
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
     // The distinct values of a text field among the rows a template without ORDER BY selects, in the order
@@ -66,6 +68,7 @@ public:
 
 private:
     friend class TSchreibGruppe;
+    friend class TVokabelAnsicht;
     struct TSchreibAnweisungen;
 
     std::unique_ptr<uSqlite::TVerbindung> Verbindung;

@@ -11,15 +11,6 @@
 
 namespace {
 
-// The order of first appearance, as the lists of the windows are built from the entries.
-std::vector<std::string> Verschiedene(const std::vector<std::string>& texte) {
-    std::vector<std::string> ergebnis;
-    for (const std::string& text : texte)
-        if (!IstInListe(text, ergebnis))
-            ergebnis.push_back(text);
-    return ergebnis;
-}
-
 // The templates the windows build: all entries, due ones, due ones of a subject, and vocabulary tests.
 const std::vector<std::string> Vorlagen = {
     AlleVorlage,
@@ -38,14 +29,6 @@ const std::vector<std::string> Vorlagen = {
 
 class AuswahlTest : public SammlungTest {};
 
-// Every field as the windows show it, the key first.
-std::string Zeile(const TVokabel& vokabel) {
-    std::string text = std::to_string(vokabel.VokNr);
-    for (int feld = 0; feld < FeldAnzahl; ++feld)
-        text += "|" + FeldAlsText(vokabel, feld);
-    return text;
-}
-
 TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
     for (const std::string& vorlage : Vorlagen) {
         SCOPED_TRACE(vorlage);
@@ -58,7 +41,7 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
         EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
         const TVokabelListe referenz = Referenz().GibVokabeln(vorlage);
         for (std::size_t i = 0; i < std::min(schluessel.size(), referenz.size()); ++i)
-            EXPECT_EQ(Zeile(*DB->GibVokabel(schluessel[i])), Zeile(*referenz[i]));
+            EXPECT_EQ(ZeilenText(*DB->GibVokabel(schluessel[i])), ZeilenText(*referenz[i]));
     }
     EXPECT_EQ(DB->GibVokabel(999), nullptr);
     // The lists of all entries keep ties, case, NULL read as empty and umlauts after the letter z apart.

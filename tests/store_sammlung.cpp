@@ -10,6 +10,21 @@ namespace {
 constexpr const char* Tabelle = "\"vok_Anna\"";
 }
 
+std::string ZeilenText(const TVokabel& vokabel) {
+    std::string text = std::to_string(vokabel.VokNr);
+    for (int feld = 0; feld < FeldAnzahl; ++feld)
+        text += "|" + FeldAlsText(vokabel, feld);
+    return text;
+}
+
+std::vector<std::string> Verschiedene(const std::vector<std::string>& texte) {
+    std::vector<std::string> ergebnis;
+    for (const std::string& text : texte)
+        if (!IstInListe(text, ergebnis))
+            ergebnis.push_back(text);
+    return ergebnis;
+}
+
 const std::vector<std::string>& SammlungTest::Zeilen() {
     // T is today (45292). VokNr follow the order of the lines.
     static const std::vector<std::string> zeilen = {

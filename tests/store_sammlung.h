@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// Every field as the windows show it, the key first.
+std::string ZeilenText(const TVokabel& vokabel);
+// The texts in the order of their first appearance, as the windows build their lists from entries.
+std::vector<std::string> Verschiedene(const std::vector<std::string>& texte);
+
 class SammlungTest : public DatenbankTest {
 protected:
     void SetUp() override;
