@@ -218,6 +218,7 @@ int Messen() {
             Zeichnen(fenster);
             tastendruck.push_back(Millisekunden([&] {
                 Tippen(fenster.edtSuche, text.back());
+                fenster.SucheAusfuehren();
                 Zeichnen(fenster);
             }));
             const std::string sql = db->BenutzerEinsetzen("SELECT * FROM <benutzer> " + fenster.SuchKlausel +

@@ -73,6 +73,11 @@ protected:
         Fenster->show();
         EreignisseAbarbeiten();
     }
+    // A search text as if typed and then the pause waited for.
+    void Suchen(const QString& text) {
+        Fenster->edtSuche->setText(text);
+        Fenster->SucheAusfuehren();
+    }
     int Zeilen() const { return Fenster->strgrdListe->model()->rowCount(); }
     std::string Zelle(int zeile, int spalte) const {
         const QAbstractItemModel* modell = Fenster->strgrdListe->model();
@@ -240,32 +245,57 @@ TEST_F(VerwaltungTest, SucheMitSonderzeichenFindetOhneFehler) {
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Text);
         Fenster->cbbSuche->setCurrentIndex(fall.Spalte);
-        Fenster->edtSuche->setText(QString::fromUtf8(fall.Text));
+        Suchen(QString::fromUtf8(fall.Text));
         std::vector<std::string> erwartet = fall.Bekannt;
         std::sort(erwartet.begin(), erwartet.end());
         EXPECT_EQ(BekanntSortiert(), erwartet);
     }
     EXPECT_TRUE(Skript->Fehlerberichte.empty());
-    Fenster->edtSuche->clear();
+    Suchen(QString());
     EXPECT_EQ(Fenster->SuchKlausel, "");
     EXPECT_EQ(Zeilen(), Anzahl);
 }
 
-TEST_F(VerwaltungTest, SuchklauselIstEinLiteralUndJederTastendruckSucht) {
+TEST_F(VerwaltungTest, SuchklauselIstEinLiteralUndEinWortEineAbfrage) {
+    std::vector<std::string> protokoll;
+    uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
     Oeffnen();
+    auto suchabfragen = [&] {
+        return std::count_if(protokoll.begin(), protokoll.end(),
+                             [](const std::string& z) { return z.find(" LIKE ") != std::string::npos; });
+    };
+    // While the typing goes on nothing is asked; once it pauses, one search.
     QTest::keyClicks(Fenster->edtSuche, "it'");
+    EXPECT_EQ(Fenster->SuchKlausel, "");
+    EXPECT_EQ(suchabfragen(), 0);
+    EXPECT_EQ(Zeilen(), Anzahl);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Fenster->SuchKlausel, "WHERE Bekannt LIKE '%it''%'");
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"it's"});
+    const auto nachEinemWort = suchabfragen();
+    EXPECT_GE(nachEinemWort, 1);
+    Fenster->SucheAusfuehren(); // nothing waits: nothing runs
+    EXPECT_EQ(suchabfragen(), nachEinemWort);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Fenster->SuchKlausel, "WHERE Bekannt LIKE '%it%'");
     EXPECT_EQ(Zeilen(), 1);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Zeilen(), Anzahl);
-    // An umlaut typed as a key of its own.
+    // An umlaut typed as a key of its own, and the pause waited for as the user does.
     QTest::sendKeyEvent(QTest::Click, Fenster->edtSuche, Qt::Key_unknown, QString::fromUtf8("ä"),
                         Qt::NoModifier);
+    EXPECT_EQ(Zeilen(), Anzahl);
+    QTest::qWait(TfrmVerwaltung::SuchPauseMs + 100);
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"Bär"});
+    // A change of the search column searches at once, with the text as it stands.
+    QTest::sendKeyEvent(QTest::Click, Fenster->edtSuche, Qt::Key_unknown, QString::fromUtf8("r"),
+                        Qt::NoModifier);
+    Fenster->cbbSuche->setCurrentIndex(3);
+    EXPECT_EQ(Fenster->SuchKlausel, "WHERE Fremd LIKE '%är%'");
+    EXPECT_EQ(Zeilen(), 0);
 }
 
 TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
@@ -273,6 +303,7 @@ TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
     Fenster->ckbSortieren1->setChecked(true);
     Fenster->cbbSuche->setCurrentIndex(2);
     QTest::keyClicks(Fenster->edtSuche, "hau");
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Zeilen(), 1);
     Fenster->btnZurueck->click();
     EXPECT_FALSE(Fenster->isVisible());
@@ -283,7 +314,15 @@ TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
     EXPECT_TRUE(Fenster->ckbSortieren1->isChecked());
     EXPECT_EQ(Zelle(0, 0), "Ökonomie");
     QTest::keyClicks(Fenster->edtSuche, "s");
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"das Haus"});
+    // Nor does a search typed just before closing come after the next opening.
+    QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->btnZurueck->click();
+    Oeffnen();
+    QTest::qWait(TfrmVerwaltung::SuchPauseMs + 100);
+    EXPECT_EQ(Fenster->SuchKlausel, "");
+    EXPECT_EQ(Zeilen(), Anzahl);
 }
 
 TEST_F(VerwaltungTest, FachSetzenSchreibtNurAbweichendeEintraege) {
@@ -348,7 +387,7 @@ TEST_F(VerwaltungTest, StrgAMarkiertAlleZeilenDerSuche) {
     zweite.SchreibenZaehlen();
     Oeffnen();
     Fenster->cbbSuche->setCurrentIndex(0);
-    Fenster->edtSuche->setText(QStringLiteral("Latein")); // 4, 5, 9, 10
+    Suchen(QStringLiteral("Latein")); // 4, 5, 9, 10
     ASSERT_EQ(Zeilen(), 4);
     Fenster->strgrdListe->setFocus();
     QTest::keyClick(Fenster->strgrdListe, Qt::Key_A, Qt::ControlModifier);
@@ -414,7 +453,7 @@ TEST_F(VerwaltungTest, LeeresSuchergebnisZeigtNurDieTitelzeileUndAendertNichts) 
     TZweiteVerbindung zweite(DB->Datenbankpfad);
     zweite.SchreibenZaehlen();
     Oeffnen();
-    Fenster->edtSuche->setText(QStringLiteral("nirgends"));
+    Suchen(QStringLiteral("nirgends"));
     EXPECT_EQ(Zeilen(), 0);
     EXPECT_TRUE(Fenster->GibMarkierteVokabeln().empty());
     for (QPushButton* knopf :
@@ -511,7 +550,7 @@ TEST_F(VerwaltungTest, BearbeitenVerlangtGenauEineMarkierteZeile) {
     Markieren(2, 3);
     Fenster->btnVokabelAendern->click();
     pruefen("zwei");
-    Fenster->edtSuche->setText(QStringLiteral("nirgends"));
+    Suchen(QStringLiteral("nirgends"));
     Fenster->btnVokabelAendern->click();
     pruefen("leere Liste");
 }
@@ -562,7 +601,7 @@ TEST_F(VerwaltungTest, DoppelklickNebenDieZeilenWieVokabelBearbeiten) {
     const QPoint unten(sicht->width() / 2, sicht->height() - 3);
     for (const char* suche : {"Haus", "nirgends"}) {
         SCOPED_TRACE(suche);
-        Fenster->edtSuche->setText(QString::fromUtf8(suche));
+        Suchen(QString::fromUtf8(suche));
         ASSERT_LT(Fenster->strgrdListe->rowAt(unten.y()), 0);
         QTest::mouseDClick(sicht, Qt::LeftButton, {}, unten);
         ASSERT_EQ(Skript->Meldungen.size(), 1u);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -160,7 +161,11 @@ void TfrmVerwaltung::Verbinden() {
     connect(ckbSortieren1, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
     connect(ckbSortieren2, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
     connect(cbbSuche, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSucheChange);
-    connect(edtSuche, &QLineEdit::textChanged, this, &TfrmVerwaltung::cbbSucheChange);
+    SuchPause = new QTimer(this);
+    SuchPause->setSingleShot(true);
+    SuchPause->setInterval(SuchPauseMs);
+    connect(edtSuche, &QLineEdit::textChanged, SuchPause, qOverload<>(&QTimer::start));
+    connect(SuchPause, &QTimer::timeout, this, &TfrmVerwaltung::cbbSucheChange);
     // The view reports double clicks on rows only; one below the last row must answer as well.
     strgrdListe->viewport()->installEventFilter(this);
     connect(btnVokabelAendern, &QPushButton::clicked, this, &TfrmVerwaltung::btnVokabelAendernClick);
@@ -183,6 +188,8 @@ bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {
 }
 
 void TfrmVerwaltung::FormShow() {
+    // A search typed just before the window closed is not applied: every showing starts with none.
+    SuchPause->stop();
     SortierKlausel.clear();
     SuchKlausel.clear();
     SortierungAendern();
@@ -268,7 +275,14 @@ void TfrmVerwaltung::ckbSortieren1Change() {
     cbbSortieren1Change();
 }
 
+void TfrmVerwaltung::SucheAusfuehren() {
+    if (SuchPause->isActive())
+        cbbSucheChange();
+}
+
 void TfrmVerwaltung::cbbSucheChange() {
+    // The search text as it stands now is applied: a pause still waited for is over.
+    SuchPause->stop();
     if (edtSuche->text().isEmpty())
         SuchKlausel.clear();
     else

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class TDatumFeld;
 class TVerwaltungModell;
 
@@ -78,6 +79,11 @@ public:
     TVokabelAnsicht::TBloecke MarkierteBloecke() const;
     TVokabelListe GibMarkierteVokabeln();
 
+    // A typed search waits until the typing pauses this long, so that a word costs one query.
+    static constexpr int SuchPauseMs = 150;
+    // Runs a search that waits for the pause at once.
+    void SucheAusfuehren();
+
     void cbbSortieren1Change();
     void ckbSortieren1Change();
     void cbbSucheChange();
@@ -95,6 +101,7 @@ protected:
 private:
     TVerwaltungModell* Modell;
     TSortierung Sortierung;
+    QTimer* SuchPause;
     void ObenAufbauen();
     void UntenAufbauen();
     void ReihenfolgeSetzen();
