@@ -188,7 +188,7 @@ int Messen() {
         int zeilen = 0;
         const double oeffnenBar = RoheAbfrage(roh, AktuelleAbfrage(fenster), zeilen);
         std::printf("verwaltung: opening the window (%zu rows): %.1f ms (its query bare: %.1f ms)\n",
-                    fenster.AngezeigteVokabeln.size(), oeffnen, oeffnenBar);
+                    static_cast<std::size_t>(fenster.strgrdListe->model()->rowCount()), oeffnen, oeffnenBar);
 
         const char* const suchtexte[Tastendruecke] = {"haus", "en", "sch", "der", "ung", "Ta", "ei",
                                                       "ab",   "st", "mo",  "ge",  "le",  "ra", "Buch",
@@ -200,13 +200,15 @@ int Messen() {
             Zeichnen(fenster);
             tastendruck.push_back(Millisekunden([&] {
                 Tippen(fenster.edtSuche, text.back());
+                fenster.SucheAusfuehren();
                 Zeichnen(fenster);
             }));
             const std::string sql = db->BenutzerEinsetzen("SELECT * FROM <benutzer> " + fenster.SuchKlausel +
                                                           " " + fenster.SortierKlausel);
             int zeilen = 0;
             bar.push_back(RoheAbfrage(roh, sql, zeilen));
-            if (static_cast<std::size_t>(zeilen) != fenster.AngezeigteVokabeln.size())
+            if (static_cast<std::size_t>(zeilen) !=
+                static_cast<std::size_t>(fenster.strgrdListe->model()->rowCount()))
                 throw std::runtime_error("the grid and the bare query disagree for " + sql);
             std::printf("verwaltung:   \"%s\": %d rows, keystroke %.1f ms, bare query %.1f ms\n", suchtext,
                         zeilen, tastendruck.back(), bar.back());
@@ -223,7 +225,8 @@ int Messen() {
         }
         std::printf(
             "verwaltung: sort change over %zu rows: median %.1f ms of %zu (the query bare: %.1f ms)\n",
-            fenster.AngezeigteVokabeln.size(), Median(sortieren), sortieren.size(), Median(sortierenBar));
+            static_cast<std::size_t>(fenster.strgrdListe->model()->rowCount()), Median(sortieren),
+            sortieren.size(), Median(sortierenBar));
 
         const QAbstractItemModel* modell = fenster.strgrdListe->model();
         fenster.strgrdListe->selectionModel()->select(
@@ -237,17 +240,6 @@ int Messen() {
         std::printf(
             "verwaltung: \"Fach setzen\" on 1000 marked rows (write, reload, lists, paint): %.1f ms\n",
             sammel);
-        // The writes alone, through the store: the share of the bulk change that is not the reload.
-        const double schreiben = Millisekunden([&] {
-            TSchreibGruppe gruppe(*db);
-            for (std::size_t i = 0; i < 1000; ++i) {
-                fenster.AngezeigteVokabeln[i]->Kategorie = "Sammelkategorie";
-                db->VokabelSpeichern(*fenster.AngezeigteVokabeln[i]);
-            }
-            gruppe.Abschliessen();
-        });
-        std::printf("verwaltung:   of which 1000 VokabelSpeichern in one transaction take about %.1f ms\n",
-                    schreiben);
 
         const double tasteMedian = Median(tastendruck);
         const double barMedian = Median(bar);

@@ -81,12 +81,10 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
 }
 
 void TfrmExport::FormShow() {
-    TVokabelListe vokabeln = VokabelDB->GibAlleVokabeln();
-    ListeMitAlleFuellen(*cbbFach, FaecherErmitteln(vokabeln));
-    ListeMitAlleFuellen(*cbbKategorie, KategorienErmitteln(vokabeln));
+    ListeMitAlleFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
+    ListeMitAlleFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
     for (int i = 0; i < cklstbFelder->count(); ++i)
         cklstbFelder->item(i)->setCheckState(Qt::Checked);
-    VokabelListeFreigeben(vokabeln);
 }
 
 void TfrmExport::btnZurueckClick() {

@@ -1,5 +1,6 @@
 #include "store/uAbfrageFolge.h"
 
+#include <algorithm>
 #include <utility>
 
 std::string AntwortBereinigen(const std::string& antwort) {
@@ -13,47 +14,68 @@ std::string AntwortBereinigen(const std::string& antwort) {
     return antwort.substr(anfang, ende - anfang);
 }
 
-TAbfrageFolge::TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TSchreiber schreiber)
-    : Zufall(zufall), IstVokabeltest(istVokabeltest), Schreiber(std::move(schreiber)) {}
+TAbfrageFolge::TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TLeser leser,
+                             TSchreiber schreiber)
+    : Zufall(zufall), IstVokabeltest(istVokabeltest), Leser(std::move(leser)),
+      Schreiber(std::move(schreiber)) {}
 
 void TAbfrageFolge::Leeren() {
     WiederholListe.clear();
     AbfrageListe.clear();
-    VokabelListeFreigeben(Abgefragt);
+    Schluessel.clear();
+    Schluessel.shrink_to_fit();
+    Gezeigt = nullptr;
+    Gelesen.reset();
+    VokabelListeFreigeben(Falsche);
+    Wiederholung = false;
     AbfragePosition = -1;
     Aufgedeckt = false;
 }
 
-void TAbfrageFolge::Beginnen(TVokabelListe vokabeln) {
+void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel) {
     Leeren();
-    Abgefragt = std::move(vokabeln);
-    AbfrageListe.reserve(Abgefragt.size());
-    for (const auto& vokabel : Abgefragt)
-        AbfrageListe.push_back(vokabel.get());
-    VokabelnMischen(AbfrageListe, Zufall);
+    Schluessel = std::move(schluessel);
+    // The permutation depends only on the number of elements and the draws, not on what is shuffled.
+    std::shuffle(Schluessel.begin(), Schluessel.end(), Zufall);
+}
+
+long long TAbfrageFolge::DurchgangLaenge() const {
+    return static_cast<long long>(Wiederholung ? AbfrageListe.size() : Schluessel.size());
 }
 
 TVokabel* TAbfrageFolge::Naechste() {
     Aufgedeckt = false;
+    Gezeigt = nullptr;
+    Gelesen.reset();
     ++AbfragePosition;
-    if (AbfragePosition >= static_cast<int>(AbfrageListe.size()) && !WiederholListe.empty()) {
+    if (AbfragePosition >= DurchgangLaenge() && !WiederholListe.empty()) {
         AbfragePosition = 0;
         AbfrageListe = std::move(WiederholListe);
         WiederholListe.clear();
+        Wiederholung = true;
         VokabelnMischen(AbfrageListe, Zufall);
     }
-    return Aktuelle();
+    if (Wiederholung) {
+        if (AbfragePosition < DurchgangLaenge())
+            Gezeigt = AbfrageListe[static_cast<std::size_t>(AbfragePosition)];
+        return Gezeigt;
+    }
+    // An entry that is gone since the review began is passed over.
+    while (AbfragePosition < DurchgangLaenge() && !Gelesen) {
+        Gelesen = Leser(Schluessel[static_cast<std::size_t>(AbfragePosition)]);
+        if (!Gelesen)
+            ++AbfragePosition;
+    }
+    Gezeigt = Gelesen.get();
+    return Gezeigt;
 }
 
 TVokabel* TAbfrageFolge::Aktuelle() const {
-    if (AbfragePosition < 0 || AbfragePosition >= static_cast<int>(AbfrageListe.size()))
-        return nullptr;
-    return AbfrageListe[static_cast<std::size_t>(AbfragePosition)];
+    return Gezeigt;
 }
 
 long long TAbfrageFolge::Rest() const {
-    return static_cast<long long>(AbfrageListe.size()) - AbfragePosition - 1 +
-           static_cast<long long>(WiederholListe.size());
+    return DurchgangLaenge() - AbfragePosition - 1 + static_cast<long long>(WiederholListe.size());
 }
 
 bool TAbfrageFolge::Aufdecken() {
@@ -82,6 +104,10 @@ void TAbfrageFolge::Werten(bool richtig) {
     else if (kartei == 1 || !IstVokabeltest)
         vokabel->SetKartei(kartei + 1);
     Schreiber(*vokabel, urteil);
-    if (!richtig)
-        WiederholListe.push_back(vokabel);
+    if (richtig)
+        return;
+    // Kept from now on, since it is asked again; the pointer shown stays the same.
+    if (Gelesen.get() == vokabel)
+        Falsche.push_back(std::move(Gelesen));
+    WiederholListe.push_back(vokabel);
 }

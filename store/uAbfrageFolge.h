@@ -1,6 +1,8 @@
 // The rules of a review without its window: the entries in random order, the repeat pass of the wrong ones,
 // the counter, the answer comparison, the card-box rule of review and vocabulary-test mode, and the
-// judgement written at once.
+// judgement written at once. A review holds the keys of its entries and reads each entry when it is shown,
+// so that a review of a million entries costs their keys; the entries answered wrong stay for the repeat
+// pass.
 #pragma once
 
 #include "store/uLernverlauf.h"
@@ -15,16 +17,18 @@ std::string AntwortBereinigen(const std::string& antwort);
 
 class TAbfrageFolge {
 public:
+    // Reads the entry of a key; empty where there is none (any more).
+    using TLeser = std::function<std::unique_ptr<TVokabel>(int32_t vokNr)>;
     using TSchreiber = std::function<void(const TVokabel&, const TUrteil&)>;
 
     // The mode is read at each judgement; the writer stores every judged entry with its judgement.
-    TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TSchreiber schreiber);
+    TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TLeser leser, TSchreiber schreiber);
 
     // Releases the entries of the previous review: nothing is shown, nothing waits.
     void Leeren();
-    // A new review over the entries, which it owns from now on, in a random order. No entry is shown
-    // before the first Naechste.
-    void Beginnen(TVokabelListe vokabeln);
+    // A new review over the entries of these keys, in a random order (the same draws as shuffling the
+    // entries themselves). No entry is shown before the first Naechste.
+    void Beginnen(std::vector<int32_t> schluessel);
 
     // Moves on to the next entry; where the pass is over, the wrong ones form a new pass in a new random
     // order. Empty when the review is finished.
@@ -49,11 +53,18 @@ public:
 private:
     std::mt19937& Zufall;
     const bool& IstVokabeltest;
+    TLeser Leser;
     TSchreiber Schreiber;
 
-    TVokabelListe Abgefragt;         // owns every entry of the review
-    TVokabelVerweise AbfrageListe;   // the pass, in the order asked
-    int AbfragePosition = -1;        // the entry shown; -1 before the first of a pass
-    TVokabelVerweise WiederholListe; // judged wrong in this pass, in the order of judgement
+    std::vector<int32_t> Schluessel;   // the first pass, in the order asked
+    TVokabelVerweise AbfrageListe;     // a repeat pass, in the order asked
+    bool Wiederholung = false;         // whether a repeat pass is asked
+    long long AbfragePosition = -1;    // the entry shown; -1 before the first of a pass
+    std::unique_ptr<TVokabel> Gelesen; // the entry of the first pass shown, until it is judged wrong
+    TVokabel* Gezeigt = nullptr;       // the entry shown, wherever it is kept
+    TVokabelListe Falsche;             // owns the entries judged wrong: they are asked again
+    TVokabelVerweise WiederholListe;   // judged wrong in this pass, in the order of judgement
     bool Aufgedeckt = false;
+
+    long long DurchgangLaenge() const;
 };

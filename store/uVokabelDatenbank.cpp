@@ -5,12 +5,15 @@
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,17 @@ struct TSpalten {
             Feld[feld] = a.Spalte(Feldnamen[feld]);
     }
 };
+
+// The entry of the current row.
+std::unique_ptr<TVokabel> VokabelLesen(const uSqlite::TAnweisung& abfrage, const TSpalten& spalten,
+                                       TEinstellungen* einstellungen) {
+    const auto& s = spalten.Feld;
+    return std::make_unique<TVokabel>(
+        static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
+        abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
+        static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
+        abfrage.Zahl(s[feAbfragedatum]), einstellungen);
+}
 
 // Binds the seven written fields as parameters 1 to 7, texts cut to the column limit.
 void FelderBinden(uSqlite::TAnweisung& anweisung, const TVokabel& vokabel) {
@@ -45,6 +59,20 @@ std::string OhneSchluss(std::string sql) {
                             sql.back() == '\n' || sql.back() == '\r'))
         sql.pop_back();
     return sql;
+}
+
+// The texts in the order of the keys of their first rows.
+TStringArray NachErsterZeile(const std::unordered_map<std::string, int64_t>& erste) {
+    std::vector<std::pair<int64_t, const std::string*>> folge;
+    folge.reserve(erste.size());
+    for (const auto& [text, nummer] : erste)
+        folge.emplace_back(nummer, &text);
+    std::sort(folge.begin(), folge.end());
+    TStringArray ergebnis;
+    ergebnis.reserve(folge.size());
+    for (const auto& [nummer, text] : folge)
+        ergebnis.push_back(*text);
+    return ergebnis;
 }
 
 } // namespace
@@ -127,12 +155,102 @@ void TVokabelDatenbank::VokabelnDurchlaufen(const std::string& vorlage, const TV
     ZeilenLesen(DatumEinsetzen(vorlage), [&](TVokabel& vokabel) { jede(vokabel); });
 }
 
+std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage) {
+    const std::string schluessel = SqlBezeichner("VokNr");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage) +
+                                                 " ORDER BY " + schluessel);
+    std::vector<int32_t> nummern;
+    nummern.reserve(LetzteAnzahl);
+    while (abfrage.Schritt())
+        nummern.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+    abfrage.Zuruecksetzen();
+    LetzteAnzahl = nummern.size();
+    return nummern;
+}
+
+TVokabelListe TVokabelDatenbank::GibVokabeln(const std::vector<int32_t>& schluessel) {
+    constexpr std::size_t JeAnweisung = 500;
+    std::unordered_map<int32_t, std::unique_ptr<TVokabel>> gelesen;
+    for (std::size_t anfang = 0; anfang < schluessel.size(); anfang += JeAnweisung) {
+        std::string liste;
+        for (std::size_t i = anfang; i < std::min(anfang + JeAnweisung, schluessel.size()); ++i)
+            liste += (i > anfang ? "," : "") + std::to_string(schluessel[i]);
+        uSqlite::TAnweisung abfrage(*Verbindung, "SELECT * FROM " + BenutzerEinsetzen("<benutzer>") +
+                                                     " WHERE " + SqlBezeichner("VokNr") + " IN (" + liste +
+                                                     ")");
+        const TSpalten spalten(abfrage);
+        while (abfrage.Schritt()) {
+            auto vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+            const int32_t nummer = vokabel->VokNr;
+            gelesen[nummer] = std::move(vokabel);
+        }
+        abfrage.Zuruecksetzen();
+    }
+    TVokabelListe liste;
+    liste.reserve(gelesen.size());
+    for (int32_t nummer : schluessel) {
+        const auto stelle = gelesen.find(nummer);
+        if (stelle != gelesen.end() && stelle->second)
+            liste.push_back(std::move(stelle->second));
+    }
+    return liste;
+}
+
+std::unique_ptr<TVokabel> TVokabelDatenbank::GibVokabel(int32_t vokNr) {
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT * FROM " + BenutzerEinsetzen("<benutzer>") + " WHERE " +
+                                                 SqlBezeichner("VokNr") + " = ?");
+    abfrage.Binden(1, static_cast<int64_t>(vokNr));
+    const TSpalten spalten(abfrage);
+    std::unique_ptr<TVokabel> vokabel;
+    if (abfrage.Schritt())
+        vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+    abfrage.Zuruecksetzen();
+    return vokabel;
+}
+
+std::string TVokabelDatenbank::Unterabfrage(const std::string& vorlage) const {
+    return "(" + OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage))) + ")";
+}
+
 int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
-    const std::string sql = OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage)));
-    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM (" + sql + ")");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM " + Unterabfrage(vorlage));
     const int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
     abfrage.Zuruecksetzen();
     return anzahl;
+}
+
+TStringArray TVokabelDatenbank::GibVerschiedene(TFeld feld, const std::string& vorlage) {
+    const std::string spalte = SqlBezeichner(Feldnamen[feld]);
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", MIN(" + SqlBezeichner("VokNr") +
+                                                 ") FROM " + Unterabfrage(vorlage) + " GROUP BY " + spalte);
+    std::unordered_map<std::string, int64_t> erste; // each text with the key of its first row
+    while (abfrage.Schritt()) {
+        const int64_t nummer = abfrage.Ganzzahl(1);
+        auto [stelle, neu] = erste.try_emplace(abfrage.Text(0), nummer);
+        if (!neu)
+            stelle->second = std::min(stelle->second, nummer);
+    }
+    abfrage.Zuruecksetzen();
+    return NachErsterZeile(erste);
+}
+
+std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
+    std::string karteien;
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+        karteien += (kartei > 1 ? ", " : "") + std::to_string(kartei);
+    // IN compares as "Kartei = <box>" does, so a box stored as 2.0 counts as box 2, a text never.
+    const std::string spalte = SqlBezeichner("Kartei");
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", COUNT(*) FROM " +
+                                                 BenutzerEinsetzen("<benutzer>") + " WHERE " + spalte +
+                                                 " IN (" + karteien + ") GROUP BY " + spalte);
+    std::array<int64_t, KarteiAnzahl> anzahlen{};
+    while (abfrage.Schritt()) {
+        const int64_t kartei = abfrage.Ganzzahl(0);
+        if (kartei >= 1 && kartei <= KarteiAnzahl)
+            anzahlen[static_cast<std::size_t>(kartei - 1)] += abfrage.Ganzzahl(1);
+    }
+    abfrage.Zuruecksetzen();
+    return anzahlen;
 }
 
 TVokabelDatenbank::TSchreibAnweisungen& TVokabelDatenbank::SchreibAnweisungen() {

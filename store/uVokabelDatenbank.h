@@ -7,11 +7,13 @@
 #include "store/uText.h"
 #include "store/uVokabeln.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TBenutzerDatenbank;
 
@@ -29,6 +31,7 @@ using TVokabelEmpfaenger = std::function<void(const TVokabel& vokabel)>;
 inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
 inline const std::string FaelligVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND " + NichtGelernt;
+inline constexpr const char* AlleVorlage = "SELECT * FROM <benutzer>";
 
 class TVokabelDatenbank : public IVokabelHinzufuegen {
 public:
@@ -50,8 +53,21 @@ public:
     // Runs a template as GibVokabeln does and hands each entry to `jede` as it is read, in the order the
     // store returns them, without building a list (an export of many entries streams through it).
     void VokabelnDurchlaufen(const std::string& vorlage, const TVokabelEmpfaenger& jede);
+    // The keys of the rows a template without ORDER BY selects, in the order a table scan returns them
+    // (by key), and one entry by its key (empty where no row has it): what a review holds and shows.
+    std::vector<int32_t> GibSchluessel(const std::string& vorlage);
+    std::unique_ptr<TVokabel> GibVokabel(int32_t vokNr);
+    // The entries of these keys in the order given; a key without a row is left out.
+    TVokabelListe GibVokabeln(const std::vector<int32_t>& schluessel);
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
+    // The distinct values of a text field among the rows a template without ORDER BY selects, in the order
+    // of their first row, found by the database: what FaecherErmitteln and KategorienErmitteln give for
+    // GibVokabeln. Values that read as the same text (NULL as the empty one) are one value.
+    TStringArray GibVerschiedene(TFeld feld, const std::string& vorlage = AlleVorlage);
+    // How many entries lie in each box, box 1 first, counted in one pass: the rows that
+    // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects.
+    std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen();
     void VokabelHinzufuegen(const TVokabel& vokabel) override;
     void VokabelSpeichern(const TVokabel& vokabel);
     // A judgement of the review: the entry's new state and the history's row in one transaction, so that
@@ -65,6 +81,7 @@ public:
 
 private:
     friend class TSchreibGruppe;
+    friend class TVokabelAnsicht;
     struct TSchreibAnweisungen;
 
     std::unique_ptr<uSqlite::TVerbindung> Verbindung;
@@ -76,6 +93,8 @@ private:
     TSchreibAnweisungen& SchreibAnweisungen();
     TVokabelListe VokabelnLesen(const std::string& vorlage);
     void ZeilenLesen(const std::string& vorlage, const std::function<void(TVokabel& vokabel)>& jede);
+    // The template with today and the table put in, in parentheses, for the FROM of an outer SELECT.
+    std::string Unterabfrage(const std::string& vorlage) const;
 };
 
 // Groups the writes made while it lives into one transaction, so that they reach the file together. An error

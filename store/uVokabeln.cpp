@@ -20,9 +20,13 @@ TVokabel::TVokabel(int32_t vokNr, std::string fach, std::string kategorie, std::
       Fremd(std::move(fremd)), Kartei(kartei), Erstellungsdatum(erstellungsdatum), Abfragedatum(abfragedatum),
       Einstellungen(einstellungen) {}
 
-void TVokabel::SetKartei(int kartei, bool berechnen) {
+void KarteiPruefen(int kartei) {
     if (!GueltigeKartei(kartei))
         throw std::runtime_error("Falscher Wertebereich");
+}
+
+void TVokabel::SetKartei(int kartei, bool berechnen) {
+    KarteiPruefen(kartei);
     // Without settings there is no interval to compute with; refuse before anything changes.
     if (berechnen && !Einstellungen)
         throw std::runtime_error("Es sind keine Einstellungen angegeben!");

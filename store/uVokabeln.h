@@ -12,6 +12,9 @@
 #include <variant>
 #include <vector>
 
+// Raises "Falscher Wertebereich" for a box outside 1 to 6.
+void KarteiPruefen(int kartei);
+
 class TVokabel {
 public:
     // A new entry: box 1, created and due today.

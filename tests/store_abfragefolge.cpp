@@ -1,10 +1,12 @@
 // The review without its window: order and repeat passes, the counter, the answer comparison and the
-// card-box rule of both modes, with a seeded generator and a writer that records what it is given.
+// card-box rule of both modes, with a seeded generator, a small store of entries by key that counts what
+// is read, and a writer that records what it is given.
 #include "store/uAbfrageFolge.h"
 #include "store/uUtils.h"
 #include "tests/support/uTestUmgebung.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -25,42 +27,51 @@ protected:
     TEinstellungen Einstellungen{"/x/Lernquirl"};
     std::mt19937 Zufall{7};
     bool Vokabeltest = false;
+    std::map<int32_t, TVokabel> Bestand; // the stored entries by key
+    std::vector<int32_t> Gelesen;        // the keys read, in order
     std::vector<TGeschrieben> Geschrieben;
     bool SchreibenScheitert = false;
     TAbfrageFolge Folge{
-        Zufall, Vokabeltest, [this](const TVokabel& vokabel, const ::TUrteil& urteil) {
+        Zufall, Vokabeltest,
+        [this](int32_t vokNr) -> std::unique_ptr<TVokabel> {
+            Gelesen.push_back(vokNr);
+            const auto stelle = Bestand.find(vokNr);
+            if (stelle == Bestand.end())
+                return nullptr;
+            return std::make_unique<TVokabel>(stelle->second);
+        },
+        [this](const TVokabel& vokabel, const ::TUrteil& urteil) {
             if (SchreibenScheitert)
                 throw std::runtime_error("disk I/O error");
             Geschrieben.push_back({vokabel.Bekannt, vokabel.Kartei, vokabel.Abfragedatum, urteil});
+            Bestand.insert_or_assign(vokabel.VokNr, vokabel);
         }};
 
     AbfrageFolgeTest() { Einstellungen.KarteiAbstaende = {1, 3, 10, 30, 90, 200}; }
 
     static constexpr double Alt = TestHeute - 3;
 
-    std::unique_ptr<TVokabel> Neu(const std::string& bekannt, int kartei,
-                                  const std::string& fremd = "Antwort") {
-        return std::make_unique<TVokabel>(0, "Fach", "Kat", bekannt, fremd, kartei, Alt, Alt, &Einstellungen);
+    // Stores an entry under a new key and returns the key.
+    int32_t Neu(const std::string& bekannt, int kartei, const std::string& fremd = "Antwort") {
+        const auto vokNr = static_cast<int32_t>(100 + Bestand.size());
+        Bestand.insert_or_assign(
+            vokNr, TVokabel(vokNr, "Fach", "Kat", bekannt, fremd, kartei, Alt, Alt, &Einstellungen));
+        return vokNr;
     }
 
-    // A review over entries F0, F1, ... of one box with the answers A0, A1, ...; returned in the order
-    // handed to the review, none of them shown yet.
-    TVokabelVerweise Beginnen(int anzahl, int kartei) {
-        TVokabelListe liste;
-        TVokabelVerweise verweise;
-        for (int i = 0; i < anzahl; ++i) {
-            liste.push_back(Neu("F" + std::to_string(i), kartei, "A" + std::to_string(i)));
-            verweise.push_back(liste.back().get());
-        }
-        Folge.Beginnen(std::move(liste));
-        return verweise;
+    // A review over entries F0, F1, ... of one box with the answers A0, A1, ...; their keys returned in
+    // the order handed to the review, none of them shown yet.
+    std::vector<int32_t> Beginnen(int anzahl, int kartei) {
+        std::vector<int32_t> schluessel;
+        for (int i = 0; i < anzahl; ++i)
+            schluessel.push_back(Neu("F" + std::to_string(i), kartei, "A" + std::to_string(i)));
+        Folge.Beginnen(schluessel);
+        return schluessel;
     }
 
     // A review over one entry, which is shown.
     TVokabel* EineBeginnen(int kartei, const std::string& fremd = "Antwort") {
-        TVokabelListe liste;
-        liste.push_back(Neu("Frage", kartei, fremd));
-        Folge.Beginnen(std::move(liste));
+        Folge.Beginnen({Neu("Frage", kartei, fremd)});
         return Folge.Naechste();
     }
 
@@ -148,17 +159,25 @@ TEST_F(AbfrageFolgeTest, DurchgaengeMitWiederholungUndZaehler) {
         std::mt19937 erwartet(7);
 
         // The first pass is shuffled once at the start, every repeat pass once as it begins, the wrong
-        // ones in the order of their judgement, with the same generator.
-        TVokabelVerweise durchgang = Beginnen(5, 4);
+        // ones in the order of their judgement, with the same generator: the same draws as shuffling the
+        // entries themselves.
+        std::vector<int32_t> durchgang = Beginnen(5, 4);
         std::shuffle(durchgang.begin(), durchgang.end(), erwartet);
+        const std::vector<int32_t> ersterDurchgang = durchgang;
+        std::map<int32_t, TVokabel*> gezeigt; // an entry asked again is the object shown before
 
         for (std::size_t nummer = 0; nummer < Durchgaenge.size(); ++nummer) {
-            TVokabelVerweise falsch;
+            std::vector<int32_t> falsch;
             for (std::size_t i = 0; i < Durchgaenge[nummer].size(); ++i) {
                 const TSchritt& schritt = Durchgaenge[nummer][i];
                 SCOPED_TRACE(::testing::Message() << "pass " << nummer + 1 << " entry " << i + 1);
                 TVokabel* vokabel = Folge.Naechste();
-                ASSERT_EQ(vokabel, durchgang[i]);
+                ASSERT_NE(vokabel, nullptr);
+                ASSERT_EQ(vokabel->VokNr, durchgang[i]);
+                if (nummer > 0) {
+                    EXPECT_EQ(vokabel, gezeigt.at(vokabel->VokNr));
+                }
+                gezeigt[vokabel->VokNr] = vokabel;
                 EXPECT_EQ(Folge.Aktuelle(), vokabel);
                 EXPECT_EQ(Folge.Rest(), schritt.Zaehler);
                 EXPECT_FALSE(Folge.Fertig());
@@ -174,7 +193,7 @@ TEST_F(AbfrageFolgeTest, DurchgaengeMitWiederholungUndZaehler) {
                     Folge.Werten(schritt.Urteil == TUrteil::Ja);
                 }
                 if (schritt.Urteil == TUrteil::Nein)
-                    falsch.push_back(vokabel);
+                    falsch.push_back(vokabel->VokNr);
                 const int kartei = vokabeltest ? schritt.KarteiTest : schritt.KarteiAbfrage;
                 EXPECT_EQ(vokabel->Kartei, kartei);
                 ASSERT_EQ(Geschrieben.size(), vorher + 1);
@@ -189,8 +208,10 @@ TEST_F(AbfrageFolgeTest, DurchgaengeMitWiederholungUndZaehler) {
         EXPECT_TRUE(Folge.Fertig());
         EXPECT_EQ(Folge.Rest(), -1);
         EXPECT_FALSE(Folge.Aufdecken());
-        // Nothing else drew from the generator.
+        // Nothing else drew from the generator, and each entry was read once, when it was first shown.
         EXPECT_EQ(Zufall, erwartet);
+        EXPECT_EQ(Gelesen, ersterDurchgang);
+        Gelesen.clear();
     }
 }
 
@@ -218,6 +239,25 @@ TEST_F(AbfrageFolgeTest, VieleFalscheBildenEinenWiederholDurchgang) {
     EXPECT_EQ(falsch.size(), static_cast<std::size_t>(anzahl));
     EXPECT_EQ(Folge.Naechste(), nullptr);
     EXPECT_EQ(Geschrieben.size(), static_cast<std::size_t>(2 * anzahl));
+}
+
+TEST_F(AbfrageFolgeTest, LiestJedeVokabelErstWennSieGezeigtWird) {
+    const std::vector<int32_t> schluessel = Beginnen(3, 2);
+    EXPECT_TRUE(Gelesen.empty());
+    // What is stored when an entry comes up is what is shown; an entry gone meanwhile is passed over.
+    for (auto& [nummer, vokabel] : Bestand)
+        vokabel.Fremd = "neu";
+    Bestand.erase(schluessel[1]);
+    std::vector<int32_t> gezeigt;
+    while (TVokabel* vokabel = Folge.Naechste()) {
+        EXPECT_EQ(vokabel->Fremd, "neu");
+        gezeigt.push_back(vokabel->VokNr);
+        Folge.Werten(true);
+    }
+    std::sort(gezeigt.begin(), gezeigt.end());
+    EXPECT_EQ(gezeigt, (std::vector<int32_t>{schluessel[0], schluessel[2]}));
+    EXPECT_EQ(Gelesen.size(), 3u);
+    EXPECT_TRUE(Folge.Fertig());
 }
 
 TEST_F(AbfrageFolgeTest, AntwortOhneSteuerzeichenUndLeerraumDrumherum) {

@@ -1,5 +1,6 @@
 // The management window against a small collection: order, search, marked rows, the four bulk buttons,
-// a bulk change that fails midway, and the edit window for one row.
+// a bulk change that fails, and the edit window for one row. That the grid's rows, lists and bulk
+// changes equal the full query in every order is the view's test.
 #include "verwaltung_hilfen.h"
 
 #include "store/uProtokoll.h"
@@ -8,6 +9,7 @@
 #include "toolkit/uDatumFeld.h"
 #include "trainer/uMain.h"
 #include "trainer/uVerwaltung.h"
+#include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
 
 #include <QApplication>
@@ -71,6 +73,11 @@ protected:
         Fenster->show();
         EreignisseAbarbeiten();
     }
+    // A search text as if typed and then the pause waited for.
+    void Suchen(const QString& text) {
+        Fenster->edtSuche->setText(text);
+        Fenster->SucheAusfuehren();
+    }
     int Zeilen() const { return Fenster->strgrdListe->model()->rowCount(); }
     std::string Zelle(int zeile, int spalte) const {
         const QAbstractItemModel* modell = Fenster->strgrdListe->model();
@@ -105,7 +112,7 @@ protected:
     }
     std::vector<int32_t> Markiert() const {
         std::vector<int32_t> nummern;
-        for (const TVokabel* v : Fenster->GibMarkierteVokabeln())
+        for (const auto& v : Fenster->GibMarkierteVokabeln())
             nummern.push_back(v->VokNr);
         return nummern;
     }
@@ -121,21 +128,16 @@ protected:
 };
 
 TEST_F(VerwaltungTest, ErsteOeffnungSortiertNachFachDannKategorieInByteFolge) {
-    std::vector<std::string> protokoll;
-    uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
     Oeffnen();
     EXPECT_EQ(Fenster->SortierKlausel, "ORDER BY Fach ASC, Kategorie ASC");
     EXPECT_EQ(Fenster->SuchKlausel, "");
+    // The template's own blank and the separating one: two before the sort clause.
+    EXPECT_EQ(Fenster->Abfrage(), "SELECT * FROM <benutzer>  ORDER BY Fach ASC, Kategorie ASC");
     const std::vector<std::string> erwartet = {"Englisch|Nomen",  "Englisch|Nomen",    "Englisch|Verben",
                                                "Englisch|Verben", "Französisch|Nomen", "Latein|Adjektive",
                                                "Latein|Nomen",    "Latein|Nomen",      "Latein|Nomen",
                                                "englisch|Verben", "Ökonomie|Begriffe"};
     EXPECT_EQ(FachUndKategorie(), erwartet);
-    EXPECT_EQ(Fenster->AngezeigteVokabeln.size(), static_cast<std::size_t>(Anzahl));
-    const bool zweiLeerzeichen = std::any_of(protokoll.begin(), protokoll.end(), [](const std::string& z) {
-        return z.find("SELECT * FROM \"vok_Anna\"  ORDER BY Fach ASC, Kategorie ASC") != std::string::npos;
-    });
-    EXPECT_TRUE(zweiLeerzeichen);
     // Subject and category lists come from the rows shown, in their order.
     EXPECT_EQ(Fenster->cbbFach->count(), 5);
     EXPECT_EQ(Fenster->cbbFach->currentText().toStdString(), "Englisch");
@@ -243,33 +245,57 @@ TEST_F(VerwaltungTest, SucheMitSonderzeichenFindetOhneFehler) {
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Text);
         Fenster->cbbSuche->setCurrentIndex(fall.Spalte);
-        Fenster->edtSuche->setText(QString::fromUtf8(fall.Text));
+        Suchen(QString::fromUtf8(fall.Text));
         std::vector<std::string> erwartet = fall.Bekannt;
         std::sort(erwartet.begin(), erwartet.end());
         EXPECT_EQ(BekanntSortiert(), erwartet);
-        EXPECT_EQ(Fenster->AngezeigteVokabeln.size(), erwartet.size());
     }
     EXPECT_TRUE(Skript->Fehlerberichte.empty());
-    Fenster->edtSuche->clear();
+    Suchen(QString());
     EXPECT_EQ(Fenster->SuchKlausel, "");
     EXPECT_EQ(Zeilen(), Anzahl);
 }
 
-TEST_F(VerwaltungTest, SuchklauselIstEinLiteralUndJederTastendruckSucht) {
+TEST_F(VerwaltungTest, SuchklauselIstEinLiteralUndEinWortEineAbfrage) {
+    std::vector<std::string> protokoll;
+    uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
     Oeffnen();
+    auto suchabfragen = [&] {
+        return std::count_if(protokoll.begin(), protokoll.end(),
+                             [](const std::string& z) { return z.find(" LIKE ") != std::string::npos; });
+    };
+    // While the typing goes on nothing is asked; once it pauses, one search.
     QTest::keyClicks(Fenster->edtSuche, "it'");
+    EXPECT_EQ(Fenster->SuchKlausel, "");
+    EXPECT_EQ(suchabfragen(), 0);
+    EXPECT_EQ(Zeilen(), Anzahl);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Fenster->SuchKlausel, "WHERE Bekannt LIKE '%it''%'");
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"it's"});
+    const auto nachEinemWort = suchabfragen();
+    EXPECT_GE(nachEinemWort, 1);
+    Fenster->SucheAusfuehren(); // nothing waits: nothing runs
+    EXPECT_EQ(suchabfragen(), nachEinemWort);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Fenster->SuchKlausel, "WHERE Bekannt LIKE '%it%'");
     EXPECT_EQ(Zeilen(), 1);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
     QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Zeilen(), Anzahl);
-    // An umlaut typed as a key of its own.
+    // An umlaut typed as a key of its own, and the pause waited for as the user does.
     QTest::sendKeyEvent(QTest::Click, Fenster->edtSuche, Qt::Key_unknown, QString::fromUtf8("ä"),
                         Qt::NoModifier);
+    EXPECT_EQ(Zeilen(), Anzahl);
+    QTest::qWait(TfrmVerwaltung::SuchPauseMs + 100);
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"Bär"});
+    // A change of the search column searches at once, with the text as it stands.
+    QTest::sendKeyEvent(QTest::Click, Fenster->edtSuche, Qt::Key_unknown, QString::fromUtf8("r"),
+                        Qt::NoModifier);
+    Fenster->cbbSuche->setCurrentIndex(3);
+    EXPECT_EQ(Fenster->SuchKlausel, "WHERE Fremd LIKE '%är%'");
+    EXPECT_EQ(Zeilen(), 0);
 }
 
 TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
@@ -277,6 +303,7 @@ TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
     Fenster->ckbSortieren1->setChecked(true);
     Fenster->cbbSuche->setCurrentIndex(2);
     QTest::keyClicks(Fenster->edtSuche, "hau");
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Zeilen(), 1);
     Fenster->btnZurueck->click();
     EXPECT_FALSE(Fenster->isVisible());
@@ -287,7 +314,15 @@ TEST_F(VerwaltungTest, WiederOeffnenZeigtAllesObwohlDerSuchtextBleibt) {
     EXPECT_TRUE(Fenster->ckbSortieren1->isChecked());
     EXPECT_EQ(Zelle(0, 0), "Ökonomie");
     QTest::keyClicks(Fenster->edtSuche, "s");
+    Fenster->SucheAusfuehren();
     EXPECT_EQ(Spalte(2), std::vector<std::string>{"das Haus"});
+    // Nor does a search typed just before closing come after the next opening.
+    QTest::keyClick(Fenster->edtSuche, Qt::Key_Backspace);
+    Fenster->btnZurueck->click();
+    Oeffnen();
+    QTest::qWait(TfrmVerwaltung::SuchPauseMs + 100);
+    EXPECT_EQ(Fenster->SuchKlausel, "");
+    EXPECT_EQ(Zeilen(), Anzahl);
 }
 
 TEST_F(VerwaltungTest, FachSetzenSchreibtNurAbweichendeEintraege) {
@@ -347,6 +382,38 @@ TEST_F(VerwaltungTest, KarteiSetzenBehaeltDasAbfragedatum) {
     }
 }
 
+TEST_F(VerwaltungTest, StrgAMarkiertAlleZeilenDerSuche) {
+    TZweiteVerbindung zweite(DB->Datenbankpfad);
+    zweite.SchreibenZaehlen();
+    Oeffnen();
+    Fenster->cbbSuche->setCurrentIndex(0);
+    Suchen(QStringLiteral("Latein")); // 4, 5, 9, 10
+    ASSERT_EQ(Zeilen(), 4);
+    Fenster->strgrdListe->setFocus();
+    QTest::keyClick(Fenster->strgrdListe, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Markiert().size(), 4u);
+    Fenster->spnKartei->setValue(2);
+    Fenster->btnKartei->click();
+    // Box 2 already (9, 10) is not written; nothing outside the search is.
+    EXPECT_EQ(zweite.Geschrieben(), (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(Spalte(4), std::vector<std::string>(4, "2"));
+}
+
+TEST_F(VerwaltungTest, SammelaendernSchreibtNurSeineSpalte) {
+    Oeffnen();
+    EindeutigSortieren();
+    Markieren(0, 1); // "100% sicher" (7), "das Haus" (2)
+    // Another window changes the known text of one of them after the grid has shown it.
+    TZweiteVerbindung zweite(DB->Datenbankpfad);
+    zweite.Ausfuehren("UPDATE \"vok_Anna\" SET Bekannt = 'das Häuschen' WHERE VokNr = 2");
+    Fenster->cbbFach->setEditText(QStringLiteral("Wohnen"));
+    Fenster->btnFach->click();
+    const auto alle = Gespeichert();
+    EXPECT_EQ(alle.at(2).Fach, "Wohnen");
+    EXPECT_EQ(alle.at(2).Bekannt, "das Häuschen");
+    EXPECT_EQ(alle.at(7).Fach, "Wohnen");
+}
+
 TEST_F(VerwaltungTest, AbfragedatumSetzenLeerOderUnlesbarGibtHeute) {
     struct TFall {
         const char* Text;
@@ -386,7 +453,7 @@ TEST_F(VerwaltungTest, LeeresSuchergebnisZeigtNurDieTitelzeileUndAendertNichts) 
     TZweiteVerbindung zweite(DB->Datenbankpfad);
     zweite.SchreibenZaehlen();
     Oeffnen();
-    Fenster->edtSuche->setText(QStringLiteral("nirgends"));
+    Suchen(QStringLiteral("nirgends"));
     EXPECT_EQ(Zeilen(), 0);
     EXPECT_TRUE(Fenster->GibMarkierteVokabeln().empty());
     for (QPushButton* knopf :
@@ -396,30 +463,47 @@ TEST_F(VerwaltungTest, LeeresSuchergebnisZeigtNurDieTitelzeileUndAendertNichts) 
     EXPECT_EQ(Fenster->cbbFach->count(), 0); // refilled from the empty list
 }
 
-TEST_F(VerwaltungTest, FehlerMittenImSammelaendernLaesstDieEintraegeDavorGeschrieben) {
+TEST_F(VerwaltungTest, FehlerImSammelaendernSchreibtNichtsUndLaedtNichtNeu) {
     TZweiteVerbindung zweite(DB->Datenbankpfad);
     zweite.SchreibenSperren(1);
     Oeffnen();
     EindeutigSortieren();
     Markieren(0, 3); // 7, 2, 1 (refused), 3
-    TVokabel* ersteZeile = Fenster->AngezeigteVokabeln[0].get();
+    const TVokabelAnsicht* vorher = Fenster->Ansicht.get();
     Fenster->cbbFach->setEditText(QStringLiteral("Spanisch"));
     QTest::mouseClick(Fenster->btnFach, Qt::LeftButton);
     ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_TRUE(Skript->Fehlerberichte[0].contains(QStringLiteral("gesperrt")));
+    // One statement: refused for one row, it stores nothing.
     EXPECT_EQ(zweite.Spalte("SELECT Fach FROM \"vok_Anna\" WHERE VokNr IN (1, 2, 3, 7) ORDER BY VokNr"),
-              (std::vector<std::string>{"Englisch", "Spanisch", "Englisch", "Spanisch"}));
-    // Not reloaded: the grid still shows the same entries, the refused one with what the store holds.
-    EXPECT_EQ(Fenster->AngezeigteVokabeln[0].get(), ersteZeile);
-    EXPECT_EQ(Spalte(0)[0], "Spanisch");
-    EXPECT_EQ(Spalte(0)[2], "Englisch");
-    EXPECT_EQ(Spalte(0)[3], "Englisch");
+              (std::vector<std::string>(4, "Englisch")));
+    // Not reloaded: the grid shows what it showed, which is what the store holds.
+    EXPECT_EQ(Fenster->Ansicht.get(), vorher);
+    EXPECT_EQ(Spalte(0)[0], "Englisch");
+    EXPECT_EQ(Markiert(), (std::vector<int32_t>{7, 2, 1, 3}));
     // The next bulk change writes again, and the grid follows.
     zweite.Ausfuehren("DROP TRIGGER Sperren");
     Markieren(2, 3);
     QTest::mouseClick(Fenster->btnFach, Qt::LeftButton);
     EXPECT_EQ(Gespeichert().at(1).Fach, "Spanisch");
     EXPECT_EQ(Skript->Fehlerberichte.size(), 1u);
+}
+
+TEST_F(VerwaltungTest, FehlerBeimLesenEinerSpaeterenSeiteWirdEinmalGemeldet) {
+    for (int i = 0; i < 200; ++i)
+        Hinzufuegen("Zoologie", "Tiere", "Tier " + std::to_string(i), "animal", 1);
+    Oeffnen();
+    ASSERT_EQ(Zeilen(), Anzahl + 200);
+    // The rows below the first page are read when they are shown; the table is gone by then.
+    TZweiteVerbindung zweite(DB->Datenbankpfad);
+    zweite.Ausfuehren("ALTER TABLE \"vok_Anna\" RENAME TO \"weg\"");
+    Fenster->strgrdListe->scrollToBottom();
+    EXPECT_EQ(Zelle(Zeilen() - 1, 0), "");
+    EXPECT_EQ(Zelle(Zeilen() - 2, 0), "");
+    EreignisseAbarbeiten();
+    ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+    EXPECT_TRUE(Skript->Fehlerberichte[0].contains(QStringLiteral("no such table")));
+    zweite.Ausfuehren("ALTER TABLE \"weg\" RENAME TO \"vok_Anna\"");
 }
 
 TEST_F(VerwaltungTest, MarkiertIstImmerEinZusammenhaengenderBlock) {
@@ -466,7 +550,7 @@ TEST_F(VerwaltungTest, BearbeitenVerlangtGenauEineMarkierteZeile) {
     Markieren(2, 3);
     Fenster->btnVokabelAendern->click();
     pruefen("zwei");
-    Fenster->edtSuche->setText(QStringLiteral("nirgends"));
+    Suchen(QStringLiteral("nirgends"));
     Fenster->btnVokabelAendern->click();
     pruefen("leere Liste");
 }
@@ -476,10 +560,13 @@ TEST_F(VerwaltungTest, BearbeitenOeffnetDieZeileUndLaedtDanachNeu) {
     uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
     Oeffnen();
     EindeutigSortieren();
-    TVokabel* gezeigt = Fenster->AngezeigteVokabeln[1].get(); // "das Haus" (2)
     Skript->BeiModal = [&](QDialog& fenster) {
         EXPECT_EQ(&fenster, frmVokabelBearbeiten);
-        EXPECT_EQ(frmVokabelBearbeiten->Vokabel, gezeigt);
+        // The entry of the row, with every field as the grid shows it.
+        TVokabel* gezeigt = frmVokabelBearbeiten->Vokabel;
+        EXPECT_EQ(gezeigt->VokNr, 2);
+        for (int spalte = 0; spalte < 7; ++spalte)
+            EXPECT_EQ(TVerwaltungModell::Zelltext(*gezeigt, spalte).toStdString(), Zelle(1, spalte));
         gezeigt->Fach = "Wohnen";
         VokabelDB->VokabelSpeichern(*gezeigt);
         return 0;
@@ -514,7 +601,7 @@ TEST_F(VerwaltungTest, DoppelklickNebenDieZeilenWieVokabelBearbeiten) {
     const QPoint unten(sicht->width() / 2, sicht->height() - 3);
     for (const char* suche : {"Haus", "nirgends"}) {
         SCOPED_TRACE(suche);
-        Fenster->edtSuche->setText(QString::fromUtf8(suche));
+        Suchen(QString::fromUtf8(suche));
         ASSERT_LT(Fenster->strgrdListe->rowAt(unten.y()), 0);
         QTest::mouseDClick(sicht, Qt::LeftButton, {}, unten);
         ASSERT_EQ(Skript->Meldungen.size(), 1u);

@@ -108,9 +108,11 @@ QString Legende(const QPalette& palette) {
 
 TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     : TFormular(eltern),
-      Folge(Zufallsgenerator(), IstVokabeltest, [](const TVokabel& vokabel, const TUrteil& urteil) {
-          VokabelDB->UrteilSpeichern(vokabel, urteil);
-      }) {
+      Folge(
+          Zufallsgenerator(), IstVokabeltest, [](int32_t vokNr) { return VokabelDB->GibVokabel(vokNr); },
+          [](const TVokabel& vokabel, const TUrteil& urteil) {
+              VokabelDB->UrteilSpeichern(vokabel, urteil);
+          }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
 
@@ -188,7 +190,7 @@ void TfrmAbfrage::FormShow() {
     // one may still be answerable then.
     Folge.Leeren();
     FelderLeeren();
-    Folge.Beginnen(VokabelDB->GibVokabeln(AbfrageSQL));
+    Folge.Beginnen(VokabelDB->GibSchluessel(AbfrageSQL));
     mmoFrage->setEnabled(true);
     mmoAntwort->setEnabled(true);
     mmoRichtig->setEnabled(true);

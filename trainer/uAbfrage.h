@@ -59,7 +59,7 @@ protected:
     void done(int ergebnis) override;
 
 private:
-    TAbfrageFolge Folge; // owns the entries of the review shown
+    TAbfrageFolge Folge; // the review shown: its keys, the entry shown and those answered wrong
     // The controls of no entry: empty boxes, nothing to judge.
     void FelderLeeren();
     // The user's judgement; where storing it fails, both judging buttons stay.

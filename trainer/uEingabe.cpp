@@ -117,10 +117,9 @@ bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
 }
 
 void TfrmEingabe::FormShow() {
-    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
-    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
+    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
     cbbFach->setEditText(FachAufforderung);
-    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
+    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
     cbbKategorie->setEditText(KategorieAufforderung);
     TexteFreigeben(false);
     cbbFach->setFocus();
@@ -130,7 +129,6 @@ void TfrmEingabe::FormShow() {
     mmoFremd->clear();
     EingabeZaehler = 0;
     lblZaehler->setText(QStringLiteral("(0)"));
-    VokabelListeFreigeben(alle);
 }
 
 void TfrmEingabe::TexteFreigeben(bool frei) {

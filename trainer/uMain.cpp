@@ -168,8 +168,8 @@ void TfrmMain::Anmelden() {
 }
 
 void TfrmMain::FaelligeAnzeigen() {
-    TVokabelListe faellig = VokabelDB->GibVokabeln(FaelligVorlage);
-    const std::size_t anzahl = faellig.size();
+    // Counted by the database: the entries themselves are not needed.
+    const int64_t anzahl = VokabelDB->GibAnzahl(FaelligVorlage);
     if (anzahl == 0)
         lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
     else if (anzahl == 1)
@@ -177,7 +177,6 @@ void TfrmMain::FaelligeAnzeigen() {
     else
         lblFaellig->setText(QStringLiteral("Heute sind %1 Vokabeln fällig.").arg(anzahl));
     lblFaellig->adjustSize();
-    VokabelListeFreigeben(faellig);
 }
 
 // The review window refreshes the due line itself, however it is left.

@@ -17,10 +17,6 @@
 
 TfrmStatistik* frmStatistik = nullptr;
 
-namespace {
-const char* const KarteiVorlage = "SELECT * FROM <benutzer> WHERE Kartei = <qryKartei>";
-}
-
 TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Statistik"));
     resize(415, 335);
@@ -47,13 +43,11 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
 void TfrmStatistik::FormShow() {
     lstStatistik->clear();
     lstStatistik->addItem(QStringLiteral(" === Vokabeln pro Kartei === "));
-    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei) {
-        // Counted by the database: the same rows the template selects, without reading them.
-        const int64_t anzahl =
-            VokabelDB->GibAnzahl(ErstesErsetzen(KarteiVorlage, "<qryKartei>", std::to_string(kartei)));
-        lstStatistik->addItem(
-            QString::fromStdString("  Kartei Nr." + std::to_string(kartei) + ": " + std::to_string(anzahl)));
-    }
+    // All six boxes counted by the database in one pass, without reading the entries.
+    const auto anzahlen = VokabelDB->GibKarteiAnzahlen();
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+        lstStatistik->addItem(QString::fromStdString("  Kartei Nr." + std::to_string(kartei) + ": " +
+                                                     std::to_string(anzahlen[kartei - 1])));
 }
 
 void TfrmStatistik::btnZuruckClick() {

@@ -25,9 +25,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
-#include <functional>
 
 TfrmVerwaltung* frmVerwaltung = nullptr;
 
@@ -66,10 +66,6 @@ QComboBox* NeueEingabeliste(QWidget* eltern, int x, int y) {
     return liste;
 }
 
-std::string Richtung(const QCheckBox* absteigend) {
-    return absteigend->isChecked() ? " DESC" : " ASC";
-}
-
 // What a screen reader says of the controls: the label beside each (the number before a sort box, the
 // heading for the grid).
 void ControlsBenennen(TfrmVerwaltung& f) {
@@ -103,7 +99,6 @@ TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
 
 TfrmVerwaltung::~TfrmVerwaltung() {
     Modell->Leeren();
-    VokabelListeFreigeben(AngezeigteVokabeln);
 }
 
 void TfrmVerwaltung::ObenAufbauen() {
@@ -135,7 +130,7 @@ void TfrmVerwaltung::ObenAufbauen() {
     Verankern(Panel1, AnkerLinks | AnkerOben | AnkerRechts);
 
     strgrdListe = new QTableView(this);
-    Modell = new TVerwaltungModell(AngezeigteVokabeln, this);
+    Modell = new TVerwaltungModell(this);
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -187,7 +182,11 @@ void TfrmVerwaltung::Verbinden() {
     connect(ckbSortieren1, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
     connect(ckbSortieren2, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
     connect(cbbSuche, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSucheChange);
-    connect(edtSuche, &QLineEdit::textChanged, this, &TfrmVerwaltung::cbbSucheChange);
+    SuchPause = new QTimer(this);
+    SuchPause->setSingleShot(true);
+    SuchPause->setInterval(SuchPauseMs);
+    connect(edtSuche, &QLineEdit::textChanged, SuchPause, qOverload<>(&QTimer::start));
+    connect(SuchPause, &QTimer::timeout, this, &TfrmVerwaltung::cbbSucheChange);
     // The view reports double clicks on rows only; one below the last row must answer as well.
     strgrdListe->viewport()->installEventFilter(this);
     connect(btnVokabelAendern, &QPushButton::clicked, this, &TfrmVerwaltung::btnVokabelAendernClick);
@@ -210,6 +209,8 @@ bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {
 }
 
 void TfrmVerwaltung::FormShow() {
+    // A search typed just before the window closed is not applied: every showing starts with none.
+    SuchPause->stop();
     SortierKlausel.clear();
     SuchKlausel.clear();
     SortierungAendern();
@@ -220,9 +221,12 @@ void TfrmVerwaltung::FormShow() {
 }
 
 void TfrmVerwaltung::SortierungAendern() {
-    SortierKlausel = std::string("ORDER BY ") + Spaltenfeld(cbbSortieren1->currentIndex()) +
-                     Richtung(ckbSortieren1) + ", " + Spaltenfeld(cbbSortieren2->currentIndex()) +
-                     Richtung(ckbSortieren2);
+    auto schluessel = [](const QComboBox* liste, const QCheckBox* absteigend) {
+        return TSortSchluessel{VerwaltungsSpalten[static_cast<std::size_t>(liste->currentIndex())],
+                               absteigend->isChecked()};
+    };
+    Sortierung = {schluessel(cbbSortieren1, ckbSortieren1), schluessel(cbbSortieren2, ckbSortieren2)};
+    SortierKlausel = Sortierung.Klausel();
 }
 
 void TfrmVerwaltung::SucheAendern() {
@@ -230,38 +234,57 @@ void TfrmVerwaltung::SucheAendern() {
     SuchKlausel = std::string("WHERE ") + Spaltenfeld(cbbSuche->currentIndex()) + " LIKE " + SqlText(muster);
 }
 
+std::string TfrmVerwaltung::Abfrage() const {
+    return "SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel;
+}
+
 void TfrmVerwaltung::VokabelnLaden() {
-    // The grid lets go of the rows before they are freed: should the query fail, it shows an empty list,
-    // which is what AngezeigteVokabeln then holds.
+    // The grid lets go of the rows first: should the query fail, it shows an empty list.
     Modell->Leeren();
-    VokabelListeFreigeben(AngezeigteVokabeln);
-    AngezeigteVokabeln =
-        VokabelDB->GibVokabeln("SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel);
+    Ansicht.reset();
+    auto ansicht = std::make_unique<TVokabelAnsicht>(*VokabelDB, SuchKlausel, Sortierung);
+    // Counted and the first rows read here, so that a query that fails does so in this handler.
+    if (ansicht->Anzahl() > 0)
+        ansicht->Zeile(0);
+    Ansicht = std::move(ansicht);
     ListeAnzeigen();
 }
 
 void TfrmVerwaltung::ListeAnzeigen() {
-    Modell->Anzeigen();
+    Modell->Anzeigen(Ansicht.get());
 }
 
 void TfrmVerwaltung::FachUndKategorieLaden() {
-    ListeFuellen(*cbbFach, FaecherErmitteln(AngezeigteVokabeln), 0);
-    ListeFuellen(*cbbKategorie, KategorienErmitteln(AngezeigteVokabeln), 0);
+    auto [faecher, kategorien] =
+        Ansicht ? Ansicht->FaecherUndKategorien() : std::pair<TStringArray, TStringArray>();
+    ListeFuellen(*cbbFach, faecher, 0);
+    ListeFuellen(*cbbKategorie, kategorien, 0);
     FelderGemerkt();
 }
 
-TVokabelVerweise TfrmVerwaltung::GibMarkierteVokabeln() const {
-    std::vector<int> zeilen;
+TVokabelAnsicht::TBloecke TfrmVerwaltung::MarkierteBloecke() const {
+    std::vector<std::pair<int64_t, int64_t>> bereiche;
     for (const QItemSelectionRange& bereich : strgrdListe->selectionModel()->selection())
-        for (int zeile = bereich.top(); zeile <= bereich.bottom(); ++zeile)
-            zeilen.push_back(zeile);
-    std::sort(zeilen.begin(), zeilen.end());
-    zeilen.erase(std::unique(zeilen.begin(), zeilen.end()), zeilen.end());
-    TVokabelVerweise markiert;
-    markiert.reserve(zeilen.size());
-    for (int zeile : zeilen)
-        if (zeile >= 0 && static_cast<std::size_t>(zeile) < AngezeigteVokabeln.size())
-            markiert.push_back(AngezeigteVokabeln[static_cast<std::size_t>(zeile)].get());
+        bereiche.emplace_back(bereich.top(), bereich.bottom());
+    std::sort(bereiche.begin(), bereiche.end());
+    // Ranges that touch or overlap are one block.
+    TVokabelAnsicht::TBloecke bloecke;
+    for (const auto& [von, bis] : bereiche) {
+        if (!bloecke.empty() && von <= bloecke.back().second + 1)
+            bloecke.back().second = std::max(bloecke.back().second, bis);
+        else
+            bloecke.emplace_back(von, bis);
+    }
+    return bloecke;
+}
+
+TVokabelListe TfrmVerwaltung::GibMarkierteVokabeln() {
+    TVokabelListe markiert;
+    if (!Ansicht)
+        return markiert;
+    for (const auto& [von, bis] : MarkierteBloecke())
+        for (auto& vokabel : Ansicht->Zeilen(von, bis))
+            markiert.push_back(std::move(vokabel));
     return markiert;
 }
 
@@ -274,7 +297,14 @@ void TfrmVerwaltung::ckbSortieren1Change() {
     cbbSortieren1Change();
 }
 
+void TfrmVerwaltung::SucheAusfuehren() {
+    if (SuchPause->isActive())
+        cbbSucheChange();
+}
+
 void TfrmVerwaltung::cbbSucheChange() {
+    // The search text as it stands now is applied: a pause still waited for is over.
+    SuchPause->stop();
     if (edtSuche->text().isEmpty())
         SuchKlausel.clear();
     else
@@ -287,7 +317,11 @@ void TfrmVerwaltung::strgrdListeDblClick() {
 }
 
 void TfrmVerwaltung::btnVokabelAendernClick() {
-    TVokabelVerweise markiert = GibMarkierteVokabeln();
+    int64_t anzahl = 0;
+    for (const auto& [von, bis] : MarkierteBloecke())
+        anzahl += bis - von + 1;
+    // Counted first: the entries are read only for a single row.
+    TVokabelListe markiert = anzahl == 1 ? GibMarkierteVokabeln() : TVokabelListe();
     if (markiert.size() != 1) {
         Meldung(
             QStringLiteral("Sie können nur eine Vokabel ändern. Dazu muss genau eine Zeile markiert werden."),
@@ -295,56 +329,45 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
         return;
     }
     uProtokoll::Schreiben("Folgende Vokabel ist markiert:" + std::to_string(markiert.front()->VokNr));
-    frmVokabelBearbeiten->Vokabel = markiert.front();
+    frmVokabelBearbeiten->Vokabel = markiert.front().get();
     ModalZeigen(*frmVokabelBearbeiten);
     frmVokabelBearbeiten->Vokabel = nullptr;
     VokabelnLaden();
     FachUndKategorieLaden();
 }
 
-// Writes the new value into every marked entry that does not have it yet, in row order, then reloads.
-// Should a write fail, the entries before it stay written, the failing one keeps its stored values (so the
-// grid keeps showing what the store holds) and nothing is reloaded.
-void TfrmVerwaltung::MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
-                                      const std::function<void(TVokabel&)>& setzen) {
-    const TVokabelVerweise markiert = GibMarkierteVokabeln();
-    if (!markiert.empty() && !SicherungVorAenderung(TSicherungsAnlass::Verwaltung, *VokabelDB, this))
+// One statement writes the new value into the marked rows that do not have it yet, then the grid is read
+// anew. Should the write fail, nothing of it is stored and the grid stays as it was.
+void TfrmVerwaltung::MarkierteAendern(TFeld feld, const TFeldWert& wert) {
+    const TVokabelAnsicht::TBloecke bloecke = MarkierteBloecke();
+    if (!bloecke.empty() && !SicherungVorAenderung(TSicherungsAnlass::Verwaltung, *VokabelDB, this))
         return;
-    TSchreibGruppe gruppe(*VokabelDB);
-    for (TVokabel* vokabel : markiert) {
-        if (hatWert(*vokabel))
-            continue;
-        TVokabel neu = *vokabel;
-        setzen(neu);
-        VokabelDB->VokabelSpeichern(neu);
-        *vokabel = std::move(neu);
+    if (Ansicht) {
+        TSchreibGruppe gruppe(*VokabelDB);
+        Ansicht->Setzen(feld, wert, bloecke);
+        gruppe.Abschliessen();
     }
-    gruppe.Abschliessen();
     VokabelnLaden();
     FachUndKategorieLaden();
 }
 
 void TfrmVerwaltung::btnFachClick() {
     const std::string fach = cbbFach->currentText().toStdString();
-    MarkierteAendern([&](const TVokabel& v) { return v.Fach == fach; }, [&](TVokabel& v) { v.Fach = fach; });
+    MarkierteAendern(feFach, fach);
 }
 
 void TfrmVerwaltung::btnKategorieClick() {
     const std::string kategorie = cbbKategorie->currentText().toStdString();
-    MarkierteAendern([&](const TVokabel& v) { return v.Kategorie == kategorie; },
-                     [&](TVokabel& v) { v.Kategorie = kategorie; });
+    MarkierteAendern(feKategorie, kategorie);
 }
 
+// The box alone: the review date stays as it was.
 void TfrmVerwaltung::btnKarteiClick() {
-    const int kartei = spnKartei->value();
-    MarkierteAendern([&](const TVokabel& v) { return v.Kartei == kartei; },
-                     [&](TVokabel& v) { v.SetKartei(kartei, false); });
+    MarkierteAendern(feKartei, static_cast<int32_t>(spnKartei->value()));
 }
 
 void TfrmVerwaltung::btnAbfrageClick() {
-    const double datum = dtedtAbfrage->DatumOder(uSystem::Heute());
-    MarkierteAendern([&](const TVokabel& v) { return v.Abfragedatum == datum; },
-                     [&](TVokabel& v) { v.Abfragedatum = datum; });
+    MarkierteAendern(feAbfragedatum, dtedtAbfrage->DatumOder(uSystem::Heute()));
 }
 
 void TfrmVerwaltung::btnZurueckClick() {

@@ -1,14 +1,16 @@
 // The management window: the whole collection in a grid, sorted by two columns, searched in one, a block
-// of marked rows changed in bulk, and one marked row opened in the edit window.
+// of marked rows changed in bulk, and one marked row opened in the edit window. The grid reads the rows
+// it shows; a bulk change is one statement over the marked block.
 #pragma once
 
+#include "store/uVokabelAnsicht.h"
 #include "store/uVokabeln.h"
 
 #include "toolkit/uFormular.h"
 
 #include <QDialog>
 
-#include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -19,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class TDatumFeld;
 class TVerwaltungModell;
 
@@ -58,9 +61,12 @@ public:
     QPushButton* btnAbfrage;
     QPushButton* btnZurueck;
 
-    TVokabelListe AngezeigteVokabeln; // row i of the grid shows entry i
+    // The entries shown, row i of the grid the entry of row i of the query: read as they are shown.
+    std::unique_ptr<TVokabelAnsicht> Ansicht;
     std::string SortierKlausel;
     std::string SuchKlausel;
+    // The query whose rows the grid shows: "SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel.
+    std::string Abfrage() const;
 
     void FormShow() override;
     void VokabelnLaden();
@@ -68,7 +74,15 @@ public:
     void FachUndKategorieLaden();
     void SortierungAendern();
     void SucheAendern();
-    TVokabelVerweise GibMarkierteVokabeln() const;
+    // The marked rows as blocks (first and last row; the grid marks one block), and copies of their
+    // entries.
+    TVokabelAnsicht::TBloecke MarkierteBloecke() const;
+    TVokabelListe GibMarkierteVokabeln();
+
+    // A typed search waits until the typing pauses this long, so that a word costs one query.
+    static constexpr int SuchPauseMs = 150;
+    // Runs a search that waits for the pause at once.
+    void SucheAusfuehren();
 
     void cbbSortieren1Change();
     void ckbSortieren1Change();
@@ -86,12 +100,13 @@ protected:
 
 private:
     TVerwaltungModell* Modell;
+    TSortierung Sortierung;
+    QTimer* SuchPause;
     void ObenAufbauen();
     void UntenAufbauen();
     void ReihenfolgeSetzen();
     void Verbinden();
-    void MarkierteAendern(const std::function<bool(const TVokabel&)>& hatWert,
-                          const std::function<void(TVokabel&)>& setzen);
+    void MarkierteAendern(TFeld feld, const TFeldWert& wert);
 };
 
 extern TfrmVerwaltung* frmVerwaltung;

@@ -1,5 +1,14 @@
 #include "trainer/uVerwaltungModell.h"
 
+#include "store/uVokabelAnsicht.h"
+#include "toolkit/uAnwendung.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
 namespace {
 constexpr int Spaltenzahl = static_cast<int>(VerwaltungsSpalten.size());
 } // namespace
@@ -9,19 +18,18 @@ QString VerwaltungsSpaltentitel(int spalte) {
     return QString::fromUtf8(feld == feFremd ? "Unbekannt" : Feldnamen[feld]);
 }
 
-TVerwaltungModell::TVerwaltungModell(const TVokabelListe& liste, QObject* eltern)
-    : QAbstractTableModel(eltern), Liste(liste) {}
+TVerwaltungModell::TVerwaltungModell(QObject* eltern) : QAbstractTableModel(eltern) {}
 
-void TVerwaltungModell::Anzeigen() {
+void TVerwaltungModell::Anzeigen(TVokabelAnsicht* ansicht) {
     beginResetModel();
-    Zeilen = static_cast<int>(Liste.size());
+    Ansicht = ansicht;
+    Zeilen = ansicht ? static_cast<int>(std::min<int64_t>(ansicht->Anzahl(), INT_MAX)) : 0;
+    FehlerGemeldet = false;
     endResetModel();
 }
 
 void TVerwaltungModell::Leeren() {
-    beginResetModel();
-    Zeilen = 0;
-    endResetModel();
+    Anzeigen(nullptr);
 }
 
 int TVerwaltungModell::rowCount(const QModelIndex& eltern) const {
@@ -33,9 +41,21 @@ int TVerwaltungModell::columnCount(const QModelIndex& eltern) const {
 }
 
 QVariant TVerwaltungModell::data(const QModelIndex& index, int rolle) const {
-    if (rolle != Qt::DisplayRole || !index.isValid() || index.row() >= Zeilen)
+    if (rolle != Qt::DisplayRole || !index.isValid() || index.row() >= Zeilen || !Ansicht)
         return {};
-    return Zelltext(*Liste[static_cast<std::size_t>(index.row())], index.column());
+    try {
+        return Zelltext(Ansicht->Zeile(index.row()), index.column());
+    } catch (const std::exception& fehler) {
+        FehlerMeldenSpaeter(fehler.what());
+        return {};
+    }
+}
+
+void TVerwaltungModell::FehlerMeldenSpaeter(const std::string& meldung) const {
+    if (FehlerGemeldet)
+        return;
+    FehlerGemeldet = true;
+    QTimer::singleShot(0, this, [meldung] { FehlerMelden(meldung); });
 }
 
 QVariant TVerwaltungModell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {

@@ -1,5 +1,5 @@
-// The management grid's model: reads the seven columns straight from the entries shown, so that even a
-// collection of 100 000 entries needs no text object per cell and a reload costs one reset.
+// The management grid's model: shows the rows of a view of the collection, which reads each page as it is
+// first shown, so that a grid of a million entries costs the rows on the screen.
 #pragma once
 
 #include "store/uVokabeln.h"
@@ -7,6 +7,9 @@
 #include <QAbstractTableModel>
 
 #include <array>
+#include <string>
+
+class TVokabelAnsicht;
 
 // The grid's columns, the next review date before the creation date. They are also the sort choices; the
 // first four, the texts, are the search choices.
@@ -20,13 +23,12 @@ QString VerwaltungsSpaltentitel(int spalte);
 class TVerwaltungModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The list stays with the window; the model only looks at it.
-    explicit TVerwaltungModell(const TVokabelListe& liste, QObject* eltern = nullptr);
+    explicit TVerwaltungModell(QObject* eltern = nullptr);
 
-    // Shows the list as it is now. Until the next call the model reads no more rows than it had then, so
-    // the list may be freed and refilled in between.
-    void Anzeigen();
-    // Shows no rows at all, before the list is freed.
+    // Shows the rows of the view, which stays with the window; until the next call the model reads no
+    // other view, so the old one may go once this returns.
+    void Anzeigen(TVokabelAnsicht* ansicht);
+    // Shows no rows at all, before the view goes.
     void Leeren();
 
     int rowCount(const QModelIndex& eltern = QModelIndex()) const override;
@@ -37,6 +39,10 @@ public:
     static QString Zelltext(const TVokabel& vokabel, int spalte);
 
 private:
-    const TVokabelListe& Liste;
+    TVokabelAnsicht* Ansicht = nullptr;
     int Zeilen = 0;
+    // A page that cannot be read while the grid paints shows empty cells; the error is reported once,
+    // from the event loop rather than from inside the painting.
+    mutable bool FehlerGemeldet = false;
+    void FehlerMeldenSpaeter(const std::string& meldung) const;
 };

@@ -79,10 +79,8 @@ void TfrmVokabelBearbeiten::FormShow() {
 }
 
 void TfrmVokabelBearbeiten::FachUndKategorieAktualisieren() {
-    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
-    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
-    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
-    VokabelListeFreigeben(alle);
+    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
+    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
 }
 
 void TfrmVokabelBearbeiten::btnSpeichernClick() {

@@ -50,9 +50,9 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
 }
 
 void TfrmVorAbfrage::FormShow() {
-    TVokabelListe faellig = VokabelDB->GibVokabeln(FaelligVorlage);
-    TStringArray faecher = FaecherErmitteln(faellig);
-    if (faellig.empty()) {
+    // The subjects of the due entries, found by the database; there is none exactly when nothing is due.
+    const TStringArray faecher = VokabelDB->GibVerschiedene(feFach, FaelligVorlage);
+    if (faecher.empty()) {
         Meldung(QStringLiteral("Heute sind keine Vokabeln fällig!"), QStringLiteral("Keine Vokabeln"),
                 TSymbol::Warnung, TKnoepfe::OK, this);
         // Closing inside the show event would leave exec() waiting on a hidden window.
@@ -65,7 +65,6 @@ void TfrmVorAbfrage::FormShow() {
         ListeFuellen(*ComboBox1, faecher);
         ComboBox1->setCurrentIndex(0);
     }
-    VokabelListeFreigeben(faellig);
 }
 
 void TfrmVorAbfrage::rbAlleFaecherChange() {

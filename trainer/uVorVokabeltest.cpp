@@ -97,10 +97,8 @@ void TfrmVorVokabeltest::FormShow() {
     ckbKategorieChange();
     ckbDatum->setChecked(false);
     ckbDatumChange();
-    TVokabelListe alle = VokabelDB->GibAlleVokabeln();
-    ListeFuellen(*cbbFach, FaecherErmitteln(alle));
-    ListeFuellen(*cbbKategorie, KategorienErmitteln(alle));
-    VokabelListeFreigeben(alle);
+    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
+    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
 }
 
 void TfrmVorVokabeltest::WeiterFreigeben() {

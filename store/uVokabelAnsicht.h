@@ -1,0 +1,69 @@
+// The management grid's window onto the collection: the entries a search selects, in the order of two sort
+// keys, read a page at a time as they are shown; their number; the subjects and categories in the order
+// shown; and a bulk change of one field over a block of rows as one statement. Everything equals what
+// "SELECT * FROM <benutzer> <search> ORDER BY <key 1>, <key 2>" returns, ties in the order of their keys,
+// without reading more than is shown.
+#pragma once
+
+#include "store/uVokabeln.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TVokabelDatenbank;
+
+struct TSortSchluessel {
+    TFeld Feld = feFach;
+    bool Absteigend = false;
+};
+
+struct TSortierung {
+    TSortSchluessel Erster{feFach, false};
+    TSortSchluessel Zweiter{feKategorie, false};
+    // "ORDER BY Fach ASC, Kategorie ASC"
+    std::string Klausel() const;
+};
+
+class TVokabelAnsicht {
+public:
+    // The rows of the current user's table that suchklausel ("" or "WHERE <condition>") selects. What is
+    // read stays until the view is replaced: a view is made anew after every change.
+    TVokabelAnsicht(TVokabelDatenbank& datenbank, std::string suchklausel, TSortierung sortierung);
+
+    int64_t Anzahl();
+    // The entry shown in row zeile (from 0); the reference holds until the next call of the view.
+    const TVokabel& Zeile(int64_t zeile);
+    // Copies of the entries of rows von to bis.
+    TVokabelListe Zeilen(int64_t von, int64_t bis);
+    // The distinct subjects and categories of the rows, each in the order of its first row shown; values
+    // that read as the same text (NULL as the empty one) are one value.
+    std::pair<TStringArray, TStringArray> FaecherUndKategorien();
+    // Gives the field the value in the rows of the blocks (first and last row each), where it reads
+    // differently (texts compared as shown, the box as a whole number, dates as numbers), in one statement
+    // that writes this field alone.
+    using TBloecke = std::vector<std::pair<int64_t, int64_t>>;
+    void Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke);
+
+    static constexpr int64_t Seitenlaenge = 64;
+
+private:
+    TVokabelDatenbank& Datenbank;
+    std::string Tabelle; // quoted
+    std::string Suchklausel;
+    TSortierung Sortierung;
+    std::optional<int64_t> Gezaehlt;
+    std::map<int64_t, TVokabelListe> Seiten; // the pages read, by number
+    std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once a deep page needed them
+    bool AlleGelesen = false;
+
+    // The condition of a statement that adds its own: "WHERE " or the search and " AND ".
+    std::string Bedingung() const;
+    // The sort clause with the key as the last tiebreak, each column as its statement names it.
+    std::string Reihenfolge() const;
+    std::vector<int32_t> Schluessel(int64_t von, int64_t anzahl);
+    TVokabelListe& Seite(int64_t nummer);
+};

@@ -1,0 +1,74 @@
+// What the store counts and lists without reading the entries, against the full queries of the windows run
+// on the same collection without indexes: the due count, the six boxes, the distinct subjects and
+// categories in the order of their first entry, and the keys a review holds with the entries it reads.
+#include "store_sammlung.h"
+
+#include "store/uUtils.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The templates the windows build: all entries, due ones, due ones of a subject, and vocabulary tests.
+const std::vector<std::string> Vorlagen = {
+    AlleVorlage,
+    FaelligVorlage,
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE 'Englisch' AND Kartei < 6",
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE 'a_b' AND Kartei < 6",
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE 'Fach''s' AND Kartei < 6",
+    "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE '' AND Kartei < 6",
+    "SELECT * FROM <benutzer> WHERE Fach LIKE 'ökonomie'",
+    "SELECT * FROM <benutzer> WHERE Kategorie LIKE 'Mac''s'",
+    "SELECT * FROM <benutzer> WHERE Kategorie LIKE '%x'",
+    "SELECT * FROM <benutzer> WHERE Fach LIKE 'englisch' AND Kategorie LIKE 'nomen'",
+    "SELECT * FROM <benutzer> WHERE Erstellungsdatum >= 45282 AND Erstellungsdatum <= 45287",
+    "SELECT * FROM <benutzer> WHERE Erstellungsdatum >= 45290 AND Erstellungsdatum <= 45280",
+};
+
+class AuswahlTest : public SammlungTest {};
+
+TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
+    for (const std::string& vorlage : Vorlagen) {
+        SCOPED_TRACE(vorlage);
+        EXPECT_EQ(DB->GibAnzahl(vorlage), static_cast<int64_t>(Referenz().GibVokabeln(vorlage).size()));
+        for (TFeld feld : {feFach, feKategorie})
+            EXPECT_EQ(DB->GibVerschiedene(feld, vorlage), Verschiedene(ReferenzFeld(vorlage, feld)))
+                << Feldnamen[feld];
+        // A review's keys in the order the entries came, and each entry read alone as it was read there.
+        const std::vector<int32_t> schluessel = DB->GibSchluessel(vorlage);
+        EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
+        const TVokabelListe referenz = Referenz().GibVokabeln(vorlage);
+        for (std::size_t i = 0; i < std::min(schluessel.size(), referenz.size()); ++i)
+            EXPECT_EQ(ZeilenText(*DB->GibVokabel(schluessel[i])), ZeilenText(*referenz[i]));
+    }
+    EXPECT_EQ(DB->GibVokabel(999), nullptr);
+    // The lists of all entries keep ties, case, NULL read as empty and umlauts after the letter z apart.
+    EXPECT_EQ(DB->GibVerschiedene(feFach), (TStringArray{"Englisch", "Latein", "englisch", "Ökonomie", "",
+                                                         "Fach's", "a_b", "ÄÖÜ", "aXb"}));
+    EXPECT_EQ(DB->GibVerschiedene(feKategorie),
+              (TStringArray{"Nomen", "Verben", "Begriffe", "", "Mac's", "%x", "Adjektive", "nomen"}));
+}
+
+TEST_F(AuswahlTest, KarteienWieSechsAbfragen) {
+    std::array<int64_t, KarteiAnzahl> erwartet{};
+    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+        erwartet[kartei - 1] = static_cast<int64_t>(
+            Referenz()
+                .GibVokabeln("SELECT * FROM <benutzer> WHERE Kartei = " + std::to_string(kartei))
+                .size());
+    EXPECT_EQ(DB->GibKarteiAnzahlen(), erwartet);
+    // Box 7, the box 2.5 and the empty box are in none of the six.
+    EXPECT_EQ(DB->GibKarteiAnzahlen(), (std::array<int64_t, KarteiAnzahl>{5, 4, 2, 1, 1, 2}));
+}
+
+TEST_F(AuswahlTest, OhneZeilenLeer) {
+    Ausfuehren("DELETE FROM \"vok_Anna\"");
+    EXPECT_EQ(DB->GibAnzahl(FaelligVorlage), 0);
+    EXPECT_TRUE(DB->GibVerschiedene(feFach).empty());
+    EXPECT_TRUE(DB->GibVerschiedene(feKategorie, FaelligVorlage).empty());
+    EXPECT_EQ(DB->GibKarteiAnzahlen(), (std::array<int64_t, KarteiAnzahl>{}));
+}
+
+} // namespace
