@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory that reading a CSV file costs: files of 50 MB in the shapes that cost the reader most (one line
 // of short cells, one line without a separator, nothing but separators, nothing but line breaks, ordinary
 // rows, Windows-1252 and UTF-16 text) are read each in a fresh process of this program, and the peak

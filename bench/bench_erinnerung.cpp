@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the reminder's counting over 20 users of 5 000 entries each (a third due) against the same counts
 // made bare with SELECT COUNT(*) through the SQLite C API, both opening the database themselves.
 #include "reminder/uMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imports a CSV file of 100 000 rows through the importer into a fresh user's table of a real database, in
 // one transaction as the import window does, and inserts the same rows bare through SQLite (one prepared
 // statement, one transaction) in the same process; then exports the imported entries as the export window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of a database with 1 000 000 entries (about 100 MB): a backup before a change as the worker
 // thread makes it (copy, record, check, sync, rename), the login's share of the login backup and how long
 // that backup takes in the background while the program writes answers, the list of backups, and a restore.

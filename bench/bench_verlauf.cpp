@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress figures and the history writer at 1 000 000 entries and 1 000 000 history rows per user, in
 // two collections: a typical one (review dates spread over 260 days, history over two years, a run of 730
 // days) and the hardest one (every entry overdue, all history within the 90 days). Prints the figures'

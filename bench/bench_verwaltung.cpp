@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management window over 100 000 entries, offscreen: opening it, one keystroke in the search field
 // (text changed, query run, grid reset, first screen painted) against the same SELECT run bare through
 // the SQLite C API, a change of the sort order and a bulk change of 1 000 marked rows.

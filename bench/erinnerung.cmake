@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The reminder's counting over 20 users of 5 000 entries against bare COUNT(*) statements, and an empty Qt
 # Widgets program to time the whole reminder process against.
 add_executable(bench_erinnerung ${CMAKE_CURRENT_LIST_DIR}/bench_erinnerung.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmark programs measure with: the time of a piece of work, the median of runs, the peak
 // memory of the process.
 #pragma once

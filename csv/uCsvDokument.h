@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV document: a growing table of text cells addressed by column and row, read from and written to
 // the file format that export and import share (";" between cells, double-quote quoting, CR LF after every
 // row, UTF-8, no byte order mark written). Reading takes what spreadsheets and other trainers write: a

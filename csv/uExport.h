@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export window: which entries (all, or one subject and/or category) of the current user and which of
 // the seven fields go into a CSV file, and whether the first row carries the field names. TExporter writes
 // the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import window: pick a CSV file (or a KVTML file of another trainer), look at two sample rows, say
 // from which column each field comes (or give a fixed value), choose the field and date separators,
 // preview the result and import it for the current user. The window tells the character set it read the

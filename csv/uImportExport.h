@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange of entries with CSV files: the exporter that writes entries into a file, the importer that
 // turns the rows of a loaded document into entries for a sink, and the two cell conversions the importer
 // uses. No Qt.

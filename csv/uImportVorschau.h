@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import preview: the entries an import would create, collected by TVorschauDatenbank instead of the
 // database and listed in a seven-column grid. Nothing is stored.
 #pragma once

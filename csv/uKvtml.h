@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KVTML 2.0, the XML vocabulary files of other trainers, read into the rows of a CSV document in the field
 // order, so that an import with the import window's defaults stores them: subject the document's title,
 // category the lesson's name (nested lessons joined by " / "), known and foreign text the first and second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character sets a file to import comes in, and their way into the program's UTF-8. A spreadsheet saves
 // "CSV UTF-8" (with or without a byte order mark), its German default Windows-1252, or as "Unicode text"
 // UTF-16 with a byte order mark. No Qt.

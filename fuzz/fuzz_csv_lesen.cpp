@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a CSV file: the reader refuses them only as no text, every row counts as padded to
 // the longest, and writing the cells (with the separator the file's header chose) and reading them back
 // gives the same cells.

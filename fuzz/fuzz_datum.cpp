@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any cell through the date conversion, with a separator, a locale order and a today taken from the first
 // bytes: a whole day number of the years 1 to 9999 or one of the two documented errors.
 #include "csv/uImportExport.h"

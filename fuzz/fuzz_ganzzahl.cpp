@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any cell through the whole-number conversion: a number or the one documented error, nothing else.
 #include "csv/uImportExport.h"
 

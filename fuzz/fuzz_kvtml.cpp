@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a KVTML file: the reader either refuses them with its German message or gives rows of
 // the seven fields in the field order, each an entry of box 1 created and due today.
 #include "csv/uKvtml.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes through the character set detection and conversion: valid UTF-8 stays as it is, anything else
 // comes out as valid UTF-8, Windows-1252 keeps one character for every byte (and ASCII unchanged), UTF-16
 // as many characters as it has code units or pairs; and the document built from the bytes holds no NUL.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # For CI: configures and builds the fuzz targets in build-fuzz/ (clang++, CMake option LERNQUIRL_FUZZ; any
 # arguments go to cmake) and runs each for a bounded time (FUZZ_SEKUNDEN, default 30) from the seed corpus
 # in fuzz/korpus/<target>. A crash fails the run and leaves its input in build-fuzz/funde.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The due reminder LernquirlFaellig.
 #include "reminder/uMain.h"
 #include "store/uSystem.h"

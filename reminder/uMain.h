@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder's one window: counts the entries due today for every registered user when it is created,
 // lists the users that have any, and starts the trainer on request, waiting for it to end.
 #pragma once

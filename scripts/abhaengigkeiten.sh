@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Lernquirl needs, when they are missing:
 #
 #   scripts/abhaengigkeiten.sh laufen   building and running both programs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the screenshots of the README (docs/bilder/*.png): both programs of a build folder run under Xvfb
 # with a small window manager, in German, on a data folder prepared here with a few hundred entries, and
 # xdotool clicks and types through the windows. Everything (data, settings, home folder, display) lives in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a tracked C++ source (*.cpp, *.h) is not formatted as clang-format formats it with the
 # project's .clang-format, and names each such file.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Lernquirl (both programs, commands, menu and autostart entries, icons, man
 # pages, AppStream metadata) into build-paket/, or into the folder given, and prints its name; with
 # --installieren it then installs it with apt-get, through sudo unless run as root.

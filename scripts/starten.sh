@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, when it is missing, builds the two programs (no tests, no
 # benchmarks) into build-start/ and starts the trainer. Arguments go to the trainer.
 set -euo pipefail

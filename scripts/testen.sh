@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the formatting, builds and runs every test: the normal build, then the
 # sanitizer build with leak checking (both with the fault suite, CTest label fehlerfest), then each fuzz
 # target for a short while. Warnings are errors here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of a review without its window: the entries in random order, the repeat pass of the wrong ones,
 // the counter, the answer comparison, the card-box rule of review and vocabulary-test mode, and the
 // judgement written at once. A review holds the keys of its entries and reads each entry when it is shown,

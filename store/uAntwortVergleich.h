@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a typed answer differs from the right one: a diff over characters (Unicode code points decoded from
 // UTF-8) that marks, in the typed text, the characters that are wrong or too many, and in the right answer
 // the characters that are wrong or missing. It only shows; the judgement is the review's.

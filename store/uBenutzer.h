@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user registry: the list of user names, creating and deleting users with their vocabulary tables,
 // and the password check against the stored digest.
 #pragma once

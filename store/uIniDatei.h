@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An INI document that keeps every line it does not change: comments, foreign sections and keys, blank
 // lines and even garbage survive a write. Sections and keys match without regard to ASCII case; blanks
 // around keys and values are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review history and the figures of the progress window. The table Verlauf keeps one row per judgement:
 // whose, which entry, when, right or wrong, the box before and after, review or vocabulary test. The figures
 // come from a few aggregate queries over the user's table and the history, each served by an index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostic log: a developer trace that users never see. Off unless switched on; tests capture it.
 #pragma once
 

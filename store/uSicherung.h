@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of vokabeln.db: complete copies made with SQLite's online backup API into the folder Sicherungen
 // beside it, named by their local time and carrying in a table of their own why they were made; which of
 // them are kept, the list of them, putting one back in place of vokabeln.db, and a worker thread that runs

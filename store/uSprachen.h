@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language in which the foreign texts of a subject are read aloud. It comes from the section
 // [Sprachen] of the settings file, one line per subject (Englisch=en); while the file has no such
 // section, the usual school languages apply. The program only reads the section, it never writes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uSqlite.h"
 
 #include "store/uProtokoll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin RAII layer over the sqlite3 C API: one connection, prepared statements with bound values, and
 // columns found by name once per statement. Every statement text goes to the diagnostic log when it runs.
 #pragma once

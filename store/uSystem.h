@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operating system tells the store: today, the locale's date and time formats, the per-user
 // data folder. Each value can be pinned by tests, so that no test depends on the machine's clock or locale.
 #pragma once

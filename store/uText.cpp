@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uText.h"
 
 std::string OhneRandLeerzeichen(const std::string& text) {

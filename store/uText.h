@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain text helpers of the store: trimming, comparing without ASCII case, list membership, placeholder
 // replacement, the two quotings through which every value and table name enters SQL, and the cut of texts
 // to the stored length. No other unit of the store is needed here.

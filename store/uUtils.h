@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box count, the settings object with its file and storage-location rule, and the insertion of today
 // into query templates. The text helpers come with it.
 #pragma once

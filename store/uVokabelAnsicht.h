@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management grid's window onto the collection: the entries a search selects, in the order of two sort
 // keys, read a page at a time as they are shown; their number; the subjects and categories in the order
 // shown; and a bulk change of one field over a block of rows as one statement. Everything equals what

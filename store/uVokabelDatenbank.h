@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one database object of a program run: opens vokabeln.db, keeps the current user, runs query
 // templates, turns rows into entries, adds entries and writes them back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One vocabulary entry with its card-box rule, the entry lists and the helpers over them.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CSV format, the exporter, the importer and the two cell conversions: no Qt.
 lernquirl_test(csv_format SOURCES csv_format.cpp LIBS csv)
 target_compile_definitions(csv_format PRIVATE CSV_TESTDATEN="${CMAKE_CURRENT_LIST_DIR}/daten")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exporter: which cells of which rows it writes, in which column, and its file error.
 #include "csv/uImportExport.h"
 #include "store/uSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file format of the CSV document: cells to bytes and back, the reading rules that only apply in one
 // direction, and files that cannot be read or written.
 #include "csv/uCsvDokument.h"

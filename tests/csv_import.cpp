@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The importer: which rows become which entries, the fixed values, the errors that stop it, and an export
 // read back through it into a real database.
 #include "csv/uImportExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two cell conversions of the import: whole numbers and dates, each as a table of cells and results.
 #include "csv/uImportExport.h"
 #include "store/uSystem.h"

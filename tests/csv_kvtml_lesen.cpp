@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KVTML reader: the rows it makes of a KVTML 2.0 file (title, lessons, the two languages, box 1 and
 // today in the form the import window reads by default), and the files it refuses.
 #include "csv/uImportExport.h"

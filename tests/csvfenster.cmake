@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three CSV windows: export, import with its sample and mapping, the import preview, and the files users
 # bring run through the import window.
 lernquirl_test(csvfenster_test

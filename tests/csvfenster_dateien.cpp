@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files as users bring them, one after the other through one import window as a person would: the name
 // typed, the few settings the file needs changed, the preview, then the import. Each case names what the
 // window must say and the entries it must store, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export window: the lists it offers, the entries and fields it writes, the save dialog it asks.
 #include "csvfenster_umgebung.h"
 

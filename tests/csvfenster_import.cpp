@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import window: reset, loading a file with its sample and ranges, the mapping onto the import
 // settings, the question before the import, the one transaction, and the round trip through both windows.
 #include "csvfenster_umgebung.h"

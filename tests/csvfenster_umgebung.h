@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the CSV window tests: the fixture's database with the user Anna, the three windows created
 // on it as at program start, and every box and dialog scripted. The windows stand alone: no main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import preview: its sink, the grid it fills from it, and the runs the import window drives.
 #include "csvfenster_umgebung.h"
 

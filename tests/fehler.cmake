@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Faults and bad input against real database files: killed processes, two programs at once, damaged,
 # read-only and vanished files, hostile texts.
 lernquirl_test(fehler_prozesse SOURCES fehler_prozesse.cpp LIBS csv LABELS fehlerfest TIMEOUT 300)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating and deleting users against kills: the registry row and the user's table change in one
 // transaction, so a kill at any commit leaves both or neither, and a later user of the same name never
 // finds old entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and unreachable files: a database file cut short or with random bytes in its pages, a storage
 // folder or database file that becomes read-only or disappears while the program runs. Each must end in a
 // clear error and leave everything else as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and unlucky settings files: links planted beside or at the settings file, names that point to
 // endless sources or FIFOs, a full disk while the file is written in place, and who may read the files the
 // store makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An export that cannot finish: a full disk (a file size limit stands in for it), a folder that takes no
 // new file, a store that fails while the rows are read. The earlier file of that name stays as it was, and
 // nothing else is left in its folder.

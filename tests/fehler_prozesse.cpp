@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults across processes: a trainer killed in the middle of its writes, and the reminder reading while the
 // trainer writes. Every test works on a real database file; children are forked processes with their own
 // connection, as the two programs are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and restores killed halfway: a child process makes a backup or restores one and is killed at every
 // kind of point (from its own progress callback, and at random moments from outside). Afterwards the
 // database is the old state or the new one, never a mix, and no partial backup carries a final name.

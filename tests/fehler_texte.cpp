@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile texts in every field and every name: SQL metacharacters, long pastes, 4-byte UTF-8 characters,
 // control characters, names of blanks only. Each is stored as typed (cut to 255 bytes at a whole
 // character) and read back, and none changes what a statement does.

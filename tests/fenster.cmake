@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every window of the trainer at larger fonts, and what a screen reader can say of its controls.
 lernquirl_test(fenster_schrift SOURCES fenster_schrift.cpp LIBS trainer_fenster GUI LABELS fenster TIMEOUT 120)
 # The same windows at the font a larger system setting gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the trainer at a smaller font, at the designed one and at 1.25 and 1.5 times its size: no
 // text is cut off, no control covers one that it did not cover at the designed size, and the windows, their
 // buttons and their headings keep the design below it and grow with the font above it. And every control

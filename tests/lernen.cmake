@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entering, editing, reviewing and testing vocabulary: the five windows, offscreen.
 foreach(fenster abfrage eingabe bearbeiten vorfenster)
   lernquirl_test(lernen_${fenster} SOURCES lernen_${fenster}.cpp lernen_umgebung.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review window: a whole review with repetition as the user sees it, Return revealing the answer, the
 // edit button, a failed read, and the ways out. The rules of the review are tested without the window.
 #include "lernen_umgebung.h"

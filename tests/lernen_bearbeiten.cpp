@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit window: what it shows, the order in which saving takes the fields over, and leaving unsaved.
 #include "lernen_umgebung.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry window: its locked and open states, the keyboard flow and what a save stores.
 #include "lernen_umgebung.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the entry, edit and review window tests: a database with the user Anna behind the
 // program-wide VokabelDB, scripted boxes and modal windows, and the five windows created without a main
 // window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two set-up windows: what they offer, the templates they build, and how they hand over to the review.
 #include "lernen_umgebung.h"
 

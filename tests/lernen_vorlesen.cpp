@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Vorlesen" in the review and entry windows, with the fake engine: the button's state, Ctrl+L and the
 // button speaking the foreign text in the subject's language, nothing spoken before the answer is
 // revealed, and a window without an engine that behaves as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login and the main window, offscreen against a real database in a folder of its own: creating,
 // deleting and choosing users, the password digest, the due line, logging out and in, one login per user
 // and data file, what ends the program and when the settings are written, and a start that meets a broken

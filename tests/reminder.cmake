@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The due reminder: counting, the diagnostic log, the window, starting the trainer, and the built program.
 add_executable(reminder_testtrainer reminder_testtrainer.cpp)
 set_target_properties(reminder_testtrainer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built reminder, run as a user's log-on would run it, offscreen against a prepared database in which
 // nothing is due: it must end by itself at once, successfully, and leave the database as it was.
 #include "store/uBenutzer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder: which users it counts and lists, its diagnostic lines, its list window, and how it starts
 // the trainer (present, absent, not executable).
 #include "reminder/uMain.h"

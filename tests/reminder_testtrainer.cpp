@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the trainer in the reminder's tests: writes how it was started into "aufruf.txt" beside
 // its own file.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups from the windows: before a change and at login, the question when one fails, the progress
 // window, the hooks in the login, import and management windows, the button of the settings window, and
 // the list of backups with its restore.

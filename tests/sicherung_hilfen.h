@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the backup tests share: a local time written as text, the whole content of a database file as one
 // text, to tell two states apart, and the files a backup folder holds.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reading aloud: the subject's language from the settings, the speech engine without sound, and the
 # "Vorlesen" button of the entry and review windows with a fake engine.
 lernquirl_test(store_sprachen SOURCES store_sprachen.cpp LIBS store)

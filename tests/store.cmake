@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the vocabulary store: real database and settings files in a temporary folder per test.
 lernquirl_test(store_test
   SOURCES store_system.cpp store_ini.cpp store_einstellungen.cpp store_vokabeln.cpp store_datenbank.cpp

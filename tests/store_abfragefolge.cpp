@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review without its window: order and repeat passes, the counter, the answer comparison and the
 // card-box rule of both modes, with a seeded generator, a small store of entries by key that counts what
 // is read, and a writer that records what it is given.

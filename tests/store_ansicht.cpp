@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management grid's view against the full query of the window, run on the same collection without
 // indexes: rows, count and the subject and category lists for every kind of sort and search, pages deep
 // into a larger collection, and the bulk change over blocks of rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of the typed answer with the right one. Each row shows both texts with their marks:
 // {wrong}, [too many] in the typed answer, (missing) in the right one.
 #include "store/uAntwortVergleich.h"

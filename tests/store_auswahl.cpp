@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store counts and lists without reading the entries, against the full queries of the windows run
 // on the same collection without indexes: the due count, the six boxes, the distinct subjects and
 // categories in the order of their first entry, and the keys a review holds with the entries it reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user registry against a real file: order, creating and deleting with tables, passwords, hostile names.
 #include "store/uBenutzer.h"
 #include "store/uSqlite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vocabulary database against real files: templates, reading, adding, writing back, transactions,
 // errors and damaged or locked files.
 #include "store/uBenutzer.h"

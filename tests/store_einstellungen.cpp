@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings: the four lookup cases, defaults key by key, the write that keeps foreign lines, errors.
 #include "store/uIniDatei.h"
 #include "store/uProtokoll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI document: lookups and a write that keeps every line it does not change.
 #include "store/uIniDatei.h"
 #include "store_ohneSchreibrecht.h"

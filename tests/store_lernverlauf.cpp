@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review history against real files: one row per judgement in the entry's own transaction, the rows
 // leaving with their user, a file without the table, and the figures of the progress window over a small
 // fixture of entries and judgements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Root may write into read-only folders and files, so a check of such a failure forks and runs as the
 // ordinary user "nobody". The check returns an empty text when it holds, otherwise what went wrong.
 #pragma once

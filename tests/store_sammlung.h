@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small collection that holds what the store's counts, lists and windows of rows must get right: ties
 // in every sort key, umlauts, NULLs and empty texts, apostrophes and LIKE wildcards, entries due, due
 // later and learned. Beside it the same file without any index, on which the full queries run the way they

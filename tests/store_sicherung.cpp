@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups: the file names, which backups the rotation keeps, and backups of a real database made, listed,
 // cleaned up and put back, also while another connection writes and where the folder cannot be written.
 #include "sicherung_hilfen.h"

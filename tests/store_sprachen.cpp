@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of a subject: the defaults while the section is missing, the section's lines once it is
 // there, INI matching of subjects, and a settings file that cannot be read.
 #include "store/uIniDatei.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day numbers, the locale's date format and the per-user folder.
 #include "store/uSystem.h"
 #include "tests/support/uTestUmgebung.h"

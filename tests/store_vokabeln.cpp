@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry with its card-box and due-date rules, the list helpers, templates and quoting.
 #include "store/uUtils.h"
 #include "store/uVokabeln.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The toolkit: error report, message boxes, modal windows, file dialogs, anchors, the date field, windows
 # that grow with the font, and the keys all windows share (Escape, F1 with the help window).
 lernquirl_test(toolkit_test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the next modal box that the code under test opens, from inside its event loop.
 #pragma once
 

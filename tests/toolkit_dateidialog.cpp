@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/uTestUmgebung.h"
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uMeldung.h"

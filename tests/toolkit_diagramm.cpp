@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar chart and the palette colours: bars found under the pointer, bars drawn in their part's colour to
 // the scale, and the tints of the marks readable on a light and on a dark ground.
 #include "toolkit/uBalkendiagramm.h"

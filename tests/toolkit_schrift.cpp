@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that grows with the font: built in designed pixels, scaled once before it is first shown, and
 // anchored controls that keep the scaled distances when the window is resized afterwards.
 #include "tests/support/uFensterRundgang.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's speech engine without sound: where no engine can start, the speaker says why and never hangs,
 // not even on a speech service that does not answer; and the choice of the engine's language for a code.
 #include "toolkit/uQtSprecher.h"

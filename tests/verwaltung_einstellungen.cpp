@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window: what it shows, the key filter, the two writes around the new storage folder, the
 // restart notice, cancelling, an interval that is not a number, and a program folder that takes no files.
 #include "verwaltung_hilfen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the management, statistics and settings tests share besides FensterTest: a second connection to the
 // database file that counts or refuses writes by trigger.
 #pragma once

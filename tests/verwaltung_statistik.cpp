@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window: seven lines, counted anew at every showing; and the progress window it opens.
 #include "verwaltung_hilfen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management window against a small collection: order, search, marked rows, the four bulk buttons,
 // a bulk change that fails, and the edit window for one row. That the grid's rows, lists and bulk
 // changes equal the full query in every order is the view's test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a control's distance to the edges of its parent when the window is resized.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application of both programs: catches every error that escapes an event handler and shows the one
 // error report. OK returns to the event loop, Cancel ends the program at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bar chart drawn with QPainter in the palette's colours: bars of one or more stacked parts, a label under
 // some of them, the value above each bar where it fits, a scale on the left. Each bar tells its figures as
 // its tooltip, and the chart as a whole as its accessible description; it takes the focus by Tab, so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of a control: its name is the text of its label, and a text field may add what
 // it holds. Buttons, check boxes and radio buttons are named by their own texts already.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dialogs for saving and opening; tests replace them with a chosen file name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date field: a line edit in the locale's short date format that may be empty, a 23-pixel drop-down
 // button and a calendar popup with headings, day names and the buttons "OK" and "Cancel".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of marks and charts taken from the palette, so that they read on a light and on a dark ground
 // alike, and a dark palette to try the windows in: LERNQUIRL_PALETTE=dunkel in the environment.
 #pragma once

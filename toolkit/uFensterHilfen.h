@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building blocks for the windows of both programs: the place on the screen, the bold heading, labels sized
 // to their text, texts that this system's font would cut off, buttons with their place, Return only on the
 // focused button, tab order, the combo boxes with their lists, and read-only grids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hooks of a window: its geometry grows with the application font (see uSchrift); FormShow runs each
 // time the program shows the window (show(), exec()), not when the window system shows it again, say after
 // it was minimised; Escape does only what the window allows (EscapeWie), never what a dialog does by

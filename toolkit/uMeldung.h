@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes with German buttons ("Ja", "Nein", "OK"); tests replace the box by scripted answers.
 #pragma once
 

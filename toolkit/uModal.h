@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a window modally: the one place that calls exec(), so that tests can script modal windows.
 #pragma once
 

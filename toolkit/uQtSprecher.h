@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's speech engine behind ISprecher. The engine starts in a thread of its own: connecting to the speech
 // service can take seconds (the service may first have to be started) or, with a service that hangs,
 // never return, and no window may wait for it. Until it has started, and when it never does, nothing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows that grow with the font. Their geometry is designed for a 12-pixel application font (DejaVu
 // Sans 9 pt at 96 dpi); with a larger one each window grows by the font's pixel size over 12: its size,
 // its minimum and maximum, the places and sizes of its controls, the bold pixel fonts of its headings and

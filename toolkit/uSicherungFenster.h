@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups from the windows' side: the day's first one at login on a worker thread, the one before a change
 // with its progress shown and a question when it fails, jobs that show their progress, and waiting for a
 // backup still running when the program ends.

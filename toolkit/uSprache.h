@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text aloud. Windows reach the speech engine only through ISprecher, so that tests run with a
 // fake engine and without sound; the program-wide one is Qt's speech engine (uQtSprecher), started on
 // first use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer Lernquirl.
 #include "store/uSystem.h"
 #include "toolkit/uAnwendung.h"

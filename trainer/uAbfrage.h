@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review window: shows the review of the entries that AbfrageSQL selects, in the mode of IstVokabeltest;
 // the order, the repeat pass and the judgement are TAbfrageFolge's.
 #pragma once

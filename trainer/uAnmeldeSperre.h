@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user is logged in to a data file by one trainer at a time: the login holds a lock file for that user
 // beside the database, so that two trainers never write back each other's stale entries. A lock left by a
 // trainer that was killed is stale and taken over.

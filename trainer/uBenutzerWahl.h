@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user selection window: log in, create or delete a user, or end the program. Passwords are kept only
 // as the MD5 digest of what was typed.
 #pragma once

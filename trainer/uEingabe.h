@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry window: new entries typed in series under one subject and category, counted since the window
 // was opened.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window: storage location and the six box intervals, written to the settings file at once.
 #pragma once
 

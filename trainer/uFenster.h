@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates the trainer's windows once, in their fixed order, with the main window first, releases
 // them at the end, and ends the program. Also the heading that the login and the main window share.
 #pragma once

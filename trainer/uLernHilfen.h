@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-line texts of the entry, edit and review windows: the fields, the centred heads above them, and
 // their text, whose lines the store keeps joined with CR LF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window, opened from the statistics window: the entries per box, the due entries of the next
 // 30 days, the answers of the last 90 days by day and the share of right ones by box, and the days in a row
 // with a review. Read anew at every showing; every chart tells its figures to screen readers.

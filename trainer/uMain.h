@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's main window and the program-wide variables through which the windows hand values on.
 // The main window owns the settings and the database object for the whole run, starts the login when it
 // is shown and opens every other window modally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of backups, opened from the settings window: when each was made and why, its size, its users
 // and entries; "Wiederherstellen" puts one back in place of the database, after a backup of the present
 // state, and returns to the login.

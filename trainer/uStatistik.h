@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window: the number of entries in each card box, counted anew at every showing, and the way
 // to the progress window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management window: the whole collection in a grid, sorted by two columns, searched in one, a block
 // of marked rows changed in bulk, and one marked row opened in the edit window. The grid reads the rows
 // it shows; a bulk change is one statement over the marked block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management grid's model: shows the rows of a view of the collection, which reads each page as it is
 // first shown, so that a grid of a million entries costs the rows on the screen.
 #pragma once

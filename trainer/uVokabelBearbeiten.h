@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit window: one entry, handed in by the review or management window, changed in place and written
 // back to the store.
 #pragma once

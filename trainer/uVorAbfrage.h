@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review set-up window: all of today's due entries or only those of one subject.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vocabulary test set-up window: entries of any box and date, chosen by subject, category and creation
 // period in any combination.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Vorlesen": a button and the shortcut Ctrl+L that speak the foreign text a window offers at the
 // moment, in the language of its subject (section [Sprachen] of the settings). The button is enabled
 // only while there is such a text and the speech engine can speak; without an engine or voice its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A walk through a window's controls as a user sees them and a screen reader hears them: texts that their
 // place cuts off, controls that cover each other, and focusable controls without a name. Controls are named
 // by their class and text, so that a failure says which one it is.

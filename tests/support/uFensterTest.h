@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of every trainer window test: the program-wide variables set from the fixture's database (the
 // user Anna logged in), and every box and dialog scripted. Only tests that link the trainer's windows
 // include it.

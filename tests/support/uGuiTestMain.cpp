@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every window test: the toolkit's application, offscreen, with a speech engine that makes no
 // sound, around GoogleTest.
 #include "tests/support/uSprecherAttrappe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/uSkript.h"
 
 #include "toolkit/uModal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted answers for the boxes and dialogs that windows open: every message box, error report, modal
 // window and file dialog goes through the toolkit, and a test replaces them here and reads what was asked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech engine of the window tests: no sound and no speech service. It writes down what it was
 // asked to speak; a test makes it unavailable. Every window test has it as the program-wide speaker, so
 // that no test starts the real engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test gets its own program folder and XDG_DATA_HOME, and a pinned today and date format, so that
 // no test touches the real home folder or depends on the machine's clock or locale.
 #pragma once
