@@ -31,14 +31,13 @@ struct TSpalten {
 };
 
 // The entry of the current row.
-std::unique_ptr<TVokabel> VokabelLesen(const uSqlite::TAnweisung& abfrage, const TSpalten& spalten,
-                                       TEinstellungen* einstellungen) {
+TVokabel VokabelLesen(const uSqlite::TAnweisung& abfrage, const TSpalten& spalten,
+                      TEinstellungen* einstellungen) {
     const auto& s = spalten.Feld;
-    return std::make_unique<TVokabel>(
-        static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
-        abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
-        static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
-        abfrage.Zahl(s[feAbfragedatum]), einstellungen);
+    return TVokabel(static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
+                    abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
+                    static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])), abfrage.Zahl(s[feErstellungsdatum]),
+                    abfrage.Zahl(s[feAbfragedatum]), einstellungen);
 }
 
 // Binds the seven written fields as parameters 1 to 7, texts cut to the column limit.
@@ -121,13 +120,8 @@ void TVokabelDatenbank::ZeilenLesen(const std::string& vorlage,
                                     const std::function<void(TVokabel& vokabel)>& jede) {
     uSqlite::TAnweisung abfrage(*Verbindung, BenutzerEinsetzen(vorlage));
     const TSpalten spalten(abfrage);
-    TEinstellungen* einstellungen = Einstellungen.get();
-    const auto& s = spalten.Feld;
     while (abfrage.Schritt()) {
-        TVokabel vokabel(static_cast<int32_t>(abfrage.Ganzzahl(spalten.VokNr)), abfrage.Text(s[feFach]),
-                         abfrage.Text(s[feKategorie]), abfrage.Text(s[feBekannt]), abfrage.Text(s[feFremd]),
-                         static_cast<int32_t>(abfrage.Ganzzahl(s[feKartei])),
-                         abfrage.Zahl(s[feErstellungsdatum]), abfrage.Zahl(s[feAbfragedatum]), einstellungen);
+        TVokabel vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
         jede(vokabel);
     }
     abfrage.Zuruecksetzen();
@@ -181,7 +175,7 @@ TVokabelListe TVokabelDatenbank::GibVokabeln(const std::vector<int32_t>& schlues
                                                      ")");
         const TSpalten spalten(abfrage);
         while (abfrage.Schritt()) {
-            auto vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+            auto vokabel = std::make_unique<TVokabel>(VokabelLesen(abfrage, spalten, Einstellungen.get()));
             const int32_t nummer = vokabel->VokNr;
             gelesen[nummer] = std::move(vokabel);
         }
@@ -204,7 +198,7 @@ std::unique_ptr<TVokabel> TVokabelDatenbank::GibVokabel(int32_t vokNr) {
     const TSpalten spalten(abfrage);
     std::unique_ptr<TVokabel> vokabel;
     if (abfrage.Schritt())
-        vokabel = VokabelLesen(abfrage, spalten, Einstellungen.get());
+        vokabel = std::make_unique<TVokabel>(VokabelLesen(abfrage, spalten, Einstellungen.get()));
     abfrage.Zuruecksetzen();
     return vokabel;
 }
