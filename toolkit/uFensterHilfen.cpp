@@ -20,6 +20,12 @@ void BildschirmMitte(QWidget& fenster) {
         fenster.move(bildschirm->availableGeometry().center() - fenster.rect().center());
 }
 
+void UeberFensterMitte(QWidget& fenster, const QWidget& ueber) {
+    QRect lage = fenster.frameGeometry();
+    lage.moveCenter(ueber.frameGeometry().center());
+    fenster.move(lage.topLeft());
+}
+
 QFont FetteSchrift(int pixel) {
     QFont schrift(QStringLiteral("Sans"));
     schrift.setPixelSize(Skaliert(pixel));

@@ -20,6 +20,8 @@ class QWidget;
 
 // Centres the window on its screen; call it once the window has its size.
 void BildschirmMitte(QWidget& fenster);
+// Centres the window, frame included, over the other window.
+void UeberFensterMitte(QWidget& fenster, const QWidget& ueber);
 
 // Bold "Sans" of the given designed pixel size, grown with the application font.
 QFont FetteSchrift(int pixel);

@@ -4,6 +4,7 @@
 #include "store/uProtokoll.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFensterHilfen.h"
 #include "toolkit/uMeldung.h"
 
 #include <QCloseEvent>
@@ -169,11 +170,8 @@ TfrmFortschritt::TfrmFortschritt(const QString& text, QWidget* eltern) : QDialog
     pbFortschritt = new QProgressBar(this);
     pbFortschritt->setGeometry(16, 44, 328, 24);
     pbFortschritt->setRange(0, Schritte);
-    if (eltern) {
-        QRect lage = frameGeometry();
-        lage.moveCenter(eltern->window()->frameGeometry().center());
-        move(lage.topLeft());
-    }
+    if (eltern)
+        UeberFensterMitte(*this, *eltern->window());
 }
 
 void TfrmFortschritt::Setzen(double anteil) {

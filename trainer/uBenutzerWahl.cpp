@@ -105,11 +105,8 @@ bool TfrmBenutzerWahl::PasswortStimmt() {
 
 void TfrmBenutzerWahl::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
-        if (frmMain) {
-            QRect lage = frameGeometry();
-            lage.moveCenter(frmMain->frameGeometry().center());
-            move(lage.topLeft());
-        }
+        if (frmMain)
+            UeberFensterMitte(*this, *frmMain);
         FormShow();
         cbbBenutzer->setFocus();
     }

@@ -90,11 +90,8 @@ void TfrmSicherungen::showEvent(QShowEvent* ereignis) {
 }
 
 void TfrmSicherungen::FormShow() {
-    if (parentWidget()) {
-        QRect lage = frameGeometry();
-        lage.moveCenter(parentWidget()->window()->frameGeometry().center());
-        move(lage.topLeft());
-    }
+    if (parentWidget())
+        UeberFensterMitte(*this, *parentWidget()->window());
     SicherungenAnzeigen();
     grdSicherungen->setFocus();
 }
