@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 
 namespace {
@@ -40,7 +39,7 @@ QString Zeitpunkt(const uSicherung::TSicherung& sicherung) {
 
 } // namespace
 
-TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
+TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Sicherungen"));
     resize(680, 368);
 
@@ -74,6 +73,8 @@ TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(472, 320, 200, 40));
     Verankern(btnZurueck, AnkerRechts | AnkerUnten);
     ReturnNurAufKnopf(*this);
+    // Leaving the list loses nothing.
+    EscapeWie(btnZurueck);
     HilfeTaste(*this, QStringLiteral("sicherungen"));
     Tabreihenfolge({grdSicherungen, btnWiederherstellen, btnZurueck});
 
@@ -81,12 +82,6 @@ TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : QDialog(eltern) {
     connect(btnZurueck, &QPushButton::clicked, this, &TfrmSicherungen::btnZurueckClick);
     connect(grdSicherungen, &QTableWidget::itemSelectionChanged, this,
             [this] { btnWiederherstellen->setEnabled(grdSicherungen->currentRow() >= 0); });
-}
-
-void TfrmSicherungen::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
-    if (!ereignis->spontaneous())
-        FormShow();
 }
 
 void TfrmSicherungen::FormShow() {

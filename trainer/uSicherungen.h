@@ -5,6 +5,7 @@
 #pragma once
 
 #include "store/uSicherung.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class TfrmSicherungen : public QDialog {
+class TfrmSicherungen : public TFormular<QDialog> {
     Q_OBJECT
 public:
     // The result of the window after a restore: the user is logged out.
@@ -29,13 +30,10 @@ public:
     QPushButton* btnWiederherstellen;
     QPushButton* btnZurueck;
 
-    void FormShow();
+    void FormShow() override;
     void SicherungenAnzeigen();
     void btnWiederherstellenClick();
     void btnZurueckClick();
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 
 private:
     std::string Ordner;
