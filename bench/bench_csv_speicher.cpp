@@ -6,13 +6,13 @@
 // last line gives the one-line file of short cells, the shape the reader once needed 2 GB for.
 //
 //   bench_csv_speicher [megabytes]   (default 50)
+#include "bench/uMessen.h"
 #include "csv/uCsvDokument.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,11 +39,8 @@ long RssKiB() {
 // Reads the file and prints the memory held before, the cells read and the time: the parent adds the peak.
 int Lesen(const char* pfad) {
     const long vorher = RssKiB();
-    const auto anfang = std::chrono::steady_clock::now();
     TCsvDokument dokument;
-    dokument.Laden(pfad);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - anfang).count();
+    const double ms = uMessen::Millisekunden([&] { dokument.Laden(pfad); });
     std::printf("%ld %d %d %.0f %ld\n", vorher, dokument.Zeilenanzahl(), dokument.MaxZellenanzahl(), ms,
                 RssKiB());
     return 0;

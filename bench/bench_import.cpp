@@ -4,6 +4,7 @@
 // statement, one transaction) in the same process; then exports the imported entries as the export window
 // does (streamed from the store into a file beside the target, renamed over it) against reading them bare
 // and writing their fields unquoted. The last two lines give the two ratios.
+#include "bench/uMessen.h"
 #include "csv/uImportExport.h"
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+using uMessen::Millisekunden;
 
 namespace {
 
@@ -54,10 +57,6 @@ std::vector<TZeile> ZeilenErzeugen() {
                           erstellt + i % 60});
     }
     return zeilen;
-}
-
-double Millisekunden(std::chrono::steady_clock::time_point seit) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - seit).count();
 }
 
 void Pruefen(int rc, sqlite3* db, const char* was) {

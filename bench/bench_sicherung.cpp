@@ -2,6 +2,7 @@
 // Backups of a database with 1 000 000 entries (about 100 MB): a backup before a change as the worker
 // thread makes it (copy, record, check, sync, rename), the login's share of the login backup and how long
 // that backup takes in the background while the program writes answers, the list of backups, and a restore.
+#include "bench/uMessen.h"
 #include "store/uBenutzer.h"
 #include "store/uSicherung.h"
 #include "store/uSystem.h"
@@ -23,23 +24,14 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using Uhr = std::chrono::steady_clock;
+using uMessen::Millisekunden;
+using uMessen::Uhr;
 
 namespace {
 
 constexpr int Anzahl = 1000000;
 constexpr int Benutzer = 4;
 const char* const Faecher[] = {"Englisch", "Französisch", "Spanisch", "Italienisch", "Latein"};
-
-double Millisekunden(Uhr::time_point anfang) {
-    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
-}
-
-double Millisekunden(const std::function<void()>& arbeit) {
-    const auto anfang = Uhr::now();
-    arbeit();
-    return Millisekunden(anfang);
-}
 
 void SammlungAnlegen(TVokabelDatenbank& db) {
     std::mt19937 zufall(4711);

@@ -14,10 +14,15 @@ namespace uMessen {
 
 using Uhr = std::chrono::steady_clock;
 
+// The time since a moment; for work that is not one call.
+inline double Millisekunden(Uhr::time_point anfang) {
+    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
+}
+
 inline double Millisekunden(const std::function<void()>& arbeit) {
     const auto anfang = Uhr::now();
     arbeit();
-    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
+    return Millisekunden(anfang);
 }
 
 inline double Median(std::vector<double> werte) {
