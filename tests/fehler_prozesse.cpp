@@ -50,17 +50,8 @@ template <typename F> std::pair<pid_t, FILE*> KindStarten(F arbeit) {
 }
 
 std::string IntegritaetPruefen(const std::string& pfad) {
-    sqlite3* db = nullptr;
     // Read-write, as the next start of a program opens it: a hot journal left by the kill is rolled back.
-    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* st = nullptr;
-    std::string ergebnis = "kein Ergebnis";
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ergebnis;
+    return PruefungsErgebnis(pfad, "PRAGMA integrity_check", SQLITE_OPEN_READWRITE);
 }
 
 class ProzessFehler : public DatenbankTest {

@@ -49,16 +49,7 @@ int ImKind(const TArbeit& arbeit, int beiAufruf, int verzoegerungUs = -1) {
 }
 
 std::string QuickCheck(const std::string& pfad) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    std::string ergebnis = "kein Ergebnis";
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ergebnis;
+    return PruefungsErgebnis(pfad, "PRAGMA quick_check", SQLITE_OPEN_READONLY);
 }
 
 class SicherungFehler : public DatenbankTest {

@@ -8,11 +8,11 @@
 #include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
 #include "store/uSicherung.h"
+#include "tests/support/uFensterTest.h"
 #include "toolkit/uSicherungFenster.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uFenster.h"
-#include "trainer/uMain.h"
 #include "trainer/uSicherungen.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -46,15 +46,13 @@ protected:
     // The trainer's windows among these tests reach the database through the program-wide variables.
     void SetUp() override {
         CsvFensterTest::SetUp();
-        VokabelDB = DB.get();
-        Einstellungen = DB->Einstellungen.get();
+        ProgrammVariablenSetzen(DB.get());
     }
     void TearDown() override {
         SicherungenAbwarten();
         uSicherung::SetJetzt(std::nullopt);
         uProtokoll::SetZiel({});
-        VokabelDB = nullptr;
-        Einstellungen = nullptr;
+        ProgrammVariablenSetzen(nullptr);
         CsvFensterTest::TearDown();
     }
     std::string Ordner() const { return uSicherung::SicherungsOrdner(DB->Datenbankpfad); }

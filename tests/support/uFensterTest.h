@@ -11,21 +11,26 @@
 
 #include <memory>
 
+// The trainer's program-wide variables as the windows find them: from the test's database, or (with none)
+// cleared again; no review template, review mode.
+inline void ProgrammVariablenSetzen(TVokabelDatenbank* db) {
+    VokabelDB = db;
+    Einstellungen = db ? db->Einstellungen.get() : nullptr;
+    AbfrageSQL.clear();
+    IstVokabeltest = false;
+}
+
 class FensterTest : public DatenbankTest {
 protected:
     void SetUp() override {
         DatenbankTest::SetUp();
-        VokabelDB = DB.get();
-        Einstellungen = DB->Einstellungen.get();
-        AbfrageSQL.clear();
-        IstVokabeltest = false;
+        ProgrammVariablenSetzen(DB.get());
         Skript = std::make_unique<TSkript>();
     }
 
     void TearDown() override {
         Skript.reset();
-        VokabelDB = nullptr;
-        Einstellungen = nullptr;
+        ProgrammVariablenSetzen(nullptr);
         DatenbankTest::TearDown();
     }
 

@@ -6,6 +6,8 @@
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -80,4 +82,16 @@ std::string DateiLesen(const fs::path& pfad) {
 void DateiSchreiben(const fs::path& pfad, const std::string& inhalt) {
     std::ofstream datei(pfad, std::ios::binary);
     datei << inhalt;
+}
+
+std::string PruefungsErgebnis(const std::string& pfad, const char* pragma, int oeffnen) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(pfad.c_str(), &db, oeffnen, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string ergebnis = "kein Ergebnis";
+    if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ergebnis;
 }

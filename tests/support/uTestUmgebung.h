@@ -51,3 +51,6 @@ protected:
 
 std::string DateiLesen(const std::filesystem::path& pfad);
 void DateiSchreiben(const std::filesystem::path& pfad, const std::string& inhalt);
+// The first row of a checking pragma ("PRAGMA integrity_check", "PRAGMA quick_check") on a connection of its
+// own opened with these sqlite3_open_v2 flags; "kein Ergebnis" where it gives none.
+std::string PruefungsErgebnis(const std::string& pfad, const char* pragma, int oeffnen);
