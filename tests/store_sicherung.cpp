@@ -278,14 +278,24 @@ TEST_F(SicherungTest, DieKopieIstEinStandAuchWennEineAndereVerbindungSchreibt) {
                 gruppe.Abschliessen();
             }
             ++schreibvorgaenge;
+            // A pause as a person's writes have them: a writer that never lets go starves any reader.
+            std::this_thread::sleep_for(milliseconds{2});
         }
     });
     uSicherung::TSicherungsAuftrag auftrag = Auftrag("2024-05-15 12:00:00");
     auftrag.SeitenProSchritt = 1;
     std::string pfad;
     try {
+        bool ersterSchritt = true;
         pfad = uSicherung::SicherungAnlegen(auftrag, [&](double) {
-            // Give the writer a chance between the steps.
+            // After the first step the copy waits for one whole write, so that it must start again.
+            if (ersterSchritt) {
+                ersterSchritt = false;
+                const int vorher = schreibvorgaenge;
+                const auto bis = steady_clock::now() + seconds{10};
+                while (schreibvorgaenge == vorher && steady_clock::now() < bis)
+                    std::this_thread::sleep_for(milliseconds{1});
+            }
             std::this_thread::sleep_for(microseconds{50});
         });
     } catch (...) {
