@@ -2,6 +2,7 @@
 // columns found by name once per statement. Every statement text goes to the diagnostic log when it runs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -18,9 +19,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A statement stopped by a TZeitgrenze.
+class TUnterbrochen : public TFehler {
+public:
+    using TFehler::TFehler;
+};
+
 // The busy timeout: how long a statement waits for the other program's lock before it fails, unless the
 // opener says otherwise. Long enough for the other program's short reads and writes.
 inline constexpr int StandardWartezeitMs = 5000;
+
+// A value as the database holds it, to be bound again unchanged (a text stays text, bytes stay bytes).
+struct TWert {
+    enum class TTyp { Null, Ganzzahl, Zahl, Text, Bytes } Typ = TTyp::Null;
+    int64_t Ganzzahl = 0;
+    double Zahl = 0;
+    std::string Bytes; // of a text or a blob
+    bool IstNull() const { return Typ == TTyp::Null; }
+    bool operator==(const TWert&) const = default;
+};
+
+// The order in which ORDER BY puts two values under the default collation: NULL, then numbers by value,
+// then texts byte by byte, then bytes; below 0 when a comes first.
+int Vergleichen(const TWert& a, const TWert& b);
 
 class TVerbindung {
 public:
@@ -41,6 +62,34 @@ private:
     sqlite3* Db = nullptr;
 };
 
+// Several reads in one transaction: the file is locked and checked once for all of them rather than once
+// for each statement. Where a transaction is open already, it joins it.
+class TLeseGruppe {
+public:
+    explicit TLeseGruppe(TVerbindung& verbindung);
+    ~TLeseGruppe();
+    TLeseGruppe(const TLeseGruppe&) = delete;
+    TLeseGruppe& operator=(const TLeseGruppe&) = delete;
+
+private:
+    TVerbindung* Verbindung; // null where it joined
+};
+
+// While it lives, a statement of the connection that runs longer than the limit stops with TUnterbrochen:
+// for trying a way that is quick when it works before taking the one that always costs the same.
+class TZeitgrenze {
+public:
+    TZeitgrenze(TVerbindung& verbindung, std::chrono::milliseconds grenze);
+    ~TZeitgrenze();
+    TZeitgrenze(const TZeitgrenze&) = delete;
+    TZeitgrenze& operator=(const TZeitgrenze&) = delete;
+
+private:
+    TVerbindung& Verbindung;
+    std::chrono::steady_clock::time_point Ende;
+    static int Pruefen(void* grenze);
+};
+
 class TAnweisung {
 public:
     // Only the first statement of the text is compiled; anything after it is ignored.
@@ -55,6 +104,7 @@ public:
     void Binden(int index, std::string_view text);
     void Binden(int index, int64_t zahl);
     void Binden(int index, double zahl);
+    void Binden(int index, const TWert& wert); // the value is copied
 
     // True for a row, false when the statement is done; raises SQLite's error (and resets) otherwise.
     bool Schritt();
@@ -69,6 +119,7 @@ public:
     std::string Text(int spalte) const; // NULL gives empty text
     int64_t Ganzzahl(int spalte) const; // NULL gives 0
     double Zahl(int spalte) const;      // NULL gives 0
+    TWert Wert(int spalte) const;
 
 private:
     TVerbindung* Verbindung;

@@ -7,6 +7,7 @@
 
 #include "store/uVokabeln.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,6 +50,9 @@ public:
     void Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke);
 
     static constexpr int64_t Seitenlaenge = 64;
+    // How long a search may walk the index of the order for its first page before it reads the table
+    // once instead (tests set 0 to take that way always).
+    static std::chrono::milliseconds Suchzeit;
 
 private:
     TVokabelDatenbank& Datenbank;
@@ -57,8 +61,14 @@ private:
     TSortierung Sortierung;
     std::optional<int64_t> Gezaehlt;
     std::map<int64_t, TVokabelListe> Seiten; // the pages read, by number
-    std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once a deep page needed them
+    std::vector<int32_t> Anfang;             // the keys of the first rows, where a search read them
+    std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once known
     bool AlleGelesen = false;
+
+    void Suchen();
+    bool ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen);
+    std::pair<TStringArray, TStringArray> ListenUeberZeilen();
+    std::pair<TStringArray, TStringArray> ListenInEinemDurchgang();
 
     // The condition of a statement that adds its own: "WHERE " or the search and " AND ".
     std::string Bedingung() const;
