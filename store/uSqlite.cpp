@@ -7,7 +7,7 @@
 namespace uSqlite {
 
 namespace {
-int Klasse(const TWert& wert) {
+int Klasse(const TWertSicht& wert) {
     switch (wert.Typ) {
     case TWert::TTyp::Null:
         return 0;
@@ -26,7 +26,7 @@ template <typename T> int Dreiweg(const T& a, const T& b) {
 }
 } // namespace
 
-int Vergleichen(const TWert& a, const TWert& b) {
+int Vergleichen(const TWertSicht& a, const TWertSicht& b) {
     if (const int klasse = Dreiweg(Klasse(a), Klasse(b)))
         return klasse;
     switch (Klasse(a)) {
@@ -40,12 +40,14 @@ int Vergleichen(const TWert& a, const TWert& b) {
                        b.Typ == TWert::TTyp::Ganzzahl ? static_cast<long double>(b.Ganzzahl) : b.Zahl);
     default:
         // Byte by byte, the shorter first where one begins the other: as memcmp and then the length.
-        return Dreiweg(std::string_view(a.Bytes).compare(b.Bytes), 0);
+        return Dreiweg(a.Bytes.compare(b.Bytes), 0);
     }
 }
 
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
-    const int rc = sqlite3_open_v2(pfad.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection serves one thread (the windows'): SQLite need not lock it for every call.
+    const int rc = sqlite3_open_v2(pfad.c_str(), &Db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
         sqlite3_close(Db);
@@ -225,7 +227,11 @@ double TAnweisung::Zahl(int spalte) const {
 }
 
 TWert TAnweisung::Wert(int spalte) const {
-    TWert wert;
+    return WertSicht(spalte).Kopie();
+}
+
+TWertSicht TAnweisung::WertSicht(int spalte) const {
+    TWertSicht wert;
     switch (sqlite3_column_type(Stmt, spalte)) {
     case SQLITE_INTEGER:
         wert.Typ = TWert::TTyp::Ganzzahl;
@@ -237,18 +243,26 @@ TWert TAnweisung::Wert(int spalte) const {
         break;
     case SQLITE_TEXT:
         wert.Typ = TWert::TTyp::Text;
-        wert.Bytes = Text(spalte);
+        wert.Bytes = TextSicht(spalte);
         break;
     case SQLITE_BLOB: {
         wert.Typ = TWert::TTyp::Bytes;
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Stmt, spalte));
-        wert.Bytes.assign(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(Stmt, spalte)));
+        wert.Bytes =
+            bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, spalte)))
+                  : std::string_view();
         break;
     }
     default:
         break;
     }
     return wert;
+}
+
+std::string_view TAnweisung::TextSicht(int spalte) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, spalte));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, spalte)))
+                : std::string_view();
 }
 
 } // namespace uSqlite

@@ -39,9 +39,21 @@ struct TWert {
     bool operator==(const TWert&) const = default;
 };
 
+// A value of the current row without a copy: valid until the statement steps on.
+struct TWertSicht {
+    TWert::TTyp Typ = TWert::TTyp::Null;
+    int64_t Ganzzahl = 0;
+    double Zahl = 0;
+    std::string_view Bytes;
+    TWertSicht() = default;
+    TWertSicht(const TWert& wert)
+        : Typ(wert.Typ), Ganzzahl(wert.Ganzzahl), Zahl(wert.Zahl), Bytes(wert.Bytes) {}
+    TWert Kopie() const { return {Typ, Ganzzahl, Zahl, std::string(Bytes)}; }
+};
+
 // The order in which ORDER BY puts two values under the default collation: NULL, then numbers by value,
 // then texts byte by byte, then bytes; below 0 when a comes first.
-int Vergleichen(const TWert& a, const TWert& b);
+int Vergleichen(const TWertSicht& a, const TWertSicht& b);
 
 class TVerbindung {
 public:
@@ -120,6 +132,8 @@ public:
     int64_t Ganzzahl(int spalte) const; // NULL gives 0
     double Zahl(int spalte) const;      // NULL gives 0
     TWert Wert(int spalte) const;
+    TWertSicht WertSicht(int spalte) const;
+    std::string_view TextSicht(int spalte) const; // as Text, without a copy
 
 private:
     TVerbindung* Verbindung;

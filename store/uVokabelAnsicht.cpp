@@ -71,11 +71,15 @@ std::string TVokabelAnsicht::Bedingung() const {
     return Suchklausel.empty() ? "WHERE " : Suchklausel + " AND ";
 }
 
-std::string TVokabelAnsicht::Reihenfolge() const {
+std::string TVokabelAnsicht::Reihenfolge(bool umgekehrt) const {
     // Sorting a table scan keeps rows of equal keys in the order of their keys; the key as the last
-    // tiebreak says so, whatever way the database finds.
-    return "ORDER BY " + Spalte(Sortierung.Erster.Feld) + Richtung(Sortierung.Erster) + ", " +
-           Spalte(Sortierung.Zweiter.Feld) + Richtung(Sortierung.Zweiter) + ", " + Schluesselspalte;
+    // tiebreak says so, whatever way the database finds. Reversed, every part turns, NULL's place too.
+    auto richtung = [umgekehrt](const TSortSchluessel& schluessel) {
+        return schluessel.Absteigend != umgekehrt ? " DESC" : " ASC";
+    };
+    return "ORDER BY " + Spalte(Sortierung.Erster.Feld) + richtung(Sortierung.Erster) + ", " +
+           Spalte(Sortierung.Zweiter.Feld) + richtung(Sortierung.Zweiter) + ", " + Schluesselspalte +
+           (umgekehrt ? " DESC" : " ASC");
 }
 
 // A LIKE with a percent sign in front can use no index, so a search must look at every row to count. Its
@@ -136,13 +140,14 @@ int64_t TVokabelAnsicht::Anzahl() {
 }
 
 std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
-    const std::string auswahl =
-        "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Suchklausel + " " + Reihenfolge();
-    std::vector<int32_t> schluessel;
     if (!AlleGelesen && von + anzahl <= static_cast<int64_t>(Anfang.size()))
         return {Anfang.begin() + von, Anfang.begin() + von + anzahl};
-    if (!AlleGelesen && von + anzahl > TiefeGrenze) {
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl);
+    // All keys once where the index of subject and category gives them in order without a search; any
+    // other order would sort every row for it.
+    if (!AlleGelesen && von + anzahl > TiefeGrenze && Suchklausel.empty() &&
+        Sortierung.Erster.Feld == feFach) {
+        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
+                                    "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Reihenfolge());
         AlleSchluessel.reserve(static_cast<std::size_t>(Anzahl()));
         while (abfrage.Schritt())
             AlleSchluessel.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
@@ -155,12 +160,22 @@ std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
         return {AlleSchluessel.begin() + static_cast<std::ptrdiff_t>(anfang),
                 AlleSchluessel.begin() + static_cast<std::ptrdiff_t>(ende)};
     }
-    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + " LIMIT ? OFFSET ?");
-    abfrage.Binden(1, anzahl);
-    abfrage.Binden(2, von);
+    // A page in the second half is counted from the end, in the reversed order: the database then keeps
+    // the rows after it instead of all before it.
+    const int64_t alle = Anzahl();
+    const bool vonHinten = von > alle / 2;
+    const int64_t ende = std::min(von + anzahl, alle);
+    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, "SELECT " + Schluesselspalte + " FROM " + Tabelle +
+                                                           " " + Suchklausel + " " + Reihenfolge(vonHinten) +
+                                                           " LIMIT ? OFFSET ?");
+    abfrage.Binden(1, std::max<int64_t>(ende - von, 0));
+    abfrage.Binden(2, vonHinten ? alle - ende : von);
+    std::vector<int32_t> schluessel;
     while (abfrage.Schritt())
         schluessel.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
     abfrage.Zuruecksetzen();
+    if (vonHinten)
+        std::reverse(schluessel.begin(), schluessel.end());
     return schluessel;
 }
 
@@ -250,41 +265,53 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenUeberZeilen() {
     return listen;
 }
 
-// Otherwise one pass over the rows, keeping for each subject and each category its first row in the order
-// shown: the smallest sort keys, compared as ORDER BY compares them, then the smallest key.
 std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() {
     struct TErste {
         uSqlite::TWert Erster, Zweiter;
         int64_t VokNr = 0;
     };
-    auto vorher = [this](const TErste& a, const TErste& b) {
-        if (const int c = uSqlite::Vergleichen(a.Erster, b.Erster))
+    auto vorher = [this](const uSqlite::TWertSicht& erster, const uSqlite::TWertSicht& zweiter, int64_t vokNr,
+                         const TErste& b) {
+        if (const int c = uSqlite::Vergleichen(erster, b.Erster))
             return Sortierung.Erster.Absteigend ? c > 0 : c < 0;
-        if (const int c = uSqlite::Vergleichen(a.Zweiter, b.Zweiter))
+        if (const int c = uSqlite::Vergleichen(zweiter, b.Zweiter))
             return Sortierung.Zweiter.Absteigend ? c > 0 : c < 0;
-        return a.VokNr < b.VokNr;
+        return vokNr < b.VokNr;
     };
-    std::unordered_map<std::string, TErste> faecher, kategorien;
-    auto merken = [&](std::unordered_map<std::string, TErste>& erste, std::string text, const TErste& zeile) {
-        auto [stelle, neu] = erste.try_emplace(std::move(text), zeile);
-        if (!neu && vorher(zeile, stelle->second))
-            stelle->second = zeile;
+    // Looked up by the text of the row as it lies in the database: a copy only for a new value or a new
+    // first row.
+    struct TTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
+    using TErsteJeText = std::unordered_map<std::string, TErste, TTextHash, std::equal_to<>>;
+    TErsteJeText faecher, kategorien;
     uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
                                 "SELECT " + Spalte(feFach) + ", " + Spalte(feKategorie) + ", " +
                                     Spalte(Sortierung.Erster.Feld) + ", " + Spalte(Sortierung.Zweiter.Feld) +
                                     ", " + Schluesselspalte + " FROM " + Tabelle + " " + Suchklausel);
+    auto merken = [&](TErsteJeText& erste, std::string_view text, const uSqlite::TWertSicht& erster,
+                      const uSqlite::TWertSicht& zweiter, int64_t vokNr) {
+        const auto stelle = erste.find(text);
+        if (stelle == erste.end())
+            erste.emplace(std::string(text), TErste{erster.Kopie(), zweiter.Kopie(), vokNr});
+        else if (vorher(erster, zweiter, vokNr, stelle->second))
+            stelle->second = TErste{erster.Kopie(), zweiter.Kopie(), vokNr};
+    };
     while (abfrage.Schritt()) {
-        const TErste zeile{abfrage.Wert(2), abfrage.Wert(3), abfrage.Ganzzahl(4)};
-        merken(faecher, abfrage.Text(0), zeile);
-        merken(kategorien, abfrage.Text(1), zeile);
+        const uSqlite::TWertSicht erster = abfrage.WertSicht(2), zweiter = abfrage.WertSicht(3);
+        const int64_t vokNr = abfrage.Ganzzahl(4);
+        merken(faecher, abfrage.TextSicht(0), erster, zweiter, vokNr);
+        merken(kategorien, abfrage.TextSicht(1), erster, zweiter, vokNr);
     }
     abfrage.Zuruecksetzen();
-    auto liste = [&](const std::unordered_map<std::string, TErste>& erste) {
-        std::vector<const std::pair<const std::string, TErste>*> folge;
+    auto liste = [&](const TErsteJeText& erste) {
+        std::vector<const TErsteJeText::value_type*> folge;
         for (const auto& eintrag : erste)
             folge.push_back(&eintrag);
-        std::sort(folge.begin(), folge.end(), [&](auto* a, auto* b) { return vorher(a->second, b->second); });
+        std::sort(folge.begin(), folge.end(), [&](auto* a, auto* b) {
+            return vorher(a->second.Erster, a->second.Zweiter, a->second.VokNr, b->second);
+        });
         TStringArray texte;
         for (const auto* eintrag : folge)
             texte.push_back(eintrag->first);

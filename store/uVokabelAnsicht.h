@@ -73,7 +73,7 @@ private:
     // The condition of a statement that adds its own: "WHERE " or the search and " AND ".
     std::string Bedingung() const;
     // The sort clause with the key as the last tiebreak, each column as its statement names it.
-    std::string Reihenfolge() const;
+    std::string Reihenfolge(bool umgekehrt = false) const;
     std::vector<int32_t> Schluessel(int64_t von, int64_t anzahl);
     TVokabelListe& Seite(int64_t nummer);
 };
