@@ -57,8 +57,9 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
     sqlite3_extended_result_codes(Db, 0);
     sqlite3_busy_timeout(Db, wartezeitMs);
     // A change of a million rows keeps its indexes' pages here instead of fetching them again and again
-    // (the default is 2 MiB); the memory is taken only as pages are read.
-    Ausfuehren("PRAGMA cache_size = -32768");
+    // (the default is 2 MiB); the memory is taken only as pages are read. A file that is no database
+    // fails with the first statement of the caller, as it would without this.
+    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 }
 
 TVerbindung::~TVerbindung() {
