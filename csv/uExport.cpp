@@ -82,8 +82,9 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
 }
 
 void TfrmExport::FormShow() {
-    ListeMitAlleFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
-    ListeMitAlleFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
+    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    ListeMitAlleFuellen(*cbbFach, faecher);
+    ListeMitAlleFuellen(*cbbKategorie, kategorien);
     for (int i = 0; i < cklstbFelder->count(); ++i)
         cklstbFelder->item(i)->setCheckState(Qt::Checked);
 }

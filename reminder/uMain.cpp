@@ -34,7 +34,7 @@ void FaelligeZaehlen(const std::string& programmpfad, TFaelligeListe& liste) {
     for (const std::string& benutzer : datenbank.Benutzerdatenbank().Benutzerliste) {
         datenbank.SetBenutzer(benutzer);
         // The database counts the rows the due template selects; the entries themselves are never needed.
-        const auto anzahl = static_cast<int32_t>(datenbank.GibAnzahl(FaelligVorlage));
+        const auto anzahl = static_cast<int32_t>(datenbank.GibFaelligeAnzahl());
         if (anzahl == 0)
             continue;
         liste.push_back({benutzer, anzahl});

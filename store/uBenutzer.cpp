@@ -116,6 +116,24 @@ std::string TBenutzerDatenbank::TabellenName(const std::string& name) {
     return "vok_" + name;
 }
 
+std::string TBenutzerDatenbank::IndexName(const std::string& name, const char* zweck) {
+    // No table name begins like this, and no purpose ends with another: one user's index can never bear
+    // the name of another user's index or table.
+    return "idx_" + TabellenName(name) + "#" + zweck;
+}
+
+void TBenutzerDatenbank::IndizesAnlegen(const std::string& name) {
+    const std::string tabelle = SqlBezeichner(TabellenName(name));
+    auto anlegen = [&](const char* zweck, const std::string& spalten, const std::string& bedingung = {}) {
+        Verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner(IndexName(name, zweck)) + " ON " +
+                              tabelle + " (" + spalten + ")" + bedingung);
+    };
+    // Only the entries that can be due; its condition is the due templates' own, so that they use it.
+    anlegen(IndexFaellig, SqlBezeichner("Abfragedatum"), " WHERE " + NichtGelernt);
+    anlegen(IndexFach, SqlBezeichner("Fach") + ", " + SqlBezeichner("Kategorie"));
+    anlegen(IndexKartei, SqlBezeichner("Kartei"));
+}
+
 void TBenutzerDatenbank::BenutzerLaden() {
     uSqlite::TAnweisung abfrage(Verbindung, RegistryAbfrage);
     const int spalte = abfrage.Spalte("Benutzer");
@@ -148,4 +166,5 @@ void TBenutzerDatenbank::VokabeltabelleAnlegen(const std::string& name) {
                           SqlBezeichner("Bekannt") + " VARCHAR, " + SqlBezeichner("Fremd") + " VARCHAR, " +
                           SqlBezeichner("Kartei") + " INTEGER, " + SqlBezeichner("Erstellungsdatum") +
                           " DOUBLE, " + SqlBezeichner("Abfragedatum") + " DOUBLE)");
+    IndizesAnlegen(name);
 }

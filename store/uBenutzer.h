@@ -36,6 +36,16 @@ public:
     static std::string TabellenName(const std::string& name);
     void BenutzerLaden();
 
+    // The indexes of a user's table, added where missing (older files have none). They only add: a copy
+    // of the program that does not know them still reads and writes the file, and keeps them up to date.
+    // The due entries by review date; subject and category, the grid's first order and the source of the
+    // distinct lists; the box, for the statistics.
+    void IndizesAnlegen(const std::string& name);
+    static std::string IndexName(const std::string& name, const char* zweck);
+    static constexpr const char* IndexFaellig = "Faellig";
+    static constexpr const char* IndexFach = "Fach";
+    static constexpr const char* IndexKartei = "Kartei";
+
 private:
     uSqlite::TVerbindung& Verbindung;
     void BenutzertabelleAnlegen();

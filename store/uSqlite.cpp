@@ -12,8 +12,48 @@ std::string Bibliotheksversion() {
     return sqlite3_libversion();
 }
 
+namespace {
+int Klasse(const TWertSicht& wert) {
+    switch (wert.Typ) {
+    case TWert::TTyp::Null:
+        return 0;
+    case TWert::TTyp::Ganzzahl:
+    case TWert::TTyp::Zahl:
+        return 1;
+    case TWert::TTyp::Text:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+template <typename T> int Dreiweg(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+} // namespace
+
+int Vergleichen(const TWertSicht& a, const TWertSicht& b) {
+    if (const int klasse = Dreiweg(Klasse(a), Klasse(b)))
+        return klasse;
+    switch (Klasse(a)) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.Typ == TWert::TTyp::Ganzzahl && b.Typ == TWert::TTyp::Ganzzahl)
+            return Dreiweg(a.Ganzzahl, b.Ganzzahl);
+        // A long double holds every 64-bit integer exactly.
+        return Dreiweg(a.Typ == TWert::TTyp::Ganzzahl ? static_cast<long double>(a.Ganzzahl) : a.Zahl,
+                       b.Typ == TWert::TTyp::Ganzzahl ? static_cast<long double>(b.Ganzzahl) : b.Zahl);
+    default:
+        // Byte by byte, the shorter first where one begins the other: as memcmp and then the length.
+        return Dreiweg(a.Bytes.compare(b.Bytes), 0);
+    }
+}
+
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
-    const int rc = sqlite3_open_v2(pfad.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection serves one thread (the windows'): SQLite need not lock it for every call.
+    const int rc = sqlite3_open_v2(pfad.c_str(), &Db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
         sqlite3_close(Db);
@@ -22,6 +62,10 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
     }
     sqlite3_extended_result_codes(Db, 0);
     sqlite3_busy_timeout(Db, wartezeitMs);
+    // A change of a million rows keeps its indexes' pages here instead of fetching them again and again
+    // (the default is 2 MiB); the memory is taken only as pages are read. A file that is no database
+    // fails with the first statement of the caller, as it would without this.
+    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 }
 
 TVerbindung::~TVerbindung() {
@@ -68,6 +112,37 @@ void TSicherungspunkt::Festschreiben() {
     Offen = false;
 }
 
+TLeseGruppe::TLeseGruppe(TVerbindung& verbindung)
+    : Verbindung(verbindung.InTransaktion() ? nullptr : &verbindung) {
+    if (Verbindung)
+        Verbindung->Ausfuehren("BEGIN");
+}
+
+TLeseGruppe::~TLeseGruppe() {
+    if (!Verbindung || !Verbindung->InTransaktion())
+        return;
+    try {
+        // Nothing was written: ending it only lets go of the lock.
+        Verbindung->Ausfuehren("COMMIT");
+    } catch (const std::exception&) {
+        sqlite3_exec(Verbindung->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+TZeitgrenze::TZeitgrenze(TVerbindung& verbindung, std::chrono::milliseconds grenze)
+    : Verbindung(verbindung), Ende(std::chrono::steady_clock::now() + grenze) {
+    // Asked every thousand steps of the statement's program: often enough, and cheap.
+    sqlite3_progress_handler(verbindung.Handle(), 1000, &TZeitgrenze::Pruefen, this);
+}
+
+TZeitgrenze::~TZeitgrenze() {
+    sqlite3_progress_handler(Verbindung.Handle(), 0, nullptr, nullptr);
+}
+
+int TZeitgrenze::Pruefen(void* grenze) {
+    return std::chrono::steady_clock::now() > static_cast<TZeitgrenze*>(grenze)->Ende ? 1 : 0;
+}
+
 TAnweisung::TAnweisung(TVerbindung& verbindung, const std::string& sql) : Verbindung(&verbindung) {
     if (sqlite3_prepare_v2(verbindung.Handle(), sql.data(), static_cast<int>(sql.size()), &Stmt, nullptr) !=
         SQLITE_OK) {
@@ -103,6 +178,31 @@ void TAnweisung::Binden(int index, double zahl) {
         Verbindung->Fehler();
 }
 
+void TAnweisung::Binden(int index, const TWert& wert) {
+    int rc = SQLITE_OK;
+    switch (wert.Typ) {
+    case TWert::TTyp::Null:
+        rc = sqlite3_bind_null(Stmt, index);
+        break;
+    case TWert::TTyp::Ganzzahl:
+        rc = sqlite3_bind_int64(Stmt, index, wert.Ganzzahl);
+        break;
+    case TWert::TTyp::Zahl:
+        rc = sqlite3_bind_double(Stmt, index, wert.Zahl);
+        break;
+    case TWert::TTyp::Text:
+        rc = sqlite3_bind_text(Stmt, index, wert.Bytes.data(), static_cast<int>(wert.Bytes.size()),
+                               SQLITE_TRANSIENT);
+        break;
+    case TWert::TTyp::Bytes:
+        rc = sqlite3_bind_blob(Stmt, index, wert.Bytes.data(), static_cast<int>(wert.Bytes.size()),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        Verbindung->Fehler();
+}
+
 bool TAnweisung::Schritt() {
     if (!Laeuft) {
         Laeuft = true;
@@ -115,9 +215,11 @@ bool TAnweisung::Schritt() {
     if (rc == SQLITE_DONE)
         return false;
     // The message belongs to the connection; read it before the reset can replace it.
-    TFehler fehler(sqlite3_errmsg(Verbindung->Handle()));
+    const std::string meldung = sqlite3_errmsg(Verbindung->Handle());
     Zuruecksetzen();
-    throw fehler;
+    if (rc == SQLITE_INTERRUPT)
+        throw TUnterbrochen(meldung);
+    throw TFehler(meldung);
 }
 
 void TAnweisung::Ausfuehren() {
@@ -157,6 +259,45 @@ int64_t TAnweisung::Ganzzahl(int spalte) const {
 
 double TAnweisung::Zahl(int spalte) const {
     return sqlite3_column_double(Stmt, spalte);
+}
+
+TWert TAnweisung::Wert(int spalte) const {
+    return WertSicht(spalte).Kopie();
+}
+
+TWertSicht TAnweisung::WertSicht(int spalte) const {
+    TWertSicht wert;
+    switch (sqlite3_column_type(Stmt, spalte)) {
+    case SQLITE_INTEGER:
+        wert.Typ = TWert::TTyp::Ganzzahl;
+        wert.Ganzzahl = sqlite3_column_int64(Stmt, spalte);
+        break;
+    case SQLITE_FLOAT:
+        wert.Typ = TWert::TTyp::Zahl;
+        wert.Zahl = sqlite3_column_double(Stmt, spalte);
+        break;
+    case SQLITE_TEXT:
+        wert.Typ = TWert::TTyp::Text;
+        wert.Bytes = TextSicht(spalte);
+        break;
+    case SQLITE_BLOB: {
+        wert.Typ = TWert::TTyp::Bytes;
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Stmt, spalte));
+        wert.Bytes =
+            bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, spalte)))
+                  : std::string_view();
+        break;
+    }
+    default:
+        break;
+    }
+    return wert;
+}
+
+std::string_view TAnweisung::TextSicht(int spalte) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, spalte));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, spalte)))
+                : std::string_view();
 }
 
 } // namespace uSqlite

@@ -3,6 +3,7 @@
 // columns found by name once per statement. Every statement text goes to the diagnostic log when it runs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,12 +20,44 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A statement stopped by a TZeitgrenze.
+class TUnterbrochen : public TFehler {
+public:
+    using TFehler::TFehler;
+};
+
 // The busy timeout: how long a statement waits for the other program's lock before it fails, unless the
 // opener says otherwise. Long enough for the other program's short reads and writes.
 inline constexpr int StandardWartezeitMs = 5000;
 
 // The version of the SQLite library the program runs with, such as "3.40.1".
 std::string Bibliotheksversion();
+
+// A value as the database holds it, to be bound again unchanged (a text stays text, bytes stay bytes).
+struct TWert {
+    enum class TTyp { Null, Ganzzahl, Zahl, Text, Bytes } Typ = TTyp::Null;
+    int64_t Ganzzahl = 0;
+    double Zahl = 0;
+    std::string Bytes; // of a text or a blob
+    bool IstNull() const { return Typ == TTyp::Null; }
+    bool operator==(const TWert&) const = default;
+};
+
+// A value of the current row without a copy: valid until the statement steps on.
+struct TWertSicht {
+    TWert::TTyp Typ = TWert::TTyp::Null;
+    int64_t Ganzzahl = 0;
+    double Zahl = 0;
+    std::string_view Bytes;
+    TWertSicht() = default;
+    TWertSicht(const TWert& wert)
+        : Typ(wert.Typ), Ganzzahl(wert.Ganzzahl), Zahl(wert.Zahl), Bytes(wert.Bytes) {}
+    TWert Kopie() const { return {Typ, Ganzzahl, Zahl, std::string(Bytes)}; }
+};
+
+// The order in which ORDER BY puts two values under the default collation: NULL, then numbers by value,
+// then texts byte by byte, then bytes; below 0 when a comes first.
+int Vergleichen(const TWertSicht& a, const TWertSicht& b);
 
 class TVerbindung {
 public:
@@ -62,6 +95,34 @@ private:
     bool Offen = true;
 };
 
+// Several reads in one transaction: the file is locked and checked once for all of them rather than once
+// for each statement. Where a transaction is open already, it joins it.
+class TLeseGruppe {
+public:
+    explicit TLeseGruppe(TVerbindung& verbindung);
+    ~TLeseGruppe();
+    TLeseGruppe(const TLeseGruppe&) = delete;
+    TLeseGruppe& operator=(const TLeseGruppe&) = delete;
+
+private:
+    TVerbindung* Verbindung; // null where it joined
+};
+
+// While it lives, a statement of the connection that runs longer than the limit stops with TUnterbrochen:
+// for trying a way that is quick when it works before taking the one that always costs the same.
+class TZeitgrenze {
+public:
+    TZeitgrenze(TVerbindung& verbindung, std::chrono::milliseconds grenze);
+    ~TZeitgrenze();
+    TZeitgrenze(const TZeitgrenze&) = delete;
+    TZeitgrenze& operator=(const TZeitgrenze&) = delete;
+
+private:
+    TVerbindung& Verbindung;
+    std::chrono::steady_clock::time_point Ende;
+    static int Pruefen(void* grenze);
+};
+
 class TAnweisung {
 public:
     // Only the first statement of the text is compiled; anything after it is ignored.
@@ -76,6 +137,7 @@ public:
     void Binden(int index, std::string_view text);
     void Binden(int index, int64_t zahl);
     void Binden(int index, double zahl);
+    void Binden(int index, const TWert& wert); // the value is copied
 
     // True for a row, false when the statement is done; raises SQLite's error (and resets) otherwise.
     bool Schritt();
@@ -90,6 +152,9 @@ public:
     std::string Text(int spalte) const; // NULL gives empty text
     int64_t Ganzzahl(int spalte) const; // NULL gives 0
     double Zahl(int spalte) const;      // NULL gives 0
+    TWert Wert(int spalte) const;
+    TWertSicht WertSicht(int spalte) const;
+    std::string_view TextSicht(int spalte) const; // as Text, without a copy
 
 private:
     TVerbindung* Verbindung;

@@ -14,6 +14,8 @@ inline constexpr int KarteiAnzahl = 6;
 constexpr bool GueltigeKartei(int kartei) {
     return kartei >= 1 && kartei <= KarteiAnzahl;
 }
+// The end of every due query: an entry in the last box is learned and never due.
+inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
 
 class TEinstellungen {
 public:

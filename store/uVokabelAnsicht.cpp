@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uVokabelAnsicht.h"
 
+#include "store/uBenutzer.h"
+#include "store/uPaare.h"
 #include "store/uSqlite.h"
 #include "store/uVokabelDatenbank.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -53,6 +56,8 @@ void Merken(const std::string& text, TStringArray& liste, std::unordered_set<std
 
 } // namespace
 
+std::chrono::milliseconds TVokabelAnsicht::Suchzeit{20};
+
 std::string TSortierung::Klausel() const {
     return "ORDER BY " + std::string(Feldnamen[Erster.Feld]) + Richtung(Erster) + ", " +
            Feldnamen[Zweiter.Feld] + Richtung(Zweiter);
@@ -67,15 +72,66 @@ std::string TVokabelAnsicht::Bedingung() const {
     return Suchklausel.empty() ? "WHERE " : Suchklausel + " AND ";
 }
 
-std::string TVokabelAnsicht::Reihenfolge() const {
+std::string TVokabelAnsicht::Reihenfolge(bool umgekehrt) const {
     // Sorting a table scan keeps rows of equal keys in the order of their keys; the key as the last
-    // tiebreak says so, whatever way the database finds.
-    return "ORDER BY " + Spalte(Sortierung.Erster.Feld) + Richtung(Sortierung.Erster) + ", " +
-           Spalte(Sortierung.Zweiter.Feld) + Richtung(Sortierung.Zweiter) + ", " + Schluesselspalte;
+    // tiebreak says so, whatever way the database finds. Reversed, every part turns, NULL's place too.
+    auto richtung = [umgekehrt](const TSortSchluessel& schluessel) {
+        return schluessel.Absteigend != umgekehrt ? " DESC" : " ASC";
+    };
+    return "ORDER BY " + Spalte(Sortierung.Erster.Feld) + richtung(Sortierung.Erster) + ", " +
+           Spalte(Sortierung.Zweiter.Feld) + richtung(Sortierung.Zweiter) + ", " + Schluesselspalte +
+           (umgekehrt ? " DESC" : " ASC");
+}
+
+// A LIKE with a percent sign in front can use no index, so a search must look at every row to count. Its
+// first rows are found quickly along the index of the order where the search finds much; where it finds
+// little, that walk would check the whole table row by row in the order of the index. So the walk may take
+// a few milliseconds; past them one pass over the table without index, keeping the first rows in order,
+// finds what the search shows, for most searches all of it, the count included.
+void TVokabelAnsicht::Suchen() {
+    const std::string auswahl = "SELECT " + Schluesselspalte + " FROM " + Tabelle;
+    const std::string rest = " " + Suchklausel + " " + Reihenfolge() + " LIMIT ?";
+    try {
+        uSqlite::TZeitgrenze grenze(*Datenbank.Verbindung, Suchzeit);
+        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + rest);
+        abfrage.Binden(1, Seitenlaenge + 1);
+        while (abfrage.Schritt())
+            Anfang.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+        abfrage.Zuruecksetzen();
+        if (static_cast<int64_t>(Anfang.size()) > Seitenlaenge) {
+            Anfang.pop_back(); // the count follows in Anzahl
+            return;
+        }
+        // Less than a page: that is all of it.
+        AlleGelesen = true;
+    } catch (const uSqlite::TUnterbrochen&) {
+    }
+    if (!AlleGelesen) {
+        Anfang.clear();
+        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + " NOT INDEXED" + rest);
+        abfrage.Binden(1, TiefeGrenze + 1);
+        while (abfrage.Schritt())
+            Anfang.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+        abfrage.Zuruecksetzen();
+        AlleGelesen = static_cast<int64_t>(Anfang.size()) <= TiefeGrenze;
+    }
+    if (AlleGelesen) {
+        AlleSchluessel = std::move(Anfang);
+        Anfang.clear();
+        Gezaehlt = static_cast<int64_t>(AlleSchluessel.size());
+    } else {
+        Anfang.pop_back();
+    }
 }
 
 int64_t TVokabelAnsicht::Anzahl() {
+    if (Gezaehlt)
+        return *Gezaehlt;
+    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
+    if (!Suchklausel.empty() && Anfang.empty() && !AlleGelesen)
+        Suchen();
     if (!Gezaehlt) {
+        // Without a search the database counts the entries of its smallest index.
         uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
                                     "SELECT COUNT(*) FROM " + Tabelle + " " + Suchklausel);
         Gezaehlt = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
@@ -85,11 +141,14 @@ int64_t TVokabelAnsicht::Anzahl() {
 }
 
 std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
-    const std::string auswahl =
-        "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Suchklausel + " " + Reihenfolge();
-    std::vector<int32_t> schluessel;
-    if (!AlleGelesen && von + anzahl > TiefeGrenze) {
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl);
+    if (!AlleGelesen && von + anzahl <= static_cast<int64_t>(Anfang.size()))
+        return {Anfang.begin() + von, Anfang.begin() + von + anzahl};
+    // All keys once where the index of subject and category gives them in order without a search; any
+    // other order would sort every row for it.
+    if (!AlleGelesen && von + anzahl > TiefeGrenze && Suchklausel.empty() &&
+        Sortierung.Erster.Feld == feFach) {
+        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
+                                    "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Reihenfolge());
         AlleSchluessel.reserve(static_cast<std::size_t>(Anzahl()));
         while (abfrage.Schritt())
             AlleSchluessel.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
@@ -102,12 +161,22 @@ std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
         return {AlleSchluessel.begin() + static_cast<std::ptrdiff_t>(anfang),
                 AlleSchluessel.begin() + static_cast<std::ptrdiff_t>(ende)};
     }
-    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + " LIMIT ? OFFSET ?");
-    abfrage.Binden(1, anzahl);
-    abfrage.Binden(2, von);
+    // A page in the second half is counted from the end, in the reversed order: the database then keeps
+    // the rows after it instead of all before it.
+    const int64_t alle = Anzahl();
+    const bool vonHinten = von > alle / 2;
+    const int64_t ende = std::min(von + anzahl, alle);
+    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, "SELECT " + Schluesselspalte + " FROM " + Tabelle +
+                                                           " " + Suchklausel + " " + Reihenfolge(vonHinten) +
+                                                           " LIMIT ? OFFSET ?");
+    abfrage.Binden(1, std::max<int64_t>(ende - von, 0));
+    abfrage.Binden(2, vonHinten ? alle - ende : von);
+    std::vector<int32_t> schluessel;
     while (abfrage.Schritt())
         schluessel.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
     abfrage.Zuruecksetzen();
+    if (vonHinten)
+        std::reverse(schluessel.begin(), schluessel.end());
     return schluessel;
 }
 
@@ -115,6 +184,7 @@ TVokabelListe& TVokabelAnsicht::Seite(int64_t nummer) {
     const auto gefunden = Seiten.find(nummer);
     if (gefunden != Seiten.end())
         return gefunden->second;
+    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
     const std::vector<int32_t> schluessel = Schluessel(nummer * Seitenlaenge, Seitenlaenge);
     TVokabelListe gelesen = Datenbank.GibVokabeln(schluessel);
     // A row gone since it was counted leaves an empty entry in its place, so that no row moves.
@@ -154,24 +224,101 @@ TVokabelListe TVokabelAnsicht::Zeilen(int64_t von, int64_t bis) {
 }
 
 std::pair<TStringArray, TStringArray> TVokabelAnsicht::FaecherUndKategorien() {
-    // The groups of equal sort keys, subject and category in the order shown: the first group holding a
-    // value holds its first row.
-    const TSortSchluessel& erster = Sortierung.Erster;
-    const TSortSchluessel& zweiter = Sortierung.Zweiter;
-    uSqlite::TAnweisung abfrage(
-        *Datenbank.Verbindung,
-        "SELECT " + Spalte(feFach) + ", " + Spalte(feKategorie) + " FROM " + Tabelle + " " + Suchklausel +
-            " GROUP BY " + Spalte(erster.Feld) + ", " + Spalte(zweiter.Feld) + ", " + Spalte(feFach) + ", " +
-            Spalte(feKategorie) + " ORDER BY " + Spalte(erster.Feld) + Richtung(erster) + ", " +
-            Spalte(zweiter.Feld) + Richtung(zweiter) + ", MIN(" + Schluesselspalte + ")");
+    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
+    std::pair<TStringArray, TStringArray> listen;
+    if (ListenUeberPaare(listen))
+        return listen;
+    if (Anzahl() <= TiefeGrenze)
+        return ListenUeberZeilen();
+    return ListenInEinemDurchgang();
+}
+
+// Sorted by subject and category with no search, the first row of each value lies in the first pair that
+// holds it: the pairs along the index, in the directions of the order, give both lists.
+bool TVokabelAnsicht::ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen) {
+    constexpr std::size_t HoechstensPaare = 10000;
+    if (!Suchklausel.empty() || Sortierung.Erster.Feld != feFach || Sortierung.Zweiter.Feld != feKategorie)
+        return false;
+    const auto paare =
+        PaareLesen(*Datenbank.Verbindung, Tabelle,
+                   SqlBezeichner(TBenutzerDatenbank::IndexName(Datenbank.AktuellerBenutzer,
+                                                               TBenutzerDatenbank::IndexFach)),
+                   Sortierung.Erster.Absteigend, Sortierung.Zweiter.Absteigend, HoechstensPaare, false);
+    if (!paare)
+        return false;
+    std::unordered_set<std::string> faecher, kategorien;
+    for (const TPaar& paar : *paare) {
+        Merken(AlsText(paar.Fach), listen.first, faecher);
+        Merken(AlsText(paar.Kategorie), listen.second, kategorien);
+    }
+    return true;
+}
+
+// Few rows: they themselves, in the order shown.
+std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenUeberZeilen() {
     std::pair<TStringArray, TStringArray> listen;
     std::unordered_set<std::string> faecher, kategorien;
+    for (int64_t zeile = 0; zeile < Anzahl(); ++zeile) {
+        const TVokabel& vokabel = Zeile(zeile);
+        Merken(vokabel.Fach, listen.first, faecher);
+        Merken(vokabel.Kategorie, listen.second, kategorien);
+    }
+    return listen;
+}
+
+std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() {
+    struct TErste {
+        uSqlite::TWert Erster, Zweiter;
+        int64_t VokNr = 0;
+    };
+    auto vorher = [this](const uSqlite::TWertSicht& erster, const uSqlite::TWertSicht& zweiter, int64_t vokNr,
+                         const TErste& b) {
+        if (const int c = uSqlite::Vergleichen(erster, b.Erster))
+            return Sortierung.Erster.Absteigend ? c > 0 : c < 0;
+        if (const int c = uSqlite::Vergleichen(zweiter, b.Zweiter))
+            return Sortierung.Zweiter.Absteigend ? c > 0 : c < 0;
+        return vokNr < b.VokNr;
+    };
+    // Looked up by the text of the row as it lies in the database: a copy only for a new value or a new
+    // first row.
+    struct TTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using TErsteJeText = std::unordered_map<std::string, TErste, TTextHash, std::equal_to<>>;
+    TErsteJeText faecher, kategorien;
+    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
+                                "SELECT " + Spalte(feFach) + ", " + Spalte(feKategorie) + ", " +
+                                    Spalte(Sortierung.Erster.Feld) + ", " + Spalte(Sortierung.Zweiter.Feld) +
+                                    ", " + Schluesselspalte + " FROM " + Tabelle + " " + Suchklausel);
+    auto merken = [&](TErsteJeText& erste, std::string_view text, const uSqlite::TWertSicht& erster,
+                      const uSqlite::TWertSicht& zweiter, int64_t vokNr) {
+        const auto stelle = erste.find(text);
+        if (stelle == erste.end())
+            erste.emplace(std::string(text), TErste{erster.Kopie(), zweiter.Kopie(), vokNr});
+        else if (vorher(erster, zweiter, vokNr, stelle->second))
+            stelle->second = TErste{erster.Kopie(), zweiter.Kopie(), vokNr};
+    };
     while (abfrage.Schritt()) {
-        Merken(abfrage.Text(0), listen.first, faecher);
-        Merken(abfrage.Text(1), listen.second, kategorien);
+        const uSqlite::TWertSicht erster = abfrage.WertSicht(2), zweiter = abfrage.WertSicht(3);
+        const int64_t vokNr = abfrage.Ganzzahl(4);
+        merken(faecher, abfrage.TextSicht(0), erster, zweiter, vokNr);
+        merken(kategorien, abfrage.TextSicht(1), erster, zweiter, vokNr);
     }
     abfrage.Zuruecksetzen();
-    return listen;
+    auto liste = [&](const TErsteJeText& erste) {
+        std::vector<const TErsteJeText::value_type*> folge;
+        for (const auto& eintrag : erste)
+            folge.push_back(&eintrag);
+        std::sort(folge.begin(), folge.end(), [&](auto* a, auto* b) {
+            return vorher(a->second.Erster, a->second.Zweiter, a->second.VokNr, b->second);
+        });
+        TStringArray texte;
+        for (const auto* eintrag : folge)
+            texte.push_back(eintrag->first);
+        return texte;
+    };
+    return {liste(faecher), liste(kategorien)};
 }
 
 void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke) {

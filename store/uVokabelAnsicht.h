@@ -8,6 +8,7 @@
 
 #include "store/uVokabeln.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     void Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke);
 
     static constexpr int64_t Seitenlaenge = 64;
+    // How long a search may walk the index of the order for its first page before it reads the table
+    // once instead (tests set 0 to take that way always).
+    static std::chrono::milliseconds Suchzeit;
 
 private:
     TVokabelDatenbank& Datenbank;
@@ -58,13 +62,19 @@ private:
     TSortierung Sortierung;
     std::optional<int64_t> Gezaehlt;
     std::map<int64_t, TVokabelListe> Seiten; // the pages read, by number
-    std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once a deep page needed them
+    std::vector<int32_t> Anfang;             // the keys of the first rows, where a search read them
+    std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once known
     bool AlleGelesen = false;
+
+    void Suchen();
+    bool ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen);
+    std::pair<TStringArray, TStringArray> ListenUeberZeilen();
+    std::pair<TStringArray, TStringArray> ListenInEinemDurchgang();
 
     // The condition of a statement that adds its own: "WHERE " or the search and " AND ".
     std::string Bedingung() const;
     // The sort clause with the key as the last tiebreak, each column as its statement names it.
-    std::string Reihenfolge() const;
+    std::string Reihenfolge(bool umgekehrt = false) const;
     std::vector<int32_t> Schluessel(int64_t von, int64_t anzahl);
     TVokabelListe& Seite(int64_t nummer);
 };

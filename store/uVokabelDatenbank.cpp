@@ -2,6 +2,7 @@
 #include "store/uVokabelDatenbank.h"
 
 #include "store/uBenutzer.h"
+#include "store/uPaare.h"
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,27 @@ std::string OhneSchluss(std::string sql) {
                             sql.back() == '\n' || sql.back() == '\r'))
         sql.pop_back();
     return sql;
+}
+
+// Keys in ascending order. Keys of a table lie close together, so marking them in a row of bits and reading
+// the row is quicker than sorting them; where they lie far apart, they are sorted.
+void SchluesselOrdnen(std::vector<int32_t>& schluessel) {
+    if (std::is_sorted(schluessel.begin(), schluessel.end()))
+        return;
+    const auto [kleinster, groesster] = std::minmax_element(schluessel.begin(), schluessel.end());
+    const int64_t anfang = *kleinster;
+    const auto weite = static_cast<std::size_t>(static_cast<int64_t>(*groesster) - anfang + 1);
+    if (weite > 16 * schluessel.size()) {
+        std::sort(schluessel.begin(), schluessel.end());
+        return;
+    }
+    std::vector<bool> da(weite);
+    for (int32_t nummer : schluessel)
+        da[static_cast<std::size_t>(nummer - anfang)] = true;
+    std::size_t stelle = 0;
+    for (std::size_t i = 0; i < weite; ++i)
+        if (da[i])
+            schluessel[stelle++] = static_cast<int32_t>(anfang + static_cast<int64_t>(i));
 }
 
 // The texts in the order of the keys of their first rows.
@@ -109,11 +132,24 @@ void TVokabelDatenbank::SetBenutzer(const std::string& name) {
     AktuellerBenutzer = Registry->BenutzerExistiert(name) ? name : std::string();
 }
 
-std::string TVokabelDatenbank::BenutzerEinsetzen(const std::string& vorlage) const {
+bool TVokabelDatenbank::IndizesAnlegen() {
     if (AktuellerBenutzer.empty())
         throw std::runtime_error(KeinBenutzer);
-    return PlatzhalterErsetzen(vorlage, "<benutzer>",
-                               SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer)));
+    try {
+        Registry->IndizesAnlegen(AktuellerBenutzer);
+        return true;
+    } catch (const std::exception& fehler) {
+        uProtokoll::Schreiben(std::string("Indizes nicht angelegt: ") + fehler.what());
+        return false;
+    }
+}
+
+std::string TVokabelDatenbank::BenutzerEinsetzen(const std::string& vorlage,
+                                                 const std::string& zusatz) const {
+    if (AktuellerBenutzer.empty())
+        throw std::runtime_error(KeinBenutzer);
+    const std::string tabelle = SqlBezeichner(TBenutzerDatenbank::TabellenName(AktuellerBenutzer));
+    return PlatzhalterErsetzen(vorlage, "<benutzer>", zusatz.empty() ? tabelle : tabelle + " " + zusatz);
 }
 
 void TVokabelDatenbank::ZeilenLesen(const std::string& vorlage,
@@ -151,20 +187,23 @@ void TVokabelDatenbank::VokabelnDurchlaufen(const std::string& vorlage, const TV
 }
 
 std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage) {
-    const std::string schluessel = SqlBezeichner("VokNr");
-    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage) +
-                                                 " ORDER BY " + schluessel);
+    // The keys in whatever order the quickest way gives them (for the due entries their index), then put
+    // in the order of a table scan.
+    uSqlite::TAnweisung abfrage(*Verbindung,
+                                "SELECT " + SqlBezeichner("VokNr") + " FROM " + Unterabfrage(vorlage));
     std::vector<int32_t> nummern;
     nummern.reserve(LetzteAnzahl);
     while (abfrage.Schritt())
         nummern.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
     abfrage.Zuruecksetzen();
     LetzteAnzahl = nummern.size();
+    SchluesselOrdnen(nummern);
     return nummern;
 }
 
 TVokabelListe TVokabelDatenbank::GibVokabeln(const std::vector<int32_t>& schluessel) {
     constexpr std::size_t JeAnweisung = 500;
+    uSqlite::TLeseGruppe gruppe(*Verbindung);
     std::unordered_map<int32_t, std::unique_ptr<TVokabel>> gelesen;
     for (std::size_t anfang = 0; anfang < schluessel.size(); anfang += JeAnweisung) {
         std::string liste;
@@ -203,8 +242,8 @@ std::unique_ptr<TVokabel> TVokabelDatenbank::GibVokabel(int32_t vokNr) {
     return vokabel;
 }
 
-std::string TVokabelDatenbank::Unterabfrage(const std::string& vorlage) const {
-    return "(" + OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage))) + ")";
+std::string TVokabelDatenbank::Unterabfrage(const std::string& vorlage, const std::string& zusatz) const {
+    return "(" + OhneSchluss(BenutzerEinsetzen(DatumEinsetzen(vorlage), zusatz)) + ")";
 }
 
 int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
@@ -214,19 +253,98 @@ int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
     return anzahl;
 }
 
-TStringArray TVokabelDatenbank::GibVerschiedene(TFeld feld, const std::string& vorlage) {
-    const std::string spalte = SqlBezeichner(Feldnamen[feld]);
-    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", MIN(" + SqlBezeichner("VokNr") +
-                                                 ") FROM " + Unterabfrage(vorlage) + " GROUP BY " + spalte);
-    std::unordered_map<std::string, int64_t> erste; // each text with the key of its first row
-    while (abfrage.Schritt()) {
-        const int64_t nummer = abfrage.Ganzzahl(1);
-        auto [stelle, neu] = erste.try_emplace(abfrage.Text(0), nummer);
+std::optional<TVokabelDatenbank::TErsteZeilen> TVokabelDatenbank::ErsteZeilen() {
+    // More pairs than this are read faster by one pass over the table.
+    constexpr std::size_t HoechstensPaare = 10000;
+    const auto paare = PaareLesen(
+        *Verbindung, BenutzerEinsetzen("<benutzer>"),
+        SqlBezeichner(TBenutzerDatenbank::IndexName(AktuellerBenutzer, TBenutzerDatenbank::IndexFach)), false,
+        false, HoechstensPaare, true);
+    if (!paare)
+        return std::nullopt;
+    TErsteZeilen erste;
+    auto merken = [](std::unordered_map<std::string, int64_t>& zu, std::string text, int64_t zeile) {
+        auto [stelle, neu] = zu.try_emplace(std::move(text), zeile);
         if (!neu)
-            stelle->second = std::min(stelle->second, nummer);
+            stelle->second = std::min(stelle->second, zeile);
+    };
+    for (const TPaar& paar : *paare) {
+        merken(erste.first, AlsText(paar.Fach), paar.ErsteZeile);
+        merken(erste.second, AlsText(paar.Kategorie), paar.ErsteZeile);
+    }
+    return erste;
+}
+
+int64_t TVokabelDatenbank::GibFaelligeAnzahl() {
+    const std::string tabelle = BenutzerEinsetzen("<benutzer>");
+    uSqlite::TLeseGruppe gruppe(*Verbindung);
+    const std::string heute = DatumEinsetzen("<datumStr>");
+    const std::string datum = SqlBezeichner("Abfragedatum");
+    const std::string kartei = SqlBezeichner("Kartei");
+    // At most grenze rows of a condition, each along its index.
+    auto zaehlen = [&](const std::string& bedingung, int64_t grenze) {
+        uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM (SELECT 1 FROM " + tabelle +
+                                                     " WHERE " + bedingung + " LIMIT ?)");
+        abfrage.Binden(1, grenze);
+        const int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+        abfrage.Zuruecksetzen();
+        return anzahl;
+    };
+    // Every row is due, or not due yet (a later date, or none), or learned (box 6 or above, or none):
+    // exactly one of them, since every value that is not NULL lies on one side of a bound.
+    const std::string faellig = datum + " <= " + heute + " AND " + NichtGelernt;
+    const std::vector<std::string> andere = {
+        datum + " > " + heute + " AND " + NichtGelernt, datum + " IS NULL AND " + NichtGelernt,
+        kartei + " >= " + std::to_string(KarteiAnzahl), kartei + " IS NULL"};
+    int64_t alle = -1;
+    // Both sides with a growing limit: the smaller one ends first, and neither costs more than about four
+    // times its own size.
+    for (int64_t grenze = 4096;; grenze *= 8) {
+        const int64_t anzahl = zaehlen(faellig, grenze);
+        if (anzahl < grenze)
+            return anzahl;
+        int64_t sonst = 0;
+        for (const std::string& bedingung : andere)
+            sonst += zaehlen(bedingung, grenze);
+        if (sonst < grenze) {
+            if (alle < 0) {
+                uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM " + tabelle);
+                alle = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+                abfrage.Zuruecksetzen();
+            }
+            return alle - sonst;
+        }
+    }
+}
+
+TStringArray TVokabelDatenbank::GibVerschiedene(TFeld feld, const std::string& vorlage) {
+    uSqlite::TLeseGruppe gruppe(*Verbindung);
+    const auto alle = ErsteZeilen();
+    const auto* werteDerTabelle = !alle ? nullptr : feld == feFach ? &alle->first : &alle->second;
+    if (werteDerTabelle && vorlage == AlleVorlage)
+        return NachErsterZeile(*werteDerTabelle);
+    // The rows in the order of their keys, as a table scan gives them, until every value of the table has
+    // been met: with many of its entries selected that is soon, and never more than one pass.
+    const std::string spalte = SqlBezeichner(Feldnamen[feld]);
+    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + " FROM " +
+                                                 Unterabfrage(vorlage, "NOT INDEXED") + " ORDER BY " +
+                                                 SqlBezeichner("VokNr"));
+    TStringArray werte;
+    std::unordered_set<std::string> gesehen;
+    while ((!werteDerTabelle || gesehen.size() < werteDerTabelle->size()) && abfrage.Schritt()) {
+        std::string wert = abfrage.Text(0);
+        if (gesehen.insert(wert).second)
+            werte.push_back(std::move(wert));
     }
     abfrage.Zuruecksetzen();
-    return NachErsterZeile(erste);
+    return werte;
+}
+
+std::pair<TStringArray, TStringArray> TVokabelDatenbank::GibFaecherUndKategorien() {
+    uSqlite::TLeseGruppe gruppe(*Verbindung);
+    if (const auto alle = ErsteZeilen())
+        return {NachErsterZeile(alle->first), NachErsterZeile(alle->second)};
+    return {GibVerschiedene(feFach), GibVerschiedene(feKategorie)};
 }
 
 std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {

@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TBenutzerDatenbank;
@@ -28,8 +31,6 @@ public:
 // Receives the entries of a query one by one; each is valid only during the call.
 using TVokabelEmpfaenger = std::function<void(const TVokabel& vokabel)>;
 
-// The end of every due query: an entry in the last box is learned and never due.
-inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
 inline const std::string FaelligVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND " + NichtGelernt;
 inline constexpr const char* AlleVorlage = "SELECT * FROM <benutzer>";
@@ -49,6 +50,9 @@ public:
     std::string AktuellerBenutzer;
 
     void SetBenutzer(const std::string& name);
+    // Adds the indexes the current user's table lacks (see TBenutzerDatenbank); false, logged, where the
+    // file cannot take them: everything works without, only slower.
+    bool IndizesAnlegen();
     TVokabelListe GibVokabeln(const std::string& vorlage);
     TVokabelListe GibAlleVokabeln();
     // Runs a template as GibVokabeln does and hands each entry to `jede` as it is read, in the order the
@@ -62,10 +66,15 @@ public:
     TVokabelListe GibVokabeln(const std::vector<int32_t>& schluessel);
     // The number of rows a template selects, counted by the database (same placeholders as GibVokabeln).
     int64_t GibAnzahl(const std::string& vorlage);
+    // The number of due entries, the rows FaelligVorlage selects: counted on the side that has fewer, the
+    // due ones or the others, so that it costs little also when nearly everything is due.
+    int64_t GibFaelligeAnzahl();
     // The distinct values of a text field among the rows a template without ORDER BY selects, in the order
     // of their first row, found by the database: what FaecherErmitteln and KategorienErmitteln give for
     // GibVokabeln. Values that read as the same text (NULL as the empty one) are one value.
     TStringArray GibVerschiedene(TFeld feld, const std::string& vorlage = AlleVorlage);
+    // Both lists of all entries at once, for the windows that show both.
+    std::pair<TStringArray, TStringArray> GibFaecherUndKategorien();
     // How many entries lie in each box, box 1 first, counted in one pass: the rows that
     // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects.
     std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen();
@@ -78,7 +87,8 @@ public:
     TLernverlauf GibLernverlauf();
     TBenutzerDatenbank& Benutzerdatenbank();
 
-    std::string BenutzerEinsetzen(const std::string& vorlage) const;
+    // zusatz follows the table name: "NOT INDEXED" or "INDEXED BY ..." where the store steers the search.
+    std::string BenutzerEinsetzen(const std::string& vorlage, const std::string& zusatz = {}) const;
 
 private:
     friend class TSchreibGruppe;
@@ -95,7 +105,12 @@ private:
     TVokabelListe VokabelnLesen(const std::string& vorlage);
     void ZeilenLesen(const std::string& vorlage, const std::function<void(TVokabel& vokabel)>& jede);
     // The template with today and the table put in, in parentheses, for the FROM of an outer SELECT.
-    std::string Unterabfrage(const std::string& vorlage) const;
+    std::string Unterabfrage(const std::string& vorlage, const std::string& zusatz = {}) const;
+    // The subjects and the categories of the whole table, each with the key of its first row, along the
+    // index; nothing where the index cannot serve.
+    using TErsteZeilen =
+        std::pair<std::unordered_map<std::string, int64_t>, std::unordered_map<std::string, int64_t>>;
+    std::optional<TErsteZeilen> ErsteZeilen();
 };
 
 // Groups the writes made while it lives into one transaction, so that they reach the file together. An error

@@ -54,6 +54,17 @@ std::string Abfrage(const std::string& suche, const TSortierung& sortierung) {
 
 class AnsichtTest : public SammlungTest {
 protected:
+    void TearDown() override {
+        TVokabelAnsicht::Suchzeit = std::chrono::milliseconds(20);
+        SammlungTest::TearDown();
+    }
+    // A search walks the index of the order for a while, then reads the table once: both ways, each
+    // asked to give what the other gives.
+    static const std::vector<std::chrono::milliseconds>& Suchzeiten() {
+        static const std::vector<std::chrono::milliseconds> zeiten = {std::chrono::milliseconds(1000),
+                                                                      std::chrono::milliseconds(0)};
+        return zeiten;
+    }
     std::vector<std::string> ReferenzZeilen(const std::string& abfrage) {
         std::vector<std::string> zeilen;
         for (const auto& vokabel : Referenz().GibVokabeln(abfrage))
@@ -85,53 +96,77 @@ protected:
 TEST_F(AnsichtTest, ZeilenZahlUndListenWieDieVolleAbfrage) {
     for (const std::string& suche : Suchen) {
         for (const TSortFall& fall : Sortierungen) {
-            const TSortierung sortierung = Sortierung(fall);
-            const std::string abfrage = Abfrage(suche, sortierung);
-            SCOPED_TRACE(abfrage);
-            TVokabelAnsicht ansicht(*DB, suche, sortierung);
-            const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
-            EXPECT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
-            EXPECT_EQ(AnsichtZeilen(ansicht), erwartet);
-            const auto [faecher, kategorien] = ansicht.FaecherUndKategorien();
-            EXPECT_EQ(faecher, Verschiedene(ReferenzFeld(abfrage, feFach)));
-            EXPECT_EQ(kategorien, Verschiedene(ReferenzFeld(abfrage, feKategorie)));
+            for (const auto zeit : Suchzeiten()) {
+                TVokabelAnsicht::Suchzeit = zeit;
+                const TSortierung sortierung = Sortierung(fall);
+                const std::string abfrage = Abfrage(suche, sortierung);
+                SCOPED_TRACE(abfrage + " " + std::to_string(zeit.count()) + " ms");
+                TVokabelAnsicht ansicht(*DB, suche, sortierung);
+                const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
+                EXPECT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
+                EXPECT_EQ(AnsichtZeilen(ansicht), erwartet);
+                const auto [faecher, kategorien] = ansicht.FaecherUndKategorien();
+                EXPECT_EQ(faecher, Verschiedene(ReferenzFeld(abfrage, feFach)));
+                EXPECT_EQ(kategorien, Verschiedene(ReferenzFeld(abfrage, feKategorie)));
+                // Without indexes the same, by other ways.
+                TVokabelAnsicht ohne(Referenz(), suche, sortierung);
+                EXPECT_EQ(AnsichtZeilen(ohne), erwartet);
+                EXPECT_EQ(ohne.FaecherUndKategorien(), std::make_pair(faecher, kategorien));
+            }
         }
     }
 }
 
-TEST_F(AnsichtTest, SeitenBisTiefInEineGrosseSammlung) {
-    // 3 000 more rows in few distinct values, so that every page has ties and deep pages are read.
+TEST_F(AnsichtTest, SeitenUndListenTiefInEinerGrossenSammlung) {
+    // 3 000 more rows in few distinct values, so that every page has ties and deep pages are read, with
+    // NULLs, a box that is no whole number and umlauts among them.
     {
         uSqlite::TVerbindung verbindung(DB->Datenbankpfad);
         verbindung.Ausfuehren("BEGIN");
+        auto wert = [](int i, int jeder, const std::string& sonst, const std::string& anders) {
+            return i % jeder == 0 ? anders : sonst;
+        };
         for (int i = 0; i < 3000; ++i)
-            verbindung.Ausfuehren("INSERT INTO \"vok_Anna\" (Fach, Kategorie, Bekannt, Fremd, Kartei, "
-                                  "Erstellungsdatum, Abfragedatum) VALUES ('F" +
-                                  std::to_string(i % 7) + "', 'K" + std::to_string(i % 3) + "', 'b" +
-                                  std::to_string(i % 11) + "', 'f', " + std::to_string(1 + i % 6) +
-                                  ", 45000, " + std::to_string(45280 + i % 20) + ")");
+            verbindung.Ausfuehren(
+                "INSERT INTO \"vok_Anna\" (Fach, Kategorie, Bekannt, Fremd, Kartei, Erstellungsdatum, "
+                "Abfragedatum) VALUES (" +
+                wert(i, 97, "'F" + std::to_string(i % 7) + "'", "NULL") + ", " +
+                wert(i, 101, "'K" + std::to_string(i % 3) + "'", "'Kä'") + ", " +
+                wert(i, 89, "'b" + std::to_string(i % 11) + "'", "NULL") + ", 'f', " +
+                wert(i, 103, std::to_string(1 + i % 6), "2.5") + ", 45000, " +
+                std::to_string(45280 + i % 20) + ")");
         verbindung.Ausfuehren("COMMIT");
     }
     ReferenzVerwerfen();
-    for (const TSortFall& fall : {Sortierungen[0], Sortierungen[2], Sortierungen[7]}) {
+    // Searches that find few rows, more than are read at once, and all of them.
+    const std::vector<std::string> suchen = {"", "WHERE Bekannt LIKE '%b1%'", "WHERE Bekannt LIKE '%b%'",
+                                             "WHERE Fremd LIKE '%'"};
+    for (const TSortFall& fall : Sortierungen) {
         const TSortierung sortierung = Sortierung(fall);
-        for (const std::string& suche : {std::string(), std::string("WHERE Bekannt LIKE '%b1%'")}) {
-            const std::string abfrage = Abfrage(suche, sortierung);
-            SCOPED_TRACE(abfrage);
-            const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
-            TVokabelAnsicht ansicht(*DB, suche, sortierung);
-            ASSERT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
-            // Back and forth, as scrolling reads: a row from the end, then the first ones, then the rest.
-            for (int64_t zeile : {int64_t{0}, ansicht.Anzahl() - 1, int64_t{70}, int64_t{2000}, int64_t{5}}) {
-                if (zeile < ansicht.Anzahl()) {
-                    EXPECT_EQ(ZeilenText(ansicht.Zeile(zeile)), erwartet[static_cast<std::size_t>(zeile)])
-                        << zeile;
+        for (const std::string& suche : suchen) {
+            for (const auto zeit : Suchzeiten()) {
+                TVokabelAnsicht::Suchzeit = zeit;
+                const std::string abfrage = Abfrage(suche, sortierung);
+                SCOPED_TRACE(abfrage + " " + std::to_string(zeit.count()) + " ms");
+                const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
+                TVokabelAnsicht ansicht(*DB, suche, sortierung);
+                ASSERT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
+                // Back and forth, as scrolling reads: a row from the end, then the first ones, then the rest.
+                for (int64_t zeile :
+                     {int64_t{0}, ansicht.Anzahl() - 1, int64_t{70}, int64_t{2000}, int64_t{5}}) {
+                    if (zeile < ansicht.Anzahl()) {
+                        EXPECT_EQ(ZeilenText(ansicht.Zeile(zeile)), erwartet[static_cast<std::size_t>(zeile)])
+                            << zeile;
+                    }
                 }
+                EXPECT_EQ(AnsichtZeilen(ansicht), erwartet);
+                const auto kopien = ansicht.Zeilen(erwartet.size() - 11, erwartet.size() + 5);
+                ASSERT_EQ(kopien.size(), 11u);
+                EXPECT_EQ(ZeilenText(*kopien[10]), erwartet.back());
+                const auto [faecher, kategorien] = ansicht.FaecherUndKategorien();
+                EXPECT_EQ(faecher, Verschiedene(ReferenzFeld(abfrage, feFach)));
+                EXPECT_EQ(kategorien, Verschiedene(ReferenzFeld(abfrage, feKategorie)));
             }
-            EXPECT_EQ(AnsichtZeilen(ansicht), erwartet);
-            const auto kopien = ansicht.Zeilen(erwartet.size() - 11, erwartet.size() + 5);
-            ASSERT_EQ(kopien.size(), 11u);
-            EXPECT_EQ(ZeilenText(*kopien[10]), erwartet.back());
         }
     }
 }

@@ -34,9 +34,12 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
     for (const std::string& vorlage : Vorlagen) {
         SCOPED_TRACE(vorlage);
         EXPECT_EQ(DB->GibAnzahl(vorlage), static_cast<int64_t>(Referenz().GibVokabeln(vorlage).size()));
-        for (TFeld feld : {feFach, feKategorie})
-            EXPECT_EQ(DB->GibVerschiedene(feld, vorlage), Verschiedene(ReferenzFeld(vorlage, feld)))
-                << Feldnamen[feld];
+        for (TFeld feld : {feFach, feKategorie}) {
+            const auto erwartet = Verschiedene(ReferenzFeld(vorlage, feld));
+            EXPECT_EQ(DB->GibVerschiedene(feld, vorlage), erwartet) << Feldnamen[feld];
+            // Without indexes (a file that could not take them) the same, by a pass over the table.
+            EXPECT_EQ(Referenz().GibVerschiedene(feld, vorlage), erwartet) << Feldnamen[feld];
+        }
         // A review's keys in the order the entries came, and each entry read alone as it was read there.
         const std::vector<int32_t> schluessel = DB->GibSchluessel(vorlage);
         EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
@@ -45,11 +48,36 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
             EXPECT_EQ(ZeilenText(*DB->GibVokabel(schluessel[i])), ZeilenText(*referenz[i]));
     }
     EXPECT_EQ(DB->GibVokabel(999), nullptr);
+    EXPECT_EQ(DB->GibFaecherUndKategorien(),
+              std::make_pair(Verschiedene(ReferenzFeld(AlleVorlage, feFach)),
+                             Verschiedene(ReferenzFeld(AlleVorlage, feKategorie))));
     // The lists of all entries keep ties, case, NULL read as empty and umlauts after the letter z apart.
     EXPECT_EQ(DB->GibVerschiedene(feFach), (TStringArray{"Englisch", "Latein", "englisch", "Ökonomie", "",
                                                          "Fach's", "a_b", "ÄÖÜ", "aXb"}));
     EXPECT_EQ(DB->GibVerschiedene(feKategorie),
               (TStringArray{"Nomen", "Verben", "Begriffe", "", "Mac's", "%x", "Adjektive", "nomen"}));
+}
+
+TEST_F(AuswahlTest, FaelligeGezaehltAufDerKleinerenSeite) {
+    // Values no window writes: a box and a date that are texts, a date that is NULL.
+    Ausfuehren("INSERT INTO \"vok_Anna\" (Fach, Kartei, Abfragedatum) VALUES ('t', 'x', 45000)");
+    Ausfuehren("INSERT INTO \"vok_Anna\" (Fach, Kartei, Abfragedatum) VALUES ('t', 2, 'morgen')");
+    Ausfuehren("INSERT INTO \"vok_Anna\" (Fach, Kartei, Abfragedatum) VALUES ('t', 3, NULL)");
+    EXPECT_EQ(DB->GibFaelligeAnzahl(), Referenz().GibAnzahl(FaelligVorlage));
+    // Thousands more of one kind each time: nearly all due, then nearly all due later, then learned.
+    for (const char* werte : {"1, 45000", "2, 45999", "6, 45000", "NULL, 45000"}) {
+        SCOPED_TRACE(werte);
+        uSqlite::TVerbindung verbindung(DB->Datenbankpfad);
+        verbindung.Ausfuehren("BEGIN");
+        for (int i = 0; i < 6000; ++i)
+            verbindung.Ausfuehren(std::string("INSERT INTO \"vok_Anna\" (Kartei, Abfragedatum) VALUES (") +
+                                  werte + ")");
+        verbindung.Ausfuehren("COMMIT");
+        ReferenzVerwerfen();
+        EXPECT_EQ(DB->GibFaelligeAnzahl(), Referenz().GibAnzahl(FaelligVorlage));
+        EXPECT_EQ(DB->GibFaelligeAnzahl(), DB->GibAnzahl(FaelligVorlage));
+        EXPECT_EQ(Referenz().GibFaelligeAnzahl(), Referenz().GibAnzahl(FaelligVorlage));
+    }
 }
 
 TEST_F(AuswahlTest, KarteienWieSechsAbfragen) {

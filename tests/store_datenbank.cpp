@@ -8,6 +8,7 @@
 #include "store_ohneSchreibrecht.h"
 #include "tests/support/uTestUmgebung.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sqlite3.h>
@@ -82,9 +83,12 @@ TEST_F(DatenbankTest, store_FaelligeVorlage) {
 
     std::vector<std::string> protokoll;
     uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
-    const TVokabelListe faellig = DB->GibVokabeln(FaelligVorlage);
+    TVokabelListe faellig = DB->GibVokabeln(FaelligVorlage);
     uProtokoll::SetZiel({});
     ASSERT_EQ(faellig.size(), 2u);
+    // Without ORDER BY the rows come as the database finds them (here by the index of due entries).
+    std::sort(faellig.begin(), faellig.end(),
+              [](const auto& a, const auto& b) { return a->VokNr < b->VokNr; });
     EXPECT_EQ(faellig[0]->Bekannt, "Hund");
     EXPECT_EQ(faellig[1]->Bekannt, "Katze");
     EXPECT_EQ(faellig[1]->Kartei, 5);
@@ -412,4 +416,45 @@ TEST(store_datenbank, BenutzertabelleWirdNeuAngelegt) {
     const auto db = u.NeueDatenbank();
     EXPECT_TRUE(db->Benutzerdatenbank().Benutzerliste.empty());
     EXPECT_TRUE(db->Benutzerdatenbank().BenutzerAnlegen("Bert", "x"));
+}
+
+TEST(store_datenbank, IndizesKommenZuAltenDateienDazu) {
+    TTestUmgebung u;
+    const fs::path datei = u.BenutzerOrdner() / "vokabeln.db";
+    auto indizes = [&] {
+        return Zahl(datei.string(), "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                    "'vok_Anna' AND name LIKE 'idx%'");
+    };
+    {
+        const auto db = u.NeueDatenbank();
+        db->Benutzerdatenbank().BenutzerAnlegen("Anna", "x");
+        EXPECT_EQ(indizes(), 3); // a new user's table has them at once
+        db->SetBenutzer("Anna");
+        db->VokabelHinzufuegen(TVokabel(0, "F", "K", "B", "Fr", db->Einstellungen.get()));
+    }
+    // A file an older copy made: the table alone.
+    {
+        uSqlite::TVerbindung verbindung(datei.string());
+        for (const char* zweck : {"Faellig", "Fach", "Kartei"})
+            verbindung.Ausfuehren("DROP INDEX \"idx_vok_Anna#" + std::string(zweck) + "\"");
+    }
+    ASSERT_EQ(indizes(), 0);
+    const std::string ohne = DateiLesen(datei);
+    // Where the file cannot take them, everything still works, only without.
+    OhneSchreibrecht(u.Wurzel, [&] {
+        chmod(datei.c_str(), 0444);
+        const auto db = u.NeueDatenbank();
+        db->SetBenutzer("Anna");
+        const bool angelegt = db->IndizesAnlegen();
+        return Vergleich("angelegt", angelegt ? "ja" : "nein", "nein") +
+               Vergleich("fällig", std::to_string(db->GibFaelligeAnzahl()), "1") +
+               Vergleich("Fächer", std::to_string(db->GibFaecherUndKategorien().first.size()), "1") +
+               Vergleich("Datei", DateiLesen(datei) == ohne ? "gleich" : "anders", "gleich");
+    });
+    const auto db = u.NeueDatenbank();
+    db->SetBenutzer("Anna");
+    EXPECT_TRUE(db->IndizesAnlegen());
+    EXPECT_EQ(indizes(), 3);
+    EXPECT_TRUE(db->IndizesAnlegen()); // once there, nothing more happens
+    EXPECT_EQ(db->GibAlleVokabeln().size(), 1u);
 }

@@ -118,9 +118,10 @@ bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
 }
 
 void TfrmEingabe::FormShow() {
-    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
+    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    ListeFuellen(*cbbFach, faecher);
     cbbFach->setEditText(FachAufforderung);
-    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
+    ListeFuellen(*cbbKategorie, kategorien);
     cbbKategorie->setEditText(KategorieAufforderung);
     TexteFreigeben(false);
     cbbFach->setFocus();

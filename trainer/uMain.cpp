@@ -160,6 +160,8 @@ void TfrmMain::Anmelden() {
     ModalZeigen(*frmBenutzerWahl);
     if (!BenutzerGewaehlt)
         return; // the login asked for the end of the program
+    // A file made by an older copy gets the indexes of the lists and counts here, once.
+    VokabelDB->IndizesAnlegen();
     Angemeldet = true;
     SicherungBeiAnmeldung(*VokabelDB);
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -170,7 +172,7 @@ void TfrmMain::Anmelden() {
 
 void TfrmMain::FaelligeAnzeigen() {
     // Counted by the database: the entries themselves are not needed.
-    const int64_t anzahl = VokabelDB->GibAnzahl(FaelligVorlage);
+    const int64_t anzahl = VokabelDB->GibFaelligeAnzahl();
     if (anzahl == 0)
         lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
     else if (anzahl == 1)

@@ -80,8 +80,9 @@ void TfrmVokabelBearbeiten::FormShow() {
 }
 
 void TfrmVokabelBearbeiten::FachUndKategorieAktualisieren() {
-    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
-    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
+    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    ListeFuellen(*cbbFach, faecher);
+    ListeFuellen(*cbbKategorie, kategorien);
 }
 
 void TfrmVokabelBearbeiten::btnSpeichernClick() {

@@ -98,8 +98,9 @@ void TfrmVorVokabeltest::FormShow() {
     ckbKategorieChange();
     ckbDatum->setChecked(false);
     ckbDatumChange();
-    ListeFuellen(*cbbFach, VokabelDB->GibVerschiedene(feFach));
-    ListeFuellen(*cbbKategorie, VokabelDB->GibVerschiedene(feKategorie));
+    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    ListeFuellen(*cbbFach, faecher);
+    ListeFuellen(*cbbKategorie, kategorien);
 }
 
 void TfrmVorVokabeltest::WeiterFreigeben() {

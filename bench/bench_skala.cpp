@@ -1,0 +1,765 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every screen path of the trainer at 1 000, 100 000 and 1 000 000 entries, all of them due: the real
+// windows, offscreen, driven in one process the way a user goes through them, each path timed from the
+// click to the painted window. Beside each figure: its growth from 1 000 entries, the least work bare
+// SQLite needs for what the screen shows (measured in the same run on the same file) and the peak memory
+// while the path ran. Then the start of the trainer to its login window against an empty Qt window and the
+// due reminder with nothing due, both as processes of their own.
+//
+// The collections are made once and kept in build/bench-daten (or $LERNQUIRL_BENCH_DATEN), keyed by the
+// version of the generator and the schema the store makes; each run works on a copy.
+#include "store/uBenutzer.h"
+#include "store/uSystem.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uModal.h"
+#include "trainer/uAbfrage.h"
+#include "trainer/uBenutzerWahl.h"
+#include "trainer/uFenster.h"
+#include "trainer/uMain.h"
+#include "trainer/uStatistik.h"
+#include "trainer/uVerwaltung.h"
+#include "trainer/uVerwaltungModell.h"
+#include "trainer/uVorAbfrage.h"
+#include "trainer/uVorVokabeltest.h"
+
+#include "csv/uExport.h"
+#include "csv/uImport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Raised whenever the generator below changes; the schema the store makes is part of the key as well.
+constexpr int GeneratorVersion = 1;
+constexpr int Groessen[] = {1000, 100000, 1000000};
+constexpr int Wiederholungen = 3;
+const char* const Benutzer = "Bench";
+const char* const LeeresPasswort = "d41d8cd98f00b204e9800998ecf8427e";
+
+using Uhr = std::chrono::steady_clock;
+
+double Ms(Uhr::time_point anfang) {
+    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
+}
+
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+// --- memory: the peak of the resident set since the last reset (Linux' VmHWM) ---
+
+void SpitzeZuruecksetzen() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double SpitzeMB() {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    while (std::getline(status, zeile))
+        if (zeile.rfind("VmHWM:", 0) == 0)
+            return std::atof(zeile.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// --- the collections ---
+
+const char* const Faecher[20] = {"Englisch", "Französisch", "Spanisch",       "Italienisch", "Latein",
+                                 "Russisch", "Schwedisch",  "Niederländisch", "Polnisch",    "Türkisch",
+                                 "Biologie", "Chemie",      "Physik",         "Geschichte",  "Erdkunde",
+                                 "Medizin",  "Recht",       "Musik",          "Informatik",  "Wirtschaft"};
+const char* const Artikel[] = {"der", "die", "das", "ein", "eine"};
+const char* const Adjektive[] = {"alte",   "neue",  "große",   "kleine",  "schöne", "schnelle", "grüne",
+                                 "dunkle", "helle", "frühe",   "späte",   "kalte",  "warme",    "müde",
+                                 "ruhige", "laute", "leichte", "schwere", "weite",  "enge"};
+const char* const Nomen[] = {
+    "Haus",      "Baum",     "Straße",  "Tisch",      "Stuhl",   "Fenster", "Tür",       "Buch",
+    "Schule",    "Lehrerin", "Bahnhof", "Zeitung",    "Brücke",  "Garten",  "Küche",     "Bäckerei",
+    "Flughafen", "Wohnung",  "Kirche",  "Wolke",      "Sonne",   "Mond",    "Fluss",     "Berg",
+    "Stadt",     "Dorf",     "Freund",  "Kind",       "Arbeit",  "Urlaub",  "Frühstück", "Abend",
+    "Morgen",    "Woche",    "Monat",   "Geschichte", "Sprache", "Zukunft", "Rechnung",  "Erfahrung"};
+const char* const Verben[] = {"gehen",  "laufen",  "lesen",   "schreiben", "sprechen",  "fahren",
+                              "kaufen", "kochen",  "spielen", "arbeiten",  "schlafen",  "denken",
+                              "tragen", "bringen", "finden",  "verstehen", "vergessen", "erzählen"};
+const char* const Woerter[] = {
+    "house",   "tree",  "street", "table",    "chair",   "window",  "door",    "book",  "school", "teacher",
+    "station", "paper", "bridge", "garden",   "kitchen", "bakery",  "airport", "flat",  "church", "cloud",
+    "sun",     "moon",  "river",  "mountain", "town",    "village", "friend",  "child", "work",   "holiday"};
+const char* const Eigenschaften[] = {"old",   "new",    "big",   "small", "nice", "fast",  "green",
+                                     "dark",  "bright", "early", "late",  "cold", "warm",  "tired",
+                                     "quiet", "loud",   "light", "heavy", "wide", "narrow"};
+
+template <typename T, std::size_t N> const char* Wahl(std::mt19937& zufall, const T (&liste)[N]) {
+    return liste[std::uniform_int_distribution<std::size_t>(0, N - 1)(zufall)];
+}
+
+std::string BekanntText(std::mt19937& zufall) {
+    switch (zufall() % 4) {
+    case 0:
+        return Wahl(zufall, Verben);
+    case 1:
+        return std::string(Wahl(zufall, Artikel)) + " " + Wahl(zufall, Nomen);
+    case 2:
+        return std::string(Wahl(zufall, Artikel)) + " " + Wahl(zufall, Adjektive) + " " + Wahl(zufall, Nomen);
+    default:
+        return std::string("mit dem ") + Wahl(zufall, Nomen) + " " + Wahl(zufall, Verben);
+    }
+}
+
+std::string FremdText(std::mt19937& zufall) {
+    switch (zufall() % 3) {
+    case 0:
+        return std::string("the ") + Wahl(zufall, Woerter);
+    case 1:
+        return std::string("a ") + Wahl(zufall, Eigenschaften) + " " + Wahl(zufall, Woerter);
+    default:
+        return std::string("to ") + Wahl(zufall, Eigenschaften) + " the " + Wahl(zufall, Woerter);
+    }
+}
+
+// The folder of a program run over a collection: its program path and its data home.
+struct TOrdner {
+    fs::path Wurzel;
+    fs::path Programm() const { return Wurzel / "programm" / "Lernquirl"; }
+    fs::path DatenHeim() const { return Wurzel / "daten"; }
+    fs::path Datenbank() const { return DatenHeim() / "Lernquirl" / "vokabeln.db"; }
+};
+
+std::unique_ptr<TVokabelDatenbank> DatenbankOeffnen(const TOrdner& ordner) {
+    setenv("XDG_DATA_HOME", ordner.DatenHeim().c_str(), 1);
+    auto einstellungen = std::make_unique<TEinstellungen>(ordner.Programm().string());
+    einstellungen->Laden();
+    return std::make_unique<TVokabelDatenbank>(std::move(einstellungen));
+}
+
+// Every entry due: boxes 1 to 5, the review date up to 400 days ago.
+void SammlungAnlegen(const TOrdner& ordner, int anzahl) {
+    fs::create_directories(ordner.Wurzel / "programm");
+    auto db = DatenbankOeffnen(ordner);
+    db->Benutzerdatenbank().BenutzerAnlegen(Benutzer, LeeresPasswort);
+    db->SetBenutzer(Benutzer);
+    std::mt19937 zufall(4711);
+    const double heute = uSystem::Heute();
+    TSchreibGruppe gruppe(*db);
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string kategorie =
+            i % 50 < 25 ? "Lektion " + std::to_string(i % 50 + 1)
+                        : std::string(Wahl(zufall, Adjektive)) + " Wörter " + std::to_string(i % 50);
+        const int kartei = static_cast<int>(zufall() % 5) + 1;
+        const double erstellt = heute - 400 - static_cast<double>(zufall() % 700);
+        const double abfrage = heute - static_cast<double>(zufall() % 400);
+        db->VokabelHinzufuegen(TVokabel(0, Faecher[i % 20], kategorie, BekanntText(zufall), FremdText(zufall),
+                                        kartei, erstellt, abfrage, db->Einstellungen.get()));
+    }
+    gruppe.Abschliessen();
+}
+
+// What the store makes of a new user's table, so that a collection made by another schema is made anew.
+std::string SchemaSchluessel(const TOrdner& ordner) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ordner.Datenbank().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string schema;
+    sqlite3_stmt* abfrage = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name", -1, &abfrage,
+                       nullptr);
+    while (abfrage && sqlite3_step(abfrage) == SQLITE_ROW)
+        schema += reinterpret_cast<const char*>(sqlite3_column_text(abfrage, 0)) + std::string("\n");
+    sqlite3_finalize(abfrage);
+    sqlite3_close(db);
+    return std::to_string(std::hash<std::string>()(schema));
+}
+
+// The collection of this size, made once; the version of the generator and the schema name it.
+TOrdner Sammlung(const fs::path& ablage, int anzahl) {
+    // The schema of a new user's table as this build makes it, from a collection of one entry.
+    const TOrdner probe{ablage / "probe"};
+    fs::remove_all(probe.Wurzel);
+    SammlungAnlegen(probe, 1);
+    const std::string name =
+        "v" + std::to_string(GeneratorVersion) + "-" + SchemaSchluessel(probe) + "-" + std::to_string(anzahl);
+    const TOrdner ordner{ablage / name};
+    if (!fs::exists(ordner.Wurzel / "fertig")) {
+        fs::remove_all(ordner.Wurzel);
+        const auto anfang = Uhr::now();
+        SammlungAnlegen(ordner, anzahl);
+        // Nothing due: every date far ahead (the reminder's case).
+        const TOrdner nichts{ordner.Wurzel / "nichts-faellig"};
+        fs::create_directories(nichts.Datenbank().parent_path());
+        fs::create_directories(nichts.Wurzel / "programm");
+        fs::copy_file(ordner.Datenbank(), nichts.Datenbank());
+        sqlite3* db = nullptr;
+        sqlite3_open(nichts.Datenbank().c_str(), &db);
+        sqlite3_exec(db, "UPDATE \"vok_Bench\" SET Abfragedatum = Abfragedatum + 100000", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        std::ofstream(ordner.Wurzel / "fertig") << "";
+        std::printf("made the collection of %d entries in %.0f ms\n", anzahl, Ms(anfang));
+    }
+    return ordner;
+}
+
+// A working copy, so that bulk changes leave the collection as it was.
+TOrdner Arbeitskopie(const TOrdner& sammlung, const fs::path& arbeit) {
+    const TOrdner kopie{arbeit};
+    fs::remove_all(arbeit);
+    fs::create_directories(kopie.Datenbank().parent_path());
+    fs::create_directories(kopie.Wurzel / "programm");
+    fs::copy_file(sammlung.Datenbank(), kopie.Datenbank());
+    return kopie;
+}
+
+// --- bare SQLite: the least work for what a screen shows ---
+
+class TRoh {
+public:
+    // With the page cache the store gives its own connection.
+    explicit TRoh(const fs::path& datei) {
+        if (sqlite3_open(datei.c_str(), &Db) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(Db));
+        sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    }
+    ~TRoh() { sqlite3_close(Db); }
+    // Every row stepped and every column read, best of three.
+    double Lesen(const std::string& sql) {
+        double bestes = 1e9;
+        for (int lauf = 0; lauf < Wiederholungen; ++lauf) {
+            const auto anfang = Uhr::now();
+            sqlite3_stmt* anweisung = nullptr;
+            if (sqlite3_prepare_v2(Db, sql.c_str(), -1, &anweisung, nullptr) != SQLITE_OK)
+                throw std::runtime_error(std::string(sqlite3_errmsg(Db)) + ": " + sql);
+            std::size_t summe = 0;
+            while (sqlite3_step(anweisung) == SQLITE_ROW)
+                for (int spalte = 0; spalte < sqlite3_column_count(anweisung); ++spalte)
+                    summe += static_cast<std::size_t>(sqlite3_column_bytes(anweisung, spalte));
+            sqlite3_finalize(anweisung);
+            if (summe == 1)
+                std::puts("");
+            bestes = std::min(bestes, Ms(anfang));
+        }
+        return bestes;
+    }
+    // The least of several ways to the same rows.
+    double Lesen(std::initializer_list<std::string> varianten) {
+        double bestes = 1e9;
+        for (const std::string& sql : varianten)
+            bestes = std::min(bestes, Lesen(sql));
+        return bestes;
+    }
+    double Schreiben(const std::string& sql) {
+        const auto anfang = Uhr::now();
+        if (sqlite3_exec(Db, ("BEGIN; " + sql + "; COMMIT").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(Db));
+        return Ms(anfang);
+    }
+
+private:
+    sqlite3* Db = nullptr;
+};
+
+const std::string Tabelle = "\"vok_Bench\"";
+
+std::string Heute() {
+    return std::to_string(static_cast<long long>(uSystem::Heute()));
+}
+
+std::string Faellig() {
+    return " WHERE Abfragedatum <= " + Heute() + " AND Kartei < 6";
+}
+
+// The least work for the due count: counting the due rows, or all rows less the others.
+double FaelligBloss(TRoh& roh) {
+    const std::string zaehlen = "SELECT COUNT(*) FROM " + Tabelle;
+    return std::min(roh.Lesen(zaehlen + Faellig()),
+                    roh.Lesen(zaehlen) +
+                        roh.Lesen(zaehlen + " WHERE Abfragedatum > " + Heute() + " AND Kartei < 6") +
+                        roh.Lesen(zaehlen + " WHERE Kartei >= 6 OR Kartei IS NULL OR Abfragedatum IS NULL"));
+}
+
+// The least work for the distinct values of a column: SELECT DISTINCT, or a walk from value to value
+// along an index that begins with the column.
+double VerschiedeneBloss(TRoh& roh, const std::string& spalte) {
+    return roh.Lesen({"SELECT DISTINCT " + spalte + " FROM " + Tabelle,
+                      "WITH RECURSIVE w(v) AS (SELECT MIN(" + spalte + ") FROM " + Tabelle +
+                          " UNION ALL SELECT (SELECT MIN(" + spalte + ") FROM " + Tabelle + " WHERE " +
+                          spalte + " > w.v) FROM w WHERE w.v IS NOT NULL) SELECT v FROM w"});
+}
+
+// --- driving the windows ---
+
+struct TMessung {
+    double Ms = 0;
+    double BlossMs = 0; // 0: no bare figure
+    double SpitzeMB = 0;
+};
+
+using TErgebnisse = std::map<std::string, std::map<int, TMessung>>; // path, size
+std::vector<std::string> Pfadfolge;                                 // the paths in the order measured
+
+void Eintragen(TErgebnisse& ergebnisse, const std::string& pfad, int groesse, TMessung messung) {
+    if (std::find(Pfadfolge.begin(), Pfadfolge.end(), pfad) == Pfadfolge.end())
+        Pfadfolge.push_back(pfad);
+    ergebnisse[pfad][groesse] = messung;
+    std::printf("  %-52s %9.1f ms   bare %8.1f ms   peak %6.0f MB\n", pfad.c_str(), messung.Ms,
+                messung.BlossMs, messung.SpitzeMB);
+}
+
+// Runs a path several times and keeps the median and the peak memory of all runs.
+TMessung Messen(const std::function<double()>& lauf, int wiederholungen = Wiederholungen) {
+    SpitzeZuruecksetzen();
+    std::vector<double> zeiten;
+    for (int i = 0; i < wiederholungen; ++i)
+        zeiten.push_back(lauf());
+    return {Median(zeiten), 0, SpitzeMB()};
+}
+
+void Zeichnen(QWidget& fenster) {
+    QCoreApplication::processEvents();
+    (void)fenster.grab();
+}
+
+void Taste(QWidget* ziel, int taste, Qt::KeyboardModifiers umschalter = Qt::NoModifier,
+           const QString& text = QString()) {
+    QKeyEvent druecken(QEvent::KeyPress, taste, umschalter, text);
+    QKeyEvent loslassen(QEvent::KeyRelease, taste, umschalter, text);
+    QApplication::sendEvent(ziel, &druecken);
+    QApplication::sendEvent(ziel, &loslassen);
+}
+
+// What a modal window does when it is opened: the path's own steps, with the window shown.
+std::map<QDialog*, std::function<void(QDialog&)>> ModalSchritte;
+
+void ModalSkript() {
+    SetModalFunktion([](QDialog& fenster) {
+        const auto schritt = ModalSchritte.find(&fenster);
+        fenster.show();
+        if (schritt != ModalSchritte.end())
+            schritt->second(fenster);
+        fenster.hide();
+        return 0;
+    });
+}
+
+void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) {
+    std::printf("%d entries\n", groesse);
+    SpitzeZuruecksetzen();
+    const double spitzeAnfang = SpitzeMB();
+    setenv("XDG_DATA_HOME", ordner.DatenHeim().c_str(), 1);
+    FensterErzeugen(ordner.Programm().string());
+    TRoh roh(ordner.Datenbank());
+    ModalSkript();
+
+    // Login: "Weiter =>" to the main window with its due line, painted.
+    Uhr::time_point weiter;
+    ModalSchritte[frmBenutzerWahl] = [&](QDialog&) {
+        frmBenutzerWahl->cbbBenutzer->setEditText(QString::fromUtf8(Benutzer));
+        weiter = Uhr::now();
+        frmBenutzerWahl->btnWeiter->click();
+    };
+    TMessung anmelden = Messen([&] {
+        frmMain->btnAbmeldenClick();
+        Zeichnen(*frmMain);
+        return Ms(weiter);
+    });
+    anmelden.BlossMs = FaelligBloss(roh);
+    Eintragen(ergebnisse, "login -> main window with due line", groesse, anmelden);
+
+    // The management window, opened once; inside it the search, the sort and the bulk change.
+    TfrmVerwaltung& verwaltung = *frmVerwaltung;
+    verwaltung.resize(930, 505);
+    Uhr::time_point geklickt;
+    std::vector<double> oeffnen;
+    double oeffnenSpitze = 0;
+    ModalSchritte[frmVerwaltung] = [&](QDialog&) {
+        Zeichnen(verwaltung);
+        oeffnen.push_back(Ms(geklickt));
+        oeffnenSpitze = std::max(oeffnenSpitze, SpitzeMB());
+    };
+    // Opened as it was left: first in its first order, then sorted by the known text (no index serves it).
+    for (const auto& [index, pfad] : std::vector<std::pair<int, std::string>>{
+             {0, "open management (grid shown)"}, {2, "open management sorted by Bekannt"}}) {
+        verwaltung.cbbSortieren1->setCurrentIndex(index);
+        oeffnen.clear();
+        SpitzeZuruecksetzen();
+        oeffnenSpitze = 0;
+        for (int i = 0; i < Wiederholungen; ++i) {
+            geklickt = Uhr::now();
+            frmMain->btnVerwaltung->click();
+        }
+        const std::string reihenfolge =
+            std::string(Feldnamen[VerwaltungsSpalten[static_cast<std::size_t>(index)]]) + ", Kategorie";
+        Eintragen(
+            ergebnisse, pfad, groesse,
+            {Median(oeffnen),
+             roh.Lesen({"SELECT * FROM " + Tabelle + " ORDER BY " + reihenfolge + " LIMIT 20",
+                        "SELECT * FROM " + Tabelle + " NOT INDEXED ORDER BY " + reihenfolge + " LIMIT 20"}),
+             oeffnenSpitze});
+    }
+    verwaltung.cbbSortieren1->setCurrentIndex(0);
+
+    ModalSchritte[frmVerwaltung] = [&](QDialog&) {
+        Zeichnen(verwaltung);
+        verwaltung.cbbSuche->setCurrentIndex(2);
+        // A word typed key by key: the last key, the pause over, the grid painted.
+        auto suchen = [&](const char* wort, const std::string& pfad) {
+            const QString text = QString::fromUtf8(wort);
+            TMessung messung = Messen([&] {
+                verwaltung.edtSuche->clear();
+                verwaltung.SucheAusfuehren();
+                for (int i = 0; i + 1 < text.size(); ++i)
+                    Taste(verwaltung.edtSuche, Qt::Key_unknown, Qt::NoModifier, text.mid(i, 1));
+                const auto anfang = Uhr::now();
+                Taste(verwaltung.edtSuche, Qt::Key_unknown, Qt::NoModifier, text.right(1));
+                verwaltung.SucheAusfuehren();
+                Zeichnen(verwaltung);
+                return Ms(anfang);
+            });
+            // The screen shows the first rows and, in its scroll bar, how many there are.
+            const std::string muster = " WHERE Bekannt LIKE '%" + std::string(wort) + "%'";
+            messung.BlossMs =
+                roh.Lesen({"SELECT * FROM " + Tabelle + muster + " ORDER BY Fach, Kategorie LIMIT 40",
+                           "SELECT * FROM " + Tabelle + " NOT INDEXED" + muster +
+                               " ORDER BY Fach, Kategorie LIMIT 40"}) +
+                roh.Lesen("SELECT COUNT(*) FROM " + Tabelle + muster);
+            Eintragen(ergebnisse, pfad, groesse, messung);
+        };
+        suchen("haus", "one search keystroke (many matches)");
+        suchen("xyz", "one search keystroke (no match)");
+        verwaltung.edtSuche->clear();
+        verwaltung.SucheAusfuehren();
+
+        // Sort changes: by the known text, the review date, the box, and back to the subject.
+        for (const auto& [index, name] : std::vector<std::pair<int, std::string>>{
+                 {2, "Bekannt"}, {5, "Abfragedatum"}, {4, "Kartei"}, {0, "Fach"}}) {
+            TMessung messung = Messen([&] {
+                verwaltung.cbbSortieren1->setCurrentIndex(index == 0 ? 1 : 0);
+                Zeichnen(verwaltung);
+                const auto anfang = Uhr::now();
+                verwaltung.cbbSortieren1->setCurrentIndex(index);
+                Zeichnen(verwaltung);
+                return Ms(anfang);
+            });
+            const std::string reihenfolge =
+                std::string(Feldnamen[VerwaltungsSpalten[static_cast<std::size_t>(index)]]) + ", Kategorie";
+            messung.BlossMs = roh.Lesen(
+                {"SELECT * FROM " + Tabelle + " ORDER BY " + reihenfolge + " LIMIT 20",
+                 "SELECT * FROM " + Tabelle + " NOT INDEXED ORDER BY " + reihenfolge + " LIMIT 20"});
+            Eintragen(ergebnisse, "sort change to " + name, groesse, messung);
+        }
+
+        // Ctrl+A in the grid, then "Kartei setzen": every row gets another box each time.
+        int kartei = 3;
+        TMessung sammel = Messen([&] {
+            verwaltung.strgrdListe->setFocus();
+            Taste(verwaltung.strgrdListe, Qt::Key_A, Qt::ControlModifier);
+            verwaltung.spnKartei->setValue(kartei);
+            kartei = kartei == 3 ? 4 : 3;
+            const auto anfang = Uhr::now();
+            verwaltung.btnKartei->click();
+            Zeichnen(verwaltung);
+            return Ms(anfang);
+        });
+        std::vector<double> bloss;
+        for (int i = 0; i < Wiederholungen; ++i) {
+            const std::string wert = std::to_string(kartei);
+            kartei = kartei == 3 ? 4 : 3;
+            bloss.push_back(roh.Schreiben("UPDATE " + Tabelle + " SET Kartei = " + wert));
+        }
+        sammel.BlossMs = Median(bloss);
+        Eintragen(ergebnisse, "\"Kartei setzen\" on all rows (Ctrl+A)", groesse, sammel);
+    };
+    frmMain->btnVerwaltung->click();
+
+    // The statistics and the three set-up windows, each opened from the main window and painted.
+    auto einrichtung = [&](QDialog* fenster, const std::string& pfad, double bloss) {
+        Uhr::time_point anfang;
+        double zeit = 0;
+        ModalSchritte[fenster] = [&](QDialog& f) {
+            Zeichnen(f);
+            zeit = Ms(anfang);
+        };
+        TMessung messung = Messen([&] {
+            anfang = Uhr::now();
+            if (fenster == frmStatistik)
+                frmMain->btnStatistik->click();
+            else if (fenster == frmVorVokabeltest)
+                frmMain->btnVokabeltest->click();
+            else if (fenster == frmExport)
+                frmMain->btnExport->click();
+            else
+                frmMain->btnAbfrage->click();
+            return zeit;
+        });
+        messung.BlossMs = bloss;
+        Eintragen(ergebnisse, pfad, groesse, messung);
+        ModalSchritte.erase(fenster);
+    };
+    const double verschieden = VerschiedeneBloss(roh, "Fach") + VerschiedeneBloss(roh, "Kategorie");
+    einrichtung(frmVorVokabeltest, "open vocabulary test set-up", verschieden);
+    einrichtung(frmExport, "open export set-up", verschieden);
+    einrichtung(frmStatistik, "open statistics",
+                roh.Lesen("SELECT Kartei, COUNT(*) FROM " + Tabelle + " GROUP BY Kartei"));
+    // The review set-up shows its subjects; the review itself is measured below.
+    einrichtung(frmVorAbfrage, "open review set-up",
+                roh.Lesen("SELECT DISTINCT Fach FROM " + Tabelle + Faellig()));
+
+    // The review of every due entry: opened with its first entry painted, closed with "<= Zurück" to the
+    // main window's due line.
+    AbfrageSQL = FaelligVorlage;
+    IstVokabeltest = false;
+    TMessung abfrage = Messen([&] {
+        const auto anfang = Uhr::now();
+        frmAbfrage->show();
+        Zeichnen(*frmAbfrage);
+        const double zeit = Ms(anfang);
+        frmAbfrage->hide();
+        return zeit;
+    });
+    abfrage.BlossMs = roh.Lesen({"SELECT VokNr FROM " + Tabelle + Faellig(),
+                                 "SELECT VokNr FROM " + Tabelle + " NOT INDEXED" + Faellig()});
+    Eintragen(ergebnisse, "open review of every due entry", groesse, abfrage);
+    TMessung zurueck = Messen([&] {
+        frmAbfrage->show();
+        QCoreApplication::processEvents();
+        const auto anfang = Uhr::now();
+        frmAbfrage->btnZuruck->click();
+        Zeichnen(*frmMain);
+        return Ms(anfang);
+    });
+    zurueck.BlossMs = FaelligBloss(roh);
+    Eintragen(ergebnisse, "close review (due line again)", groesse, zurueck);
+
+    TMessung import = Messen([&] {
+        frmImport->show();
+        QCoreApplication::processEvents();
+        const auto anfang = Uhr::now();
+        frmImport->close();
+        Zeichnen(*frmMain);
+        return Ms(anfang);
+    });
+    import.BlossMs = zurueck.BlossMs;
+    Eintragen(ergebnisse, "close import (due line over the table)", groesse, import);
+
+    frmMain->hide();
+    ModalSchritte.clear();
+    SetModalFunktion({});
+    FensterFreigeben();
+    double spitze = spitzeAnfang;
+    for (const auto& [pfad, je] : ergebnisse)
+        if (je.count(groesse))
+            spitze = std::max(spitze, je.at(groesse).SpitzeMB);
+    Eintragen(ergebnisse, "peak memory of the whole run", groesse, {0, 0, spitze});
+}
+
+// --- processes: the trainer's start, an empty window, the reminder ---
+
+// Runs the program and waits until it writes to its descriptor 3 (or ends): the milliseconds from the
+// start of the process.
+double ProzessMessen(const std::vector<std::string>& aufruf,
+                     const std::map<std::string, std::string>& umgebung) {
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        throw std::runtime_error("pipe");
+    const auto anfang = Uhr::now();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        dup2(rohr[1], 3);
+        close(rohr[0]);
+        for (const auto& [name, wert] : umgebung)
+            setenv(name.c_str(), wert.c_str(), 1);
+        std::vector<char*> argumente;
+        for (const std::string& teil : aufruf)
+            argumente.push_back(const_cast<char*>(teil.c_str()));
+        argumente.push_back(nullptr);
+        execv(argumente[0], argumente.data());
+        _exit(127);
+    }
+    close(rohr[1]);
+    char zeichen = 0;
+    (void)!read(rohr[0], &zeichen, 1);
+    const double zeit = Ms(anfang);
+    close(rohr[0]);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return zeit;
+}
+
+void Melden() {
+    const char zeichen = 'x';
+    (void)!write(3, &zeichen, 1);
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+int Kind(int argc, char** argv, const std::string& art) {
+    if (art == "--start-leer" || art == "--start-beschriftet") {
+        QApplication anwendung(argc, argv);
+        QWidget fenster;
+        fenster.resize(294, 290);
+        if (art == "--start-beschriftet")
+            (new QLabel(QStringLiteral("Benutzer:"), &fenster))->move(16, 78);
+        fenster.show();
+        QCoreApplication::processEvents();
+        Melden();
+    }
+    // The trainer as its main() starts it, until the login window is shown.
+    TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
+    anwendung.setQuitOnLastWindowClosed(false);
+    uSystem::SystemInitialisieren();
+    SetModalFunktion([](QDialog& fenster) {
+        fenster.show();
+        QCoreApplication::processEvents();
+        Melden();
+        return 0;
+    });
+    // Only the two windows the login needs, to show what the other eleven cost.
+    if (art == "--start-anmeldung") {
+        frmMain = new TfrmMain;
+        frmBenutzerWahl = new TfrmBenutzerWahl;
+    } else if (!ProgrammStarten()) {
+        return 1;
+    }
+    frmMain->show();
+    return anwendung.exec();
+}
+
+void ProzesseMessen(const std::string& selbst, const std::map<int, TOrdner>& sammlungen,
+                    TErgebnisse& ergebnisse) {
+    const std::string offscreen = "offscreen";
+    auto median = [](const std::function<double()>& lauf) {
+        std::vector<double> zeiten;
+        for (int i = 0; i < 2 * Wiederholungen + 1; ++i)
+            zeiten.push_back(lauf());
+        return Median(zeiten);
+    };
+    const TOrdner& klein = sammlungen.at(Groessen[0]);
+    const std::map<std::string, std::string> umgebung = {{"QT_QPA_PLATFORM", offscreen},
+                                                         {"XDG_DATA_HOME", klein.DatenHeim().string()}};
+    const double leer = median([&] { return ProzessMessen({selbst, "--start-leer"}, umgebung); });
+    const double beschriftet = median([&] {
+        return ProzessMessen({selbst, "--start-beschriftet"}, umgebung);
+    });
+    const double trainer = median([&] { return ProzessMessen({selbst, "--start-trainer"}, umgebung); });
+    const double anmeldung = median([&] { return ProzessMessen({selbst, "--start-anmeldung"}, umgebung); });
+    std::printf("start\n");
+    Eintragen(ergebnisse, "start: an empty Qt window", Groessen[0], {leer, 0, 0});
+    Eintragen(ergebnisse, "start: a Qt window with one label", Groessen[0], {beschriftet, 0, 0});
+    Eintragen(ergebnisse, "start: trainer to its login window", Groessen[0], {trainer, leer, 0});
+    Eintragen(ergebnisse, "start: the same with only main and login window made", Groessen[0],
+              {anmeldung, leer, 0});
+
+    const std::string erinnerung = (fs::path(selbst).parent_path() / "LernquirlFaellig").string();
+    std::printf("reminder\n");
+    for (const auto& [groesse, ordner] : sammlungen) {
+        const TOrdner nichts{ordner.Wurzel / "nichts-faellig"};
+        const std::map<std::string, std::string> hier = {{"QT_QPA_PLATFORM", offscreen},
+                                                         {"XDG_DATA_HOME", nichts.DatenHeim().string()}};
+        Eintragen(ergebnisse, "reminder with nothing due (process)", groesse,
+                  {median([&] { return ProzessMessen({erinnerung}, hier); }), leer, 0});
+    }
+}
+
+// --- the table ---
+
+std::string Zahl(double wert, const char* format = "%.1f") {
+    if (wert <= 0)
+        return "";
+    char text[32];
+    std::snprintf(text, sizeof text, format, wert);
+    return text;
+}
+
+void TabelleDrucken(const TErgebnisse& ergebnisse) {
+    std::printf("\n| path | entries | ms | growth from 1 000 | bare SQLite ms | ratio to bare | peak MB |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const std::string& pfad : Pfadfolge) {
+        const auto& je = ergebnisse.at(pfad);
+        const auto erste = je.find(Groessen[0]);
+        const double basis = erste != je.end() ? erste->second.Ms : 0;
+        for (const auto& [groesse, m] : je) {
+            const std::string wachstum =
+                groesse != Groessen[0] && basis > 0 ? Zahl(m.Ms / basis, "%.2fx") : "";
+            const std::string verhaeltnis = m.BlossMs > 0 && m.Ms > 0 ? Zahl(m.Ms / m.BlossMs, "%.2f") : "";
+            std::printf("| %s | %d | %s | %s | %s | %s | %s |\n", pfad.c_str(), groesse, Zahl(m.Ms).c_str(),
+                        wachstum.c_str(), Zahl(m.BlossMs, "%.2f").c_str(), verhaeltnis.c_str(),
+                        Zahl(m.SpitzeMB, "%.0f").c_str());
+        }
+    }
+}
+
+int Messlauf(const std::string& selbst) {
+    const char* eigene = std::getenv("LERNQUIRL_BENCH_DATEN");
+    const fs::path ablage =
+        eigene ? fs::path(eigene) : fs::path(selbst).parent_path().parent_path() / "bench-daten";
+    fs::create_directories(ablage);
+    uSystem::SetKurzesDatumsformat(uSystem::DatumsformatAusMuster("%d.%m.%Y"));
+    uSystem::SetLangesZeitformat("%H:%M:%S");
+
+    std::map<int, TOrdner> sammlungen;
+    for (int groesse : Groessen)
+        sammlungen[groesse] = Sammlung(ablage, groesse);
+
+    TErgebnisse ergebnisse;
+    for (int groesse : Groessen) {
+        const TOrdner arbeit = Arbeitskopie(sammlungen[groesse], ablage / "arbeit");
+        GroesseMessen(arbeit, groesse, ergebnisse);
+    }
+    fs::remove_all(ablage / "arbeit");
+    ProzesseMessen(selbst, sammlungen, ergebnisse);
+    TabelleDrucken(ergebnisse);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The offscreen platform's notes (no raise(), no runtime folder) are not figures.
+    qInstallMessageHandler([](QtMsgType art, const QMessageLogContext&, const QString& text) {
+        if (art >= QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    const std::string selbst = fs::canonical("/proc/self/exe").string();
+    if (argc > 1 && std::strncmp(argv[1], "--start-", 8) == 0)
+        return Kind(argc, argv, argv[1]);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
+    anwendung.setQuitOnLastWindowClosed(false);
+    try {
+        return Messlauf(selbst);
+    } catch (const std::exception& fehler) {
+        std::fprintf(stderr, "bench_skala: %s\n", fehler.what());
+        return 1;
+    }
+}
