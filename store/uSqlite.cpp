@@ -52,8 +52,25 @@ int Vergleichen(const TWertSicht& a, const TWertSicht& b) {
 
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
     // One connection serves one thread (the windows'): SQLite need not lock it for every call.
-    const int rc = sqlite3_open_v2(pfad.c_str(), &Db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Oeffnen(pfad, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, wartezeitMs);
+    // A change of a million rows keeps its indexes' pages here instead of fetching them again and again
+    // (the default is 2 MiB); the memory is taken only as pages are read. A file that is no database
+    // fails with the first statement of the caller, as it would without this.
+    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+}
+
+TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, THelfer) : Protokollieren(false) {
+    Oeffnen(pfad, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, wartezeitMs);
+    // A helper reads each page once: a cache would only hold memory.
+    sqlite3_exec(Db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+}
+
+void TVerbindung::Oeffnen(const std::string& pfad, int flags, int wartezeitMs) {
+    // SQLite counts every allocation under one lock for statistics nothing here reads, and threads that
+    // read at once queue for it. It can be switched off only before the library starts, which the first
+    // connection does; the program opens it before any thread of its own uses SQLite.
+    [[maybe_unused]] static const bool ohneZaehlung = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    const int rc = sqlite3_open_v2(pfad.c_str(), &Db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
         sqlite3_close(Db);
@@ -62,10 +79,6 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs) {
     }
     sqlite3_extended_result_codes(Db, 0);
     sqlite3_busy_timeout(Db, wartezeitMs);
-    // A change of a million rows keeps its indexes' pages here instead of fetching them again and again
-    // (the default is 2 MiB); the memory is taken only as pages are read. A file that is no database
-    // fails with the first statement of the caller, as it would without this.
-    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 }
 
 TVerbindung::~TVerbindung() {
@@ -74,6 +87,11 @@ TVerbindung::~TVerbindung() {
 
 void TVerbindung::Ausfuehren(const std::string& sql) {
     TAnweisung(*this, sql).Ausfuehren();
+}
+
+std::string TVerbindung::Pfad() const {
+    const char* pfad = sqlite3_db_filename(Db, "main");
+    return pfad ? pfad : "";
 }
 
 bool TVerbindung::InTransaktion() const {
@@ -146,7 +164,8 @@ int TZeitgrenze::Pruefen(void* grenze) {
 TAnweisung::TAnweisung(TVerbindung& verbindung, const std::string& sql) : Verbindung(&verbindung) {
     if (sqlite3_prepare_v2(verbindung.Handle(), sql.data(), static_cast<int>(sql.size()), &Stmt, nullptr) !=
         SQLITE_OK) {
-        uProtokoll::Schreiben(sql);
+        if (verbindung.Protokolliert())
+            uProtokoll::Schreiben(sql);
         verbindung.Fehler();
     }
     if (!Stmt) // only blanks or comments
@@ -206,7 +225,7 @@ void TAnweisung::Binden(int index, const TWert& wert) {
 bool TAnweisung::Schritt() {
     if (!Laeuft) {
         Laeuft = true;
-        if (uProtokoll::Eingeschaltet())
+        if (Verbindung->Protokolliert() && uProtokoll::Eingeschaltet())
             uProtokoll::Schreiben(sqlite3_sql(Stmt));
     }
     const int rc = sqlite3_step(Stmt);

@@ -63,6 +63,10 @@ class TVerbindung {
 public:
     // Opens or creates the file; a statement that meets a lock waits up to wartezeitMs for it.
     explicit TVerbindung(const std::string& pfad, int wartezeitMs = StandardWartezeitMs);
+    // A helper's connection to a file that exists: it only reads, keeps SQLite's small page cache and logs
+    // nothing (the log belongs to the windows' thread).
+    struct THelfer {};
+    TVerbindung(const std::string& pfad, int wartezeitMs, THelfer);
     ~TVerbindung();
     TVerbindung(const TVerbindung&) = delete;
     TVerbindung& operator=(const TVerbindung&) = delete;
@@ -73,9 +77,14 @@ public:
     // True while an explicit transaction is open.
     bool InTransaktion() const;
     [[noreturn]] void Fehler() const;
+    // The file the connection reads (empty for a database in memory).
+    std::string Pfad() const;
+    bool Protokolliert() const { return Protokollieren; }
 
 private:
     sqlite3* Db = nullptr;
+    bool Protokollieren = true;
+    void Oeffnen(const std::string& pfad, int flags, int wartezeitMs);
 };
 
 // The writes made while it lives change the file together or not at all: Festschreiben keeps them, leaving

@@ -4,10 +4,12 @@
 #include "store/uBenutzer.h"
 #include "store/uPaare.h"
 #include "store/uSqlite.h"
+#include "store/uTeilLesen.h"
 #include "store/uVokabelDatenbank.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -88,7 +90,103 @@ std::string TVokabelAnsicht::Reihenfolge(bool umgekehrt) const {
 // little, that walk would check the whole table row by row in the order of the index. So the walk may take
 // a few milliseconds; past them one pass over the table without index, keeping the first rows in order,
 // finds what the search shows, for most searches all of it, the count included.
+void TVokabelAnsicht::AnfangLesen() {
+    if (AnfangVersucht)
+        return;
+    AnfangVersucht = true;
+    if (!Suchklausel.empty())
+        Suchen();
+    else if (Sortierung.Erster.Feld != feFach)
+        AnfangInTeilen();
+}
+
+bool TVokabelAnsicht::Vorher(const uSqlite::TWertSicht& erster, const uSqlite::TWertSicht& zweiter,
+                             int64_t vokNr, const uSqlite::TWertSicht& bErster,
+                             const uSqlite::TWertSicht& bZweiter, int64_t bVokNr) const {
+    if (const int c = uSqlite::Vergleichen(erster, bErster))
+        return Sortierung.Erster.Absteigend ? c > 0 : c < 0;
+    if (const int c = uSqlite::Vergleichen(zweiter, bZweiter))
+        return Sortierung.Zweiter.Absteigend ? c > 0 : c < 0;
+    return vokNr < bVokNr;
+}
+
+// Each part keeps its first rows in the order shown (a heap whose top is the last of them) and counts its
+// matches; the parts' rows, sorted together, begin with the first rows of the whole.
+bool TVokabelAnsicht::AnfangInTeilen() {
+    struct TRang {
+        uSqlite::TWert Erster, Zweiter;
+        int64_t VokNr = 0;
+    };
+    struct TErgebnis {
+        std::vector<TRang> Erste;
+        int64_t Anzahl = 0;
+    };
+    const auto behalten = static_cast<std::size_t>(TiefeGrenze) + 1;
+    const auto vorher = [this](const TRang& a, const TRang& b) {
+        return Vorher(a.Erster, a.Zweiter, a.VokNr, b.Erster, b.Zweiter, b.VokNr);
+    };
+    // Without a search the database sorts each part itself, and the count comes from an index; the rows of
+    // a search are sorted here as they come, so that one pass also counts them.
+    const bool suche = !Suchklausel.empty();
+    const std::string sql = "SELECT " + Schluesselspalte + ", " + Spalte(Sortierung.Erster.Feld) + ", " +
+                            Spalte(Sortierung.Zweiter.Feld) + " FROM " + Tabelle + " NOT INDEXED " +
+                            Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2" +
+                            (suche ? "" : " " + Reihenfolge() + " LIMIT " + std::to_string(behalten));
+    std::vector<TErgebnis> ergebnisse(uTeilLesen::HoechstensTeile());
+    const std::size_t teile = uTeilLesen::InTeilenLesen(
+        *Datenbank.Verbindung, Tabelle, Schluesselspalte, sql,
+        [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
+            // Counted and kept here, in this thread's own memory, and handed over at the end: the parts'
+            // results lie side by side, and writing to them for every row would make the cores wait for
+            // each other.
+            TErgebnis ergebnis;
+            std::vector<TRang>& erste = ergebnis.Erste;
+            uSqlite::TAnweisung abfrage(verbindung, sql);
+            abfrage.Binden(1, von);
+            abfrage.Binden(2, bis);
+            while (abfrage.Schritt()) {
+                ++ergebnis.Anzahl;
+                const uSqlite::TWertSicht erster = abfrage.WertSicht(1), zweiter = abfrage.WertSicht(2);
+                const int64_t vokNr = abfrage.Ganzzahl(0);
+                if (erste.size() == behalten) {
+                    if (!Vorher(erster, zweiter, vokNr, erste.front().Erster, erste.front().Zweiter,
+                                erste.front().VokNr))
+                        continue;
+                    std::pop_heap(erste.begin(), erste.end(), vorher);
+                    erste.pop_back();
+                }
+                erste.push_back({erster.Kopie(), zweiter.Kopie(), vokNr});
+                std::push_heap(erste.begin(), erste.end(), vorher);
+            }
+            abfrage.Zuruecksetzen();
+            ergebnisse[teil] = std::move(ergebnis);
+        });
+    if (teile == 0)
+        return false;
+    std::vector<TRang> alle;
+    int64_t anzahl = 0;
+    bool ganz = true; // every row was met: the parts' rows are the count
+    for (TErgebnis& ergebnis : ergebnisse) {
+        anzahl += ergebnis.Anzahl;
+        ganz = ganz && (suche || ergebnis.Anzahl < static_cast<int64_t>(behalten));
+        std::move(ergebnis.Erste.begin(), ergebnis.Erste.end(), std::back_inserter(alle));
+    }
+    std::sort(alle.begin(), alle.end(), vorher);
+    alle.resize(std::min(alle.size(), static_cast<std::size_t>(TiefeGrenze)));
+    std::vector<int32_t> schluessel;
+    schluessel.reserve(alle.size());
+    for (const TRang& rang : alle)
+        schluessel.push_back(static_cast<int32_t>(rang.VokNr));
+    if (ganz)
+        Gezaehlt = anzahl;
+    AlleGelesen = ganz && anzahl <= TiefeGrenze;
+    (AlleGelesen ? AlleSchluessel : Anfang) = std::move(schluessel);
+    return true;
+}
+
 void TVokabelAnsicht::Suchen() {
+    if (AnfangInTeilen())
+        return;
     const std::string auswahl = "SELECT " + Schluesselspalte + " FROM " + Tabelle;
     const std::string rest = " " + Suchklausel + " " + Reihenfolge() + " LIMIT ?";
     try {
@@ -128,8 +226,7 @@ int64_t TVokabelAnsicht::Anzahl() {
     if (Gezaehlt)
         return *Gezaehlt;
     uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
-    if (!Suchklausel.empty() && Anfang.empty() && !AlleGelesen)
-        Suchen();
+    AnfangLesen();
     if (!Gezaehlt) {
         // Without a search the database counts the entries of its smallest index.
         uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
@@ -273,11 +370,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
     };
     auto vorher = [this](const uSqlite::TWertSicht& erster, const uSqlite::TWertSicht& zweiter, int64_t vokNr,
                          const TErste& b) {
-        if (const int c = uSqlite::Vergleichen(erster, b.Erster))
-            return Sortierung.Erster.Absteigend ? c > 0 : c < 0;
-        if (const int c = uSqlite::Vergleichen(zweiter, b.Zweiter))
-            return Sortierung.Zweiter.Absteigend ? c > 0 : c < 0;
-        return vokNr < b.VokNr;
+        return Vorher(erster, zweiter, vokNr, b.Erster, b.Zweiter, b.VokNr);
     };
     // Looked up by the text of the row as it lies in the database: a copy only for a new value or a new
     // first row.
@@ -286,11 +379,9 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
     using TErsteJeText = std::unordered_map<std::string, TErste, TTextHash, std::equal_to<>>;
-    TErsteJeText faecher, kategorien;
-    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
-                                "SELECT " + Spalte(feFach) + ", " + Spalte(feKategorie) + ", " +
-                                    Spalte(Sortierung.Erster.Feld) + ", " + Spalte(Sortierung.Zweiter.Feld) +
-                                    ", " + Schluesselspalte + " FROM " + Tabelle + " " + Suchklausel);
+    struct TListen {
+        TErsteJeText Faecher, Kategorien;
+    };
     auto merken = [&](TErsteJeText& erste, std::string_view text, const uSqlite::TWertSicht& erster,
                       const uSqlite::TWertSicht& zweiter, int64_t vokNr) {
         const auto stelle = erste.find(text);
@@ -299,13 +390,43 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
         else if (vorher(erster, zweiter, vokNr, stelle->second))
             stelle->second = TErste{erster.Kopie(), zweiter.Kopie(), vokNr};
     };
-    while (abfrage.Schritt()) {
-        const uSqlite::TWertSicht erster = abfrage.WertSicht(2), zweiter = abfrage.WertSicht(3);
-        const int64_t vokNr = abfrage.Ganzzahl(4);
-        merken(faecher, abfrage.TextSicht(0), erster, zweiter, vokNr);
-        merken(kategorien, abfrage.TextSicht(1), erster, zweiter, vokNr);
+    auto lesen = [&](uSqlite::TAnweisung& abfrage, TListen& listen) {
+        while (abfrage.Schritt()) {
+            const uSqlite::TWertSicht erster = abfrage.WertSicht(2), zweiter = abfrage.WertSicht(3);
+            const int64_t vokNr = abfrage.Ganzzahl(4);
+            merken(listen.Faecher, abfrage.TextSicht(0), erster, zweiter, vokNr);
+            merken(listen.Kategorien, abfrage.TextSicht(1), erster, zweiter, vokNr);
+        }
+        abfrage.Zuruecksetzen();
+    };
+    const std::string auswahl = "SELECT " + Spalte(feFach) + ", " + Spalte(feKategorie) + ", " +
+                                Spalte(Sortierung.Erster.Feld) + ", " + Spalte(Sortierung.Zweiter.Feld) +
+                                ", " + Schluesselspalte + " FROM " + Tabelle + " ";
+    // In parts each part finds its own first rows; the earliest of them is the first of the whole.
+    const std::string teilSql =
+        auswahl + "NOT INDEXED " + Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2";
+    std::vector<TListen> teile(uTeilLesen::HoechstensTeile());
+    TListen listen;
+    if (uTeilLesen::InTeilenLesen(
+            *Datenbank.Verbindung, Tabelle, Schluesselspalte, teilSql,
+            [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
+                uSqlite::TAnweisung abfrage(verbindung, teilSql);
+                abfrage.Binden(1, von);
+                abfrage.Binden(2, bis);
+                TListen eigene; // as above: memory of this thread alone
+                lesen(abfrage, eigene);
+                teile[teil] = std::move(eigene);
+            })) {
+        for (const TListen& teil : teile) {
+            for (const auto& [text, erste] : teil.Faecher)
+                merken(listen.Faecher, text, erste.Erster, erste.Zweiter, erste.VokNr);
+            for (const auto& [text, erste] : teil.Kategorien)
+                merken(listen.Kategorien, text, erste.Erster, erste.Zweiter, erste.VokNr);
+        }
+    } else {
+        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + Suchklausel);
+        lesen(abfrage, listen);
     }
-    abfrage.Zuruecksetzen();
     auto liste = [&](const TErsteJeText& erste) {
         std::vector<const TErsteJeText::value_type*> folge;
         for (const auto& eintrag : erste)
@@ -318,7 +439,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
             texte.push_back(eintrag->first);
         return texte;
     };
-    return {liste(faecher), liste(kategorien)};
+    return {liste(listen.Faecher), liste(listen.Kategorien)};
 }
 
 void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke) {

@@ -6,6 +6,7 @@
 // without reading more than is shown.
 #pragma once
 
+#include "store/uSqlite.h"
 #include "store/uVokabeln.h"
 
 #include <chrono>
@@ -65,8 +66,17 @@ private:
     std::vector<int32_t> Anfang;             // the keys of the first rows, where a search read them
     std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once known
     bool AlleGelesen = false;
+    bool AnfangVersucht = false;
 
+    // Once per view, before the count: where every row must be read anyway (a search, or a first key no
+    // index serves), the first rows and the count in one read.
+    void AnfangLesen();
     void Suchen();
+    bool AnfangInTeilen();
+    // True where the row of a comes before the row of b in the order shown.
+    bool Vorher(const uSqlite::TWertSicht& erster, const uSqlite::TWertSicht& zweiter, int64_t vokNr,
+                const uSqlite::TWertSicht& bErster, const uSqlite::TWertSicht& bZweiter,
+                int64_t bVokNr) const;
     bool ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen);
     std::pair<TStringArray, TStringArray> ListenUeberZeilen();
     std::pair<TStringArray, TStringArray> ListenInEinemDurchgang();

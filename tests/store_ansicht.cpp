@@ -4,6 +4,7 @@
 // into a larger collection, and the bulk change over blocks of rows.
 #include "store_sammlung.h"
 
+#include "store/uTeilLesen.h"
 #include "store/uVokabelAnsicht.h"
 
 #include <map>
@@ -56,14 +57,25 @@ class AnsichtTest : public SammlungTest {
 protected:
     void TearDown() override {
         TVokabelAnsicht::Suchzeit = std::chrono::milliseconds(20);
+        uTeilLesen::AbSchluesseln = 50000;
         SammlungTest::TearDown();
     }
-    // A search walks the index of the order for a while, then reads the table once: both ways, each
-    // asked to give what the other gives.
-    static const std::vector<std::chrono::milliseconds>& Suchzeiten() {
-        static const std::vector<std::chrono::milliseconds> zeiten = {std::chrono::milliseconds(1000),
-                                                                      std::chrono::milliseconds(0)};
-        return zeiten;
+    // A search walks the index of the order for a while, then reads the table once; a large table is read
+    // in parts at once: every way, each asked to give what the others give.
+    struct TWeg {
+        const char* Name;
+        std::chrono::milliseconds Suchzeit;
+        int64_t AbSchluesseln;
+    };
+    static const std::vector<TWeg>& Wege() {
+        static const std::vector<TWeg> wege = {{"along the index", std::chrono::milliseconds(1000), 1 << 30},
+                                               {"in one pass", std::chrono::milliseconds(0), 1 << 30},
+                                               {"in parts", std::chrono::milliseconds(0), 1}};
+        return wege;
+    }
+    static void Einschlagen(const TWeg& weg) {
+        TVokabelAnsicht::Suchzeit = weg.Suchzeit;
+        uTeilLesen::AbSchluesseln = weg.AbSchluesseln;
     }
     std::vector<std::string> ReferenzZeilen(const std::string& abfrage) {
         std::vector<std::string> zeilen;
@@ -96,11 +108,11 @@ protected:
 TEST_F(AnsichtTest, ZeilenZahlUndListenWieDieVolleAbfrage) {
     for (const std::string& suche : Suchen) {
         for (const TSortFall& fall : Sortierungen) {
-            for (const auto zeit : Suchzeiten()) {
-                TVokabelAnsicht::Suchzeit = zeit;
+            for (const TWeg& weg : Wege()) {
+                Einschlagen(weg);
                 const TSortierung sortierung = Sortierung(fall);
                 const std::string abfrage = Abfrage(suche, sortierung);
-                SCOPED_TRACE(abfrage + " " + std::to_string(zeit.count()) + " ms");
+                SCOPED_TRACE(abfrage + " " + weg.Name);
                 TVokabelAnsicht ansicht(*DB, suche, sortierung);
                 const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
                 EXPECT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
@@ -144,10 +156,10 @@ TEST_F(AnsichtTest, SeitenUndListenTiefInEinerGrossenSammlung) {
     for (const TSortFall& fall : Sortierungen) {
         const TSortierung sortierung = Sortierung(fall);
         for (const std::string& suche : suchen) {
-            for (const auto zeit : Suchzeiten()) {
-                TVokabelAnsicht::Suchzeit = zeit;
+            for (const TWeg& weg : Wege()) {
+                Einschlagen(weg);
                 const std::string abfrage = Abfrage(suche, sortierung);
-                SCOPED_TRACE(abfrage + " " + std::to_string(zeit.count()) + " ms");
+                SCOPED_TRACE(abfrage + " " + weg.Name);
                 const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
                 TVokabelAnsicht ansicht(*DB, suche, sortierung);
                 ASSERT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));

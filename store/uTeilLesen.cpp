@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/uTeilLesen.h"
+
+#include "store/uProtokoll.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace uTeilLesen {
+
+namespace {
+
+// Beyond this many parts the threads wait for the file more than they read.
+constexpr std::size_t GrenzeTeile = 8;
+// A part that meets the lock of another program's write gives way quickly: the caller reads alone then.
+constexpr int TeilWartezeitMs = 200;
+
+} // namespace
+
+std::size_t HoechstensTeile() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, GrenzeTeile);
+}
+
+std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                          const std::string& schluessel, const std::string& sql, const TTeil& lesen) {
+    const std::size_t teile = HoechstensTeile();
+    const std::string pfad = verbindung.Pfad();
+    // The parts see only what is in the file: not what a write group of this connection holds back.
+    if (teile < 2 || pfad.empty() || sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE)
+        return 0;
+    // Reading the bounds takes the shared lock, and the read group keeps it until the parts are done: no
+    // other program can write in between, so every part reads the same state as this connection.
+    uSqlite::TLeseGruppe gruppe(verbindung);
+    uSqlite::TAnweisung grenzen(verbindung, "SELECT (SELECT MIN(" + schluessel + ") FROM " + tabelle +
+                                                "), (SELECT MAX(" + schluessel + ") FROM " + tabelle + ")");
+    if (!grenzen.Schritt() || grenzen.IstNull(0))
+        return 0;
+    const int64_t erster = grenzen.Ganzzahl(0), letzter = grenzen.Ganzzahl(1);
+    grenzen.Zuruecksetzen();
+    if (letzter - erster + 1 < AbSchluesseln)
+        return 0;
+
+    if (uProtokoll::Eingeschaltet())
+        uProtokoll::Schreiben(sql + " (in " + std::to_string(teile) + " Teilen)");
+    const int64_t breite = (letzter - erster) / static_cast<int64_t>(teile) + 1;
+    std::atomic<bool> gescheitert{false};
+    std::vector<std::thread> faeden;
+    faeden.reserve(teile);
+    for (std::size_t teil = 0; teil < teile; ++teil) {
+        const int64_t von = erster + static_cast<int64_t>(teil) * breite;
+        const int64_t bis = teil + 1 == teile ? letzter : von + breite - 1;
+        faeden.emplace_back([&, teil, von, bis] {
+            try {
+                uSqlite::TVerbindung eigene(pfad, TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
+                uSqlite::TLeseGruppe eigeneGruppe(eigene);
+                lesen(eigene, von, bis, teil);
+            } catch (const std::exception&) {
+                gescheitert = true;
+            }
+        });
+    }
+    for (std::thread& faden : faeden)
+        faden.join();
+    if (gescheitert) {
+        uProtokoll::Schreiben("Lesen in Teilen gescheitert; es wird in einem Stück gelesen.");
+        return 0;
+    }
+    return teile;
+}
+
+} // namespace uTeilLesen

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One read over a large table split by key into ranges, each range read by a connection of its own on a
+// thread of its own, while the caller's connection holds the file still, so that every part sees the state
+// the caller sees. For the reads no index can spare (a search with a wildcard in front, the first rows of an
+// order no index serves), which then take a fraction of the time on a machine with several cores.
+#pragma once
+
+#include "store/uSqlite.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace uTeilLesen {
+
+// Fewer keys than this are read in one piece: there the threads would cost more than they save. Tests set
+// it low to take the split way with small tables.
+inline int64_t AbSchluesseln = 50000;
+
+// The most parts a read is split into on this machine (1 where it has one core).
+std::size_t HoechstensTeile();
+
+// Reads part `teil` (below HoechstensTeile()): the rows whose key lies in [von, bis], on the part's own
+// connection. Runs on a thread of its own; may throw.
+using TTeil = std::function<void(uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil)>;
+
+// Splits the keys of `tabelle` (both names quoted) into parts and runs `lesen` for each at once. Returns the
+// number of parts read, every one of them whole; 0 where nothing was split (too few keys, one core, a
+// database in memory, a write of the caller's connection still open, a part that failed): the caller then
+// reads on its own connection. `sql` is what the parts run, for the log.
+std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                          const std::string& schluessel, const std::string& sql, const TTeil& lesen);
+
+} // namespace uTeilLesen

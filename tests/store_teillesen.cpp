@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a table in parts: every row once, the same state as the caller's, and the cases where the caller
+// must read alone.
+#include "store/uTeilLesen.h"
+#include "tests/support/uTestUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+std::string NeuerPfad(const TTestUmgebung& umgebung) {
+    std::filesystem::create_directories(umgebung.BenutzerOrdner());
+    return (umgebung.BenutzerOrdner() / "teile.db").string();
+}
+
+class TeilLesenTest : public ::testing::Test {
+protected:
+    TTestUmgebung Umgebung;
+    std::string Pfad = NeuerPfad(Umgebung);
+    uSqlite::TVerbindung Verbindung{Pfad};
+
+    void SetUp() override {
+        uTeilLesen::AbSchluesseln = 1;
+        // Keys with gaps and a far last one, so that some parts are empty.
+        Verbindung.Ausfuehren("CREATE TABLE t (nr INTEGER PRIMARY KEY, wert TEXT)");
+        Verbindung.Ausfuehren("BEGIN");
+        for (int nr : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 100000})
+            Verbindung.Ausfuehren("INSERT INTO t VALUES (" + std::to_string(nr) + ", 'w')");
+        Verbindung.Ausfuehren("COMMIT");
+    }
+    void TearDown() override { uTeilLesen::AbSchluesseln = 50000; }
+
+    // The keys every part read, and how often a key was read.
+    std::size_t Lesen(std::multiset<int64_t>& gelesen, const uTeilLesen::TTeil& dazu = {}) {
+        std::mutex sperre;
+        return uTeilLesen::InTeilenLesen(
+            Verbindung, "t", "nr", "SELECT nr FROM t",
+            [&](uSqlite::TVerbindung& eigene, int64_t von, int64_t bis, std::size_t teil) {
+                if (dazu)
+                    dazu(eigene, von, bis, teil);
+                uSqlite::TAnweisung abfrage(eigene, "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2");
+                abfrage.Binden(1, von);
+                abfrage.Binden(2, bis);
+                while (abfrage.Schritt()) {
+                    std::lock_guard<std::mutex> halten(sperre);
+                    gelesen.insert(abfrage.Ganzzahl(0));
+                }
+                abfrage.Zuruecksetzen();
+            });
+    }
+};
+
+} // namespace
+
+TEST_F(TeilLesenTest, JedeZeileGenauEinmalUndDieDateiStehtStill) {
+    if (uTeilLesen::HoechstensTeile() < 2)
+        GTEST_SKIP() << "one core: nothing is split";
+    std::multiset<int64_t> gelesen;
+    bool geschrieben = true;
+    const std::size_t teile = Lesen(gelesen, [&](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t teil) {
+        if (teil != 0)
+            return;
+        // While the parts read, another program cannot write.
+        try {
+            uSqlite::TVerbindung andere(Pfad, 0);
+            andere.Ausfuehren("INSERT INTO t VALUES (7, 'neu')");
+        } catch (const uSqlite::TFehler&) {
+            geschrieben = false;
+        }
+    });
+    EXPECT_EQ(teile, uTeilLesen::HoechstensTeile());
+    EXPECT_EQ(gelesen, (std::multiset<int64_t>{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 100000}));
+    EXPECT_FALSE(geschrieben);
+}
+
+TEST_F(TeilLesenTest, WoDerAufruferAlleinLiest) {
+    std::multiset<int64_t> gelesen;
+    // Too few keys.
+    uTeilLesen::AbSchluesseln = 100001;
+    EXPECT_EQ(Lesen(gelesen), 0u);
+    uTeilLesen::AbSchluesseln = 1;
+    // A write of the caller still open: the parts would not see it.
+    Verbindung.Ausfuehren("BEGIN");
+    Verbindung.Ausfuehren("INSERT INTO t VALUES (4, 'offen')");
+    EXPECT_EQ(Lesen(gelesen), 0u);
+    Verbindung.Ausfuehren("ROLLBACK");
+    // A part that fails.
+    EXPECT_EQ(Lesen(gelesen,
+                    [](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t teil) {
+                        if (teil == 1)
+                            throw uSqlite::TFehler("kaputt");
+                    }),
+              0u);
+    // An empty table.
+    Verbindung.Ausfuehren("DELETE FROM t");
+    EXPECT_EQ(Lesen(gelesen), 0u);
+    // In memory there is no file for the parts.
+    uSqlite::TVerbindung speicher(":memory:");
+    speicher.Ausfuehren("CREATE TABLE t (nr INTEGER PRIMARY KEY)");
+    speicher.Ausfuehren("INSERT INTO t VALUES (1), (2)");
+    EXPECT_EQ(uTeilLesen::InTeilenLesen(speicher, "t", "nr", "",
+                                        [](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t) {}),
+              0u);
+}
