@@ -23,7 +23,8 @@ std::size_t HoechstensTeile();
 
 // Reads part `teil` (below HoechstensTeile()): the rows whose key lies in [von, bis], on the part's own
 // connection. Runs on a thread of its own; may throw.
-using TTeil = std::function<void(uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil)>;
+using TTeil =
+    std::function<void(uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil)>;
 
 // Splits the keys of `tabelle` (both names quoted) into parts and runs `lesen` for each at once. Returns the
 // number of parts read, every one of them whole; 0 where nothing was split (too few keys, one core, a
