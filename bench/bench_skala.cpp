@@ -642,13 +642,10 @@ int Kind(int argc, char** argv, const std::string& art) {
         Melden();
         return 0;
     });
-    // Only the two windows the login needs, to show what the other eleven cost.
-    if (art == "--start-anmeldung") {
-        frmMain = new TfrmMain;
-        frmBenutzerWahl = new TfrmBenutzerWahl;
-    } else if (!ProgrammStarten()) {
+    // As the program starts (the other windows once the login is drawn), or with every window made first,
+    // to show what they cost.
+    if (!ProgrammStarten({}, art != "--start-alle"))
         return 1;
-    }
     frmMain->show();
     return anwendung.exec();
 }
@@ -670,13 +667,15 @@ void ProzesseMessen(const std::string& selbst, const std::map<int, TOrdner>& sam
         return ProzessMessen({selbst, "--start-beschriftet"}, umgebung);
     });
     const double trainer = median([&] { return ProzessMessen({selbst, "--start-trainer"}, umgebung); });
-    const double anmeldung = median([&] { return ProzessMessen({selbst, "--start-anmeldung"}, umgebung); });
+    const double alle = median([&] { return ProzessMessen({selbst, "--start-alle"}, umgebung); });
     std::printf("start\n");
     Eintragen(ergebnisse, "start: an empty Qt window", Groessen[0], {leer, 0, 0});
     Eintragen(ergebnisse, "start: a Qt window with one label", Groessen[0], {beschriftet, 0, 0});
     Eintragen(ergebnisse, "start: trainer to its login window", Groessen[0], {trainer, leer, 0});
-    Eintragen(ergebnisse, "start: the same with only main and login window made", Groessen[0],
-              {anmeldung, leer, 0});
+    Eintragen(ergebnisse, "start: the same against the window with one label", Groessen[0],
+              {trainer, beschriftet, 0});
+    Eintragen(ergebnisse, "start: the same with every window made before the login", Groessen[0],
+              {alle, leer, 0});
 
     const std::string erinnerung = (fs::path(selbst).parent_path() / "LernquirlFaellig").string();
     std::printf("reminder\n");

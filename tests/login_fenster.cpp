@@ -5,6 +5,7 @@
 // store.
 #include "csv/uExport.h"
 #include "csv/uImport.h"
+#include "csv/uImportVorschau.h"
 #include "store/uBenutzer.h"
 #include "store/uIniDatei.h"
 #include "store/uSqlite.h"
@@ -14,11 +15,13 @@
 #include "tests/store_ohneSchreibrecht.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
+#include "trainer/uAbfrage.h"
 #include "trainer/uAnmeldeSperre.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uFenster.h"
+#include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
@@ -728,6 +731,53 @@ TEST(LoginStart, ImportFensterVerlassenZeigtHauptfensterMitNeuerFaelligkeit) {
 
     FensterFreigeben();
     Angemeldet = false;
+}
+
+// The program starts with the main window and the login alone; the others come once the login has
+// drawn itself, or when the login ends before that.
+TEST(LoginStart, DieUebrigenFensterKommenNachDemLogin) {
+    const auto uebrige = [] {
+        return std::vector<QWidget*>{
+            frmVorAbfrage,        frmAbfrage,    frmEingabe, frmStatistik,      frmVorVokabeltest,
+            frmEinstellungen,     frmExport,     frmImport,  frmImportVorschau, frmVerwaltung,
+            frmVokabelBearbeiten, frmLernverlauf};
+    };
+    for (const bool gezeichnet : {true, false}) {
+        SCOPED_TRACE(gezeichnet ? "drawn" : "left at once");
+        TTestUmgebung umgebung;
+        TSkript skript;
+        ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad, true));
+        ASSERT_NE(frmMain, nullptr);
+        ASSERT_NE(frmBenutzerWahl, nullptr);
+        for (QWidget* fenster : uebrige())
+            EXPECT_EQ(fenster, nullptr);
+        VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+        skript.BeiModal = [gezeichnet](QDialog& fenster) {
+            if (gezeichnet) {
+                fenster.show();
+                EreignisseAbarbeiten();
+                for (QWidget* andere : std::vector<QWidget*>{frmVerwaltung, frmLernverlauf})
+                    EXPECT_NE(andere, nullptr);
+            }
+            frmBenutzerWahl->cbbBenutzer->setEditText("Anna");
+            frmBenutzerWahl->btnWeiterClick();
+            return fenster.result();
+        };
+        frmMain->show();
+        EreignisseAbarbeiten();
+        EXPECT_TRUE(Angemeldet);
+        for (QWidget* fenster : uebrige()) {
+            ASSERT_NE(fenster, nullptr);
+            EXPECT_EQ(fenster->parentWidget(), frmMain);
+        }
+        // The import window brings the main window back as before.
+        frmMain->lblFaellig->clear();
+        frmImport->show();
+        frmImport->reject();
+        EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind keine Vokabeln fällig.");
+        FensterFreigeben();
+        Angemeldet = false;
+    }
 }
 
 TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {

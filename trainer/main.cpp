@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     // the main window is closed or the login is left, never because no window happens to be visible.
     anwendung.setQuitOnLastWindowClosed(false);
     uSystem::SystemInitialisieren();
-    if (!ProgrammStarten())
+    // The login first: the other windows are made while it is on the screen.
+    if (!ProgrammStarten({}, true))
         return 1;
     frmMain->show();
     const int ergebnis = anwendung.exec();

@@ -19,9 +19,12 @@
 #include "trainer/uVorVokabeltest.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QRect>
+#include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -34,29 +37,65 @@ template <typename T> void Freigeben(T*& fenster) {
 
 } // namespace
 
-void FensterErzeugen(const std::string& programmpfad) {
+namespace {
+
+void HauptfensterErzeugen(const std::string& programmpfad) {
     // The main window creates the settings and the database object; every later window may use both.
     frmMain = programmpfad.empty() ? new TfrmMain : new TfrmMain(programmpfad);
-    frmVorAbfrage = new TfrmVorAbfrage(frmMain);
-    frmAbfrage = new TfrmAbfrage(frmMain);
-    frmEingabe = new TfrmEingabe(frmMain);
-    frmStatistik = new TfrmStatistik(frmMain);
-    frmVorVokabeltest = new TfrmVorVokabeltest(frmMain);
-    frmEinstellungen = new TfrmEinstellungen(frmMain);
-    frmExport = new TfrmExport(*VokabelDB, frmMain);
-    frmImport = new TfrmImport(*VokabelDB, frmMain);
-    // However the import window is left, the main window comes back with the due line of what was imported.
-    QObject::connect(frmImport, &TfrmImport::Geschlossen, frmMain, [haupt = frmMain] {
-        haupt->show();
-        haupt->raise();
-        haupt->FaelligeAnzeigen();
-    });
+}
+
+template <typename T, typename... Argumente> void Erzeugen(T*& fenster, Argumente&&... argumente) {
+    if (!fenster)
+        fenster = new T(std::forward<Argumente>(argumente)...);
+}
+
+// Makes the other windows in the first pause after the login was drawn, and is gone.
+class TNachDemErstenBild : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) {
+            ziel->removeEventFilter(this);
+            QTimer::singleShot(0, frmMain, [] { UebrigeFensterErzeugen(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FensterErzeugen(const std::string& programmpfad) {
+    HauptfensterErzeugen(programmpfad);
+    UebrigeFensterErzeugen();
+}
+
+void UebrigeFensterErzeugen() {
+    Erzeugen(frmVorAbfrage, frmMain);
+    Erzeugen(frmAbfrage, frmMain);
+    Erzeugen(frmEingabe, frmMain);
+    Erzeugen(frmStatistik, frmMain);
+    Erzeugen(frmVorVokabeltest, frmMain);
+    Erzeugen(frmEinstellungen, frmMain);
+    Erzeugen(frmExport, *VokabelDB, frmMain);
+    if (!frmImport) {
+        frmImport = new TfrmImport(*VokabelDB, frmMain);
+        // However the import window is left, the main window comes back with the due line of what was
+        // imported.
+        QObject::connect(frmImport, &TfrmImport::Geschlossen, frmMain, [haupt = frmMain] {
+            haupt->show();
+            haupt->raise();
+            haupt->FaelligeAnzeigen();
+        });
+    }
     // The login stands alone: it has its own task-bar button while the main window is hidden.
-    frmBenutzerWahl = new TfrmBenutzerWahl;
-    frmImportVorschau = new TfrmImportVorschau(frmMain);
-    frmVerwaltung = new TfrmVerwaltung(frmMain);
-    frmVokabelBearbeiten = new TfrmVokabelBearbeiten(frmMain);
-    frmLernverlauf = new TfrmLernverlauf(frmMain);
+    Erzeugen(frmBenutzerWahl);
+    Erzeugen(frmImportVorschau, frmMain);
+    Erzeugen(frmVerwaltung, frmMain);
+    Erzeugen(frmVokabelBearbeiten, frmMain);
+    Erzeugen(frmLernverlauf, frmMain);
 }
 
 void FensterFreigeben() {
@@ -77,9 +116,16 @@ void FensterFreigeben() {
     Freigeben(frmMain);
 }
 
-bool ProgrammStarten(const std::string& programmpfad) {
+bool ProgrammStarten(const std::string& programmpfad, bool uebrigeSpaeter) {
     try {
-        FensterErzeugen(programmpfad);
+        if (!uebrigeSpaeter) {
+            FensterErzeugen(programmpfad);
+            return true;
+        }
+        HauptfensterErzeugen(programmpfad);
+        Erzeugen(frmBenutzerWahl);
+        // Made once the login has drawn itself; the main window makes them should the login end before.
+        frmBenutzerWahl->installEventFilter(new TNachDemErstenBild(frmBenutzerWahl));
         return true;
     } catch (const std::exception& fehler) {
         FehlerMelden(fehler.what());

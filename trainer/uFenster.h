@@ -11,13 +11,17 @@ class QWidget;
 
 // An empty program path stands for the running program file.
 void FensterErzeugen(const std::string& programmpfad = {});
+// Makes the windows besides the main window that are not made yet, in their order.
+void UebrigeFensterErzeugen();
 // Releases every window that exists, the main window (and with it the database object) last.
 void FensterFreigeben();
 
 // The start of the program: creates the windows; an error on the way (a database that cannot be opened,
 // a folder that cannot be written) goes to the error report, whatever was created is released again and
-// the result is false.
-bool ProgrammStarten(const std::string& programmpfad = {});
+// the result is false. With uebrigeSpaeter only the main window and the login are made at once, so that
+// the login is on the screen sooner; the others follow as soon as the event loop runs, and are there
+// before the login hands over to the main window.
+bool ProgrammStarten(const std::string& programmpfad = {}, bool uebrigeSpaeter = false);
 
 // Ends the program's event loop, also from inside a modal window. Tests replace it to see that the end
 // was asked for.

@@ -160,6 +160,8 @@ void TfrmMain::Anmelden() {
     ModalZeigen(*frmBenutzerWahl);
     if (!BenutzerGewaehlt)
         return; // the login asked for the end of the program
+    // Where the program started with the login alone and the login ended at once.
+    UebrigeFensterErzeugen();
     // A file made by an older copy gets the indexes of the lists and counts here, once.
     VokabelDB->IndizesAnlegen();
     Angemeldet = true;
