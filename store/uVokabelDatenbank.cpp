@@ -6,6 +6,7 @@
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
+#include "store/uTeilLesen.h"
 
 #include <algorithm>
 #include <array>
@@ -353,16 +354,41 @@ std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
         karteien += (kartei > 1 ? ", " : "") + std::to_string(kartei);
     // IN compares as "Kartei = <box>" does, so a box stored as 2.0 counts as box 2, a text never.
     const std::string spalte = SqlBezeichner("Kartei");
-    uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + spalte + ", COUNT(*) FROM " +
-                                                 BenutzerEinsetzen("<benutzer>") + " WHERE " + spalte +
-                                                 " IN (" + karteien + ") GROUP BY " + spalte);
-    std::array<int64_t, KarteiAnzahl> anzahlen{};
-    while (abfrage.Schritt()) {
-        const int64_t kartei = abfrage.Ganzzahl(0);
-        if (kartei >= 1 && kartei <= KarteiAnzahl)
-            anzahlen[static_cast<std::size_t>(kartei - 1)] += abfrage.Ganzzahl(1);
+    const std::string tabelle = BenutzerEinsetzen("<benutzer>");
+    const std::string sql =
+        "SELECT " + spalte + ", COUNT(*) FROM " + tabelle + " WHERE " + spalte + " IN (" + karteien + ")";
+    const std::string gruppiert = " GROUP BY " + spalte;
+    using TAnzahlen = std::array<int64_t, KarteiAnzahl>;
+    auto zaehlen = [&](uSqlite::TAnweisung& abfrage, TAnzahlen& anzahlen) {
+        while (abfrage.Schritt()) {
+            const int64_t kartei = abfrage.Ganzzahl(0);
+            if (kartei >= 1 && kartei <= KarteiAnzahl)
+                anzahlen[static_cast<std::size_t>(kartei - 1)] += abfrage.Ganzzahl(1);
+        }
+        abfrage.Zuruecksetzen();
+    };
+    // A large table is counted in parts at once, each along the box index over its range of keys.
+    const std::string schluessel = SqlBezeichner("VokNr");
+    const std::string teilSql = sql + " AND " + schluessel + " BETWEEN ?1 AND ?2" + gruppiert;
+    std::vector<TAnzahlen> teile(uTeilLesen::HoechstensTeile());
+    TAnzahlen anzahlen{};
+    if (uTeilLesen::InTeilenLesen(
+            *Verbindung, tabelle, schluessel, teilSql,
+            [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
+                uSqlite::TAnweisung abfrage(verbindung, teilSql);
+                abfrage.Binden(1, von);
+                abfrage.Binden(2, bis);
+                TAnzahlen eigene{};
+                zaehlen(abfrage, eigene);
+                teile[teil] = eigene;
+            })) {
+        for (const TAnzahlen& teil : teile)
+            for (std::size_t k = 0; k < KarteiAnzahl; ++k)
+                anzahlen[k] += teil[k];
+        return anzahlen;
     }
-    abfrage.Zuruecksetzen();
+    uSqlite::TAnweisung abfrage(*Verbindung, sql + gruppiert);
+    zaehlen(abfrage, anzahlen);
     return anzahlen;
 }
 

@@ -4,6 +4,7 @@
 // categories in the order of their first entry, and the keys a review holds with the entries it reads.
 #include "store_sammlung.h"
 
+#include "store/uTeilLesen.h"
 #include "store/uUtils.h"
 
 #include <algorithm>
@@ -87,9 +88,14 @@ TEST_F(AuswahlTest, KarteienWieSechsAbfragen) {
             Referenz()
                 .GibVokabeln("SELECT * FROM <benutzer> WHERE Kartei = " + std::to_string(kartei))
                 .size());
-    EXPECT_EQ(DB->GibKarteiAnzahlen(), erwartet);
-    // Box 7, the box 2.5 and the empty box are in none of the six.
-    EXPECT_EQ(DB->GibKarteiAnzahlen(), (std::array<int64_t, KarteiAnzahl>{5, 4, 2, 1, 1, 2}));
+    // In one piece and in parts at once.
+    for (const int64_t ab : {int64_t{1} << 30, int64_t{1}}) {
+        uTeilLesen::AbSchluesseln = ab;
+        EXPECT_EQ(DB->GibKarteiAnzahlen(), erwartet);
+        // Box 7, the box 2.5 and the empty box are in none of the six.
+        EXPECT_EQ(DB->GibKarteiAnzahlen(), (std::array<int64_t, KarteiAnzahl>{5, 4, 2, 1, 1, 2}));
+    }
+    uTeilLesen::AbSchluesseln = 50000;
 }
 
 TEST_F(AuswahlTest, OhneZeilenLeer) {
