@@ -41,7 +41,11 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
             // Without indexes (a file that could not take them) the same, by a pass over the table.
             EXPECT_EQ(Referenz().GibVerschiedene(feld, vorlage), erwartet) << Feldnamen[feld];
         }
-        // A review's keys in the order the entries came, and each entry read alone as it was read there.
+        // A review's keys in the order the entries came (in one piece and in parts at once), and each entry
+        // read alone as it was read there.
+        uTeilLesen::AbSchluesseln = 1;
+        EXPECT_EQ(DB->GibSchluessel(vorlage), ReferenzNummern(vorlage));
+        uTeilLesen::AbSchluesseln = 50000;
         const std::vector<int32_t> schluessel = DB->GibSchluessel(vorlage);
         EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
         const TVokabelListe referenz = Referenz().GibVokabeln(vorlage);
