@@ -58,7 +58,11 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
             try {
                 uSqlite::TVerbindung eigene(pfad, TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
                 uSqlite::TLeseGruppe eigeneGruppe(eigene);
-                lesen(eigene, von, bis, teil);
+                uSqlite::TAnweisung abfrage(eigene, sql);
+                abfrage.Binden(1, von);
+                abfrage.Binden(2, bis);
+                lesen(abfrage, teil);
+                abfrage.Zuruecksetzen();
             } catch (const std::exception&) {
                 gescheitert = true;
             }

@@ -21,15 +21,15 @@ inline int64_t AbSchluesseln = 50000;
 // The most parts a read is split into on this machine (1 where it has one core).
 std::size_t HoechstensTeile();
 
-// Reads part `teil` (below HoechstensTeile()): the rows whose key lies in [von, bis], on the part's own
-// connection. Runs on a thread of its own; may throw.
-using TTeil =
-    std::function<void(uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil)>;
+// Reads part `teil` (below HoechstensTeile()): the statement of the read on the part's own connection,
+// with the first and the last key of the part's range bound as ?1 and ?2, not yet stepped. Runs on a thread
+// of its own; may throw.
+using TTeil = std::function<void(uSqlite::TAnweisung& abfrage, std::size_t teil)>;
 
-// Splits the keys of `tabelle` (both names quoted) into parts and runs `lesen` for each at once. Returns the
-// number of parts read, every one of them whole; 0 where nothing was split (too few keys, one core, a
-// database in memory, a write of the caller's connection still open, a part that failed): the caller then
-// reads on its own connection. `sql` is what the parts run, for the log.
+// Splits the keys of `tabelle` (both names quoted) into ranges and runs `sql` over each at once, handing it
+// to `lesen`. Returns the number of parts read, every one of them whole; 0 where nothing was split (too few
+// keys, one core, a database in memory, a write of the caller's connection still open, a part that failed):
+// the caller then reads on its own connection.
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
                           const std::string& schluessel, const std::string& sql, const TTeil& lesen);
 

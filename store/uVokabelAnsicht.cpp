@@ -133,34 +133,32 @@ bool TVokabelAnsicht::AnfangInTeilen() {
                             Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2" +
                             (suche ? "" : " " + Reihenfolge() + " LIMIT " + std::to_string(behalten));
     std::vector<TErgebnis> ergebnisse(uTeilLesen::HoechstensTeile());
-    const std::size_t teile = uTeilLesen::InTeilenLesen(
-        *Datenbank.Verbindung, Tabelle, Schluesselspalte, sql,
-        [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
-            // Counted and kept here, in this thread's own memory, and handed over at the end: the parts'
-            // results lie side by side, and writing to them for every row would make the cores wait for
-            // each other.
-            TErgebnis ergebnis;
-            std::vector<TRang>& erste = ergebnis.Erste;
-            uSqlite::TAnweisung abfrage(verbindung, sql);
-            abfrage.Binden(1, von);
-            abfrage.Binden(2, bis);
-            while (abfrage.Schritt()) {
-                ++ergebnis.Anzahl;
-                const uSqlite::TWertSicht erster = abfrage.WertSicht(1), zweiter = abfrage.WertSicht(2);
-                const int64_t vokNr = abfrage.Ganzzahl(0);
-                if (erste.size() == behalten) {
-                    if (!Vorher(erster, zweiter, vokNr, erste.front().Erster, erste.front().Zweiter,
-                                erste.front().VokNr))
-                        continue;
-                    std::pop_heap(erste.begin(), erste.end(), vorher);
-                    erste.pop_back();
-                }
-                erste.push_back({erster.Kopie(), zweiter.Kopie(), vokNr});
-                std::push_heap(erste.begin(), erste.end(), vorher);
-            }
-            abfrage.Zuruecksetzen();
-            ergebnisse[teil] = std::move(ergebnis);
-        });
+    const std::size_t teile =
+        uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, sql,
+                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                                      // Counted and kept here, in this thread's own memory, and handed over
+                                      // at the end: the parts' results lie side by side, and writing to them
+                                      // for every row would make the cores wait for each other.
+                                      TErgebnis ergebnis;
+                                      std::vector<TRang>& erste = ergebnis.Erste;
+                                      while (abfrage.Schritt()) {
+                                          ++ergebnis.Anzahl;
+                                          const uSqlite::TWertSicht erster = abfrage.WertSicht(1),
+                                                                    zweiter = abfrage.WertSicht(2);
+                                          const int64_t vokNr = abfrage.Ganzzahl(0);
+                                          if (erste.size() == behalten) {
+                                              if (!Vorher(erster, zweiter, vokNr, erste.front().Erster,
+                                                          erste.front().Zweiter, erste.front().VokNr))
+                                                  continue;
+                                              std::pop_heap(erste.begin(), erste.end(), vorher);
+                                              erste.pop_back();
+                                          }
+                                          erste.push_back({erster.Kopie(), zweiter.Kopie(), vokNr});
+                                          std::push_heap(erste.begin(), erste.end(), vorher);
+                                      }
+                                      abfrage.Zuruecksetzen();
+                                      ergebnisse[teil] = std::move(ergebnis);
+                                  });
     if (teile == 0)
         return false;
     std::vector<TRang> alle;
@@ -407,16 +405,12 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
         auswahl + "NOT INDEXED " + Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2";
     std::vector<TListen> teile(uTeilLesen::HoechstensTeile());
     TListen listen;
-    if (uTeilLesen::InTeilenLesen(
-            *Datenbank.Verbindung, Tabelle, Schluesselspalte, teilSql,
-            [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
-                uSqlite::TAnweisung abfrage(verbindung, teilSql);
-                abfrage.Binden(1, von);
-                abfrage.Binden(2, bis);
-                TListen eigene; // as above: memory of this thread alone
-                lesen(abfrage, eigene);
-                teile[teil] = std::move(eigene);
-            })) {
+    if (uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, teilSql,
+                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                                      TListen eigene; // as above: memory of this thread alone
+                                      lesen(abfrage, eigene);
+                                      teile[teil] = std::move(eigene);
+                                  })) {
         for (const TListen& teil : teile) {
             for (const auto& [text, erste] : teil.Faecher)
                 merken(listen.Faecher, text, erste.Erster, erste.Zweiter, erste.VokNr);

@@ -193,18 +193,14 @@ std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage
     const std::string teilSql = "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage, "NOT INDEXED") +
                                 " WHERE " + schluessel + " BETWEEN ?1 AND ?2";
     std::vector<std::vector<int32_t>> teile(uTeilLesen::HoechstensTeile());
-    if (uTeilLesen::InTeilenLesen(
-            *Verbindung, BenutzerEinsetzen("<benutzer>"), schluessel, teilSql,
-            [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
-                uSqlite::TAnweisung abfrage(verbindung, teilSql);
-                abfrage.Binden(1, von);
-                abfrage.Binden(2, bis);
-                std::vector<int32_t> eigene;
-                while (abfrage.Schritt())
-                    eigene.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
-                abfrage.Zuruecksetzen();
-                teile[teil] = std::move(eigene);
-            })) {
+    if (uTeilLesen::InTeilenLesen(*Verbindung, BenutzerEinsetzen("<benutzer>"), schluessel, teilSql,
+                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                                      std::vector<int32_t> eigene;
+                                      while (abfrage.Schritt())
+                                          eigene.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+                                      abfrage.Zuruecksetzen();
+                                      teile[teil] = std::move(eigene);
+                                  })) {
         std::vector<int32_t> nummern;
         for (const auto& teil : teile)
             nummern.insert(nummern.end(), teil.begin(), teil.end());
@@ -396,16 +392,12 @@ std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
     const std::string teilSql = sql + " AND " + schluessel + " BETWEEN ?1 AND ?2" + gruppiert;
     std::vector<TAnzahlen> teile(uTeilLesen::HoechstensTeile());
     TAnzahlen anzahlen{};
-    if (uTeilLesen::InTeilenLesen(
-            *Verbindung, tabelle, schluessel, teilSql,
-            [&](uSqlite::TVerbindung& verbindung, int64_t von, int64_t bis, std::size_t teil) {
-                uSqlite::TAnweisung abfrage(verbindung, teilSql);
-                abfrage.Binden(1, von);
-                abfrage.Binden(2, bis);
-                TAnzahlen eigene{};
-                zaehlen(abfrage, eigene);
-                teile[teil] = eigene;
-            })) {
+    if (uTeilLesen::InTeilenLesen(*Verbindung, tabelle, schluessel, teilSql,
+                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                                      TAnzahlen eigene{};
+                                      zaehlen(abfrage, eigene);
+                                      teile[teil] = eigene;
+                                  })) {
         for (const TAnzahlen& teil : teile)
             for (std::size_t k = 0; k < KarteiAnzahl; ++k)
                 anzahlen[k] += teil[k];

@@ -38,20 +38,15 @@ protected:
     // The keys every part read, and how often a key was read.
     std::size_t Lesen(std::multiset<int64_t>& gelesen, const uTeilLesen::TTeil& dazu = {}) {
         std::mutex sperre;
-        return uTeilLesen::InTeilenLesen(
-            Verbindung, "t", "nr", "SELECT nr FROM t",
-            [&](uSqlite::TVerbindung& eigene, int64_t von, int64_t bis, std::size_t teil) {
-                if (dazu)
-                    dazu(eigene, von, bis, teil);
-                uSqlite::TAnweisung abfrage(eigene, "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2");
-                abfrage.Binden(1, von);
-                abfrage.Binden(2, bis);
-                while (abfrage.Schritt()) {
-                    std::lock_guard<std::mutex> halten(sperre);
-                    gelesen.insert(abfrage.Ganzzahl(0));
-                }
-                abfrage.Zuruecksetzen();
-            });
+        return uTeilLesen::InTeilenLesen(Verbindung, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
+                                         [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                                             if (dazu)
+                                                 dazu(abfrage, teil);
+                                             while (abfrage.Schritt()) {
+                                                 std::lock_guard<std::mutex> halten(sperre);
+                                                 gelesen.insert(abfrage.Ganzzahl(0));
+                                             }
+                                         });
     }
 };
 
@@ -62,7 +57,7 @@ TEST_F(TeilLesenTest, JedeZeileGenauEinmalUndDieDateiStehtStill) {
         GTEST_SKIP() << "one core: nothing is split";
     std::multiset<int64_t> gelesen;
     bool geschrieben = true;
-    const std::size_t teile = Lesen(gelesen, [&](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t teil) {
+    const std::size_t teile = Lesen(gelesen, [&](uSqlite::TAnweisung&, std::size_t teil) {
         if (teil != 0)
             return;
         // While the parts read, another program cannot write.
@@ -91,7 +86,7 @@ TEST_F(TeilLesenTest, WoDerAufruferAlleinLiest) {
     Verbindung.Ausfuehren("ROLLBACK");
     // A part that fails.
     EXPECT_EQ(Lesen(gelesen,
-                    [](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t teil) {
+                    [](uSqlite::TAnweisung&, std::size_t teil) {
                         if (teil == 1)
                             throw uSqlite::TFehler("kaputt");
                     }),
@@ -103,7 +98,7 @@ TEST_F(TeilLesenTest, WoDerAufruferAlleinLiest) {
     uSqlite::TVerbindung speicher(":memory:");
     speicher.Ausfuehren("CREATE TABLE t (nr INTEGER PRIMARY KEY)");
     speicher.Ausfuehren("INSERT INTO t VALUES (1), (2)");
-    EXPECT_EQ(uTeilLesen::InTeilenLesen(speicher, "t", "nr", "",
-                                        [](uSqlite::TVerbindung&, int64_t, int64_t, std::size_t) {}),
+    EXPECT_EQ(uTeilLesen::InTeilenLesen(speicher, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
+                                        [](uSqlite::TAnweisung&, std::size_t) {}),
               0u);
 }
