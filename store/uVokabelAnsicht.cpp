@@ -41,15 +41,6 @@ std::string Gelesen(TFeld feld, const TFeldWert& wert) {
     return "IFNULL(CAST(" + spalte + " AS REAL), 0.0)";
 }
 
-void WertBinden(uSqlite::TAnweisung& anweisung, int index, const TFeldWert& wert, bool gekuerzt) {
-    if (const auto* text = std::get_if<std::string_view>(&wert))
-        anweisung.Binden(index, gekuerzt ? text->substr(0, GekuerzteLaenge(*text)) : *text);
-    else if (const auto* kartei = std::get_if<int32_t>(&wert))
-        anweisung.Binden(index, static_cast<int64_t>(*kartei));
-    else
-        anweisung.Binden(index, std::get<double>(wert));
-}
-
 // Each text once, in the order met.
 void Merken(const std::string& text, TStringArray& liste, std::unordered_set<std::string>& gesehen) {
     if (gesehen.insert(text).second)
@@ -464,8 +455,8 @@ void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& 
     }
     sql += Gelesen(feld, wert) + " IS NOT ?2";
     uSqlite::TAnweisung anweisung(*Datenbank.Verbindung, sql);
-    WertBinden(anweisung, 1, wert, true);
-    WertBinden(anweisung, 2, wert, false);
+    FeldWertBinden(anweisung, 1, wert);
+    FeldWertBinden(anweisung, 2, wert, false);
     if (einBlock && !alle) {
         anweisung.Binden(3, gueltig[0].second - gueltig[0].first + 1);
         anweisung.Binden(4, gueltig[0].first);

@@ -45,15 +45,8 @@ TVokabel VokabelLesen(const uSqlite::TAnweisung& abfrage, const TSpalten& spalte
 
 // Binds the seven written fields as parameters 1 to 7, texts cut to the column limit.
 void FelderBinden(uSqlite::TAnweisung& anweisung, const TVokabel& vokabel) {
-    for (int feld = 0; feld < FeldAnzahl; ++feld) {
-        const TFeldWert wert = FeldWert(vokabel, feld);
-        if (const auto* text = std::get_if<std::string_view>(&wert))
-            anweisung.Binden(feld + 1, text->substr(0, GekuerzteLaenge(*text)));
-        else if (const auto* kartei = std::get_if<int32_t>(&wert))
-            anweisung.Binden(feld + 1, static_cast<int64_t>(*kartei));
-        else
-            anweisung.Binden(feld + 1, std::get<double>(wert));
-    }
+    for (int feld = 0; feld < FeldAnzahl; ++feld)
+        FeldWertBinden(anweisung, feld + 1, FeldWert(vokabel, feld));
 }
 
 // A template for the outer SELECT must not end in a semicolon.
@@ -100,6 +93,15 @@ TStringArray NachErsterZeile(const std::unordered_map<std::string, int64_t>& ers
 }
 
 } // namespace
+
+void FeldWertBinden(uSqlite::TAnweisung& anweisung, int index, const TFeldWert& wert, bool gekuerzt) {
+    if (const auto* text = std::get_if<std::string_view>(&wert))
+        anweisung.Binden(index, gekuerzt ? text->substr(0, GekuerzteLaenge(*text)) : *text);
+    else if (const auto* kartei = std::get_if<int32_t>(&wert))
+        anweisung.Binden(index, static_cast<int64_t>(*kartei));
+    else
+        anweisung.Binden(index, std::get<double>(wert));
+}
 
 struct TVokabelDatenbank::TSchreibAnweisungen {
     std::string Benutzer;

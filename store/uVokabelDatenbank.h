@@ -31,6 +31,10 @@ public:
 // Receives the entries of a query one by one; each is valid only during the call.
 using TVokabelEmpfaenger = std::function<void(const TVokabel& vokabel)>;
 
+// Binds the value of a field as the store writes it: a text (cut to the column limit unless `gekuerzt` is
+// false), the box as a whole number, a date as a number.
+void FeldWertBinden(uSqlite::TAnweisung& anweisung, int index, const TFeldWert& wert, bool gekuerzt = true);
+
 inline const std::string FaelligVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND " + NichtGelernt;
 inline constexpr const char* AlleVorlage = "SELECT * FROM <benutzer>";
