@@ -109,10 +109,7 @@ int main(int argc, char** argv) {
     try {
         const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
         const std::size_t bytes = megabytes * 1000 * 1000;
-        std::string muster = (fs::temp_directory_path() / "lernquirl-bench-XXXXXX").string();
-        if (!mkdtemp(muster.data()))
-            throw std::runtime_error("mkdtemp failed");
-        const fs::path wurzel = muster;
+        const fs::path wurzel = uMessen::NeuerOrdner();
         int n = 0;
         const std::vector<std::pair<TForm, std::string>> formen = {
             {{"ordinary rows, 7 cells",

@@ -136,13 +136,7 @@ public:
 
 int main() {
     try {
-        std::string muster = (fs::temp_directory_path() / "lernquirl-bench-XXXXXX").string();
-        if (!mkdtemp(muster.data()))
-            throw std::runtime_error("mkdtemp failed");
-        const fs::path wurzel = muster;
-        fs::create_directories(wurzel / "programm");
-        fs::create_directories(wurzel / "daten");
-        setenv("XDG_DATA_HOME", (wurzel / "daten").c_str(), 1);
+        const fs::path wurzel = uMessen::Arbeitsordner();
         uSystem::SetKurzesDatumsformat(uSystem::DatumsformatAusMuster("%d.%m.%Y"));
         uSystem::SetHeute(45292);
 

@@ -58,13 +58,7 @@ void SammlungAnlegen(TVokabelDatenbank& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication anwendung(argc, argv);
-    std::string muster = (fs::temp_directory_path() / "lernquirl-bench-XXXXXX").string();
-    if (!mkdtemp(muster.data()))
-        return 1;
-    const fs::path wurzel = muster;
-    fs::create_directories(wurzel / "programm");
-    fs::create_directories(wurzel / "daten");
-    setenv("XDG_DATA_HOME", (wurzel / "daten").c_str(), 1);
+    const fs::path wurzel = uMessen::Arbeitsordner();
 
     auto einstellungen = std::make_unique<TEinstellungen>((wurzel / "programm" / "Lernquirl").string());
     einstellungen->Laden();

@@ -191,13 +191,7 @@ double UrteilMessen(TVokabelDatenbank& db, bool mitVerlauf) {
 }
 
 int Bench() {
-    std::string muster = (fs::temp_directory_path() / "lernquirl-bench-XXXXXX").string();
-    if (!mkdtemp(muster.data()))
-        throw std::runtime_error("mkdtemp");
-    const fs::path wurzel = muster;
-    fs::create_directories(wurzel / "programm");
-    fs::create_directories(wurzel / "daten");
-    setenv("XDG_DATA_HOME", (wurzel / "daten").c_str(), 1);
+    const fs::path wurzel = uMessen::Arbeitsordner();
     uSystem::SetKurzesDatumsformat(uSystem::DatumsformatAusMuster("%d.%m.%Y"));
 
     auto einstellungen = std::make_unique<TEinstellungen>((wurzel / "programm" / "Lernquirl").string());
