@@ -16,7 +16,8 @@ namespace uTeilLesen {
 
 // Fewer keys than this are read in one piece: there the threads would cost more than they save. Tests set
 // it low to take the split way with small tables.
-inline int64_t AbSchluesseln = 50000;
+inline constexpr int64_t StandardAbSchluesseln = 50000;
+inline int64_t AbSchluesseln = StandardAbSchluesseln;
 
 // The most parts a read is split into on this machine (1 where it has one core).
 std::size_t HoechstensTeile();

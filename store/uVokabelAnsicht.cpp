@@ -49,7 +49,7 @@ void Merken(const std::string& text, TStringArray& liste, std::unordered_set<std
 
 } // namespace
 
-std::chrono::milliseconds TVokabelAnsicht::Suchzeit{20};
+std::chrono::milliseconds TVokabelAnsicht::Suchzeit = TVokabelAnsicht::StandardSuchzeit;
 
 std::string TSortierung::Klausel() const {
     return "ORDER BY " + std::string(Feldnamen[Erster.Feld]) + Richtung(Erster) + ", " +

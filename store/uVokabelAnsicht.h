@@ -54,6 +54,7 @@ public:
     static constexpr int64_t Seitenlaenge = 64;
     // How long a search may walk the index of the order for its first page before it reads the table
     // once instead (tests set 0 to take that way always).
+    static constexpr std::chrono::milliseconds StandardSuchzeit{20};
     static std::chrono::milliseconds Suchzeit;
 
 private:

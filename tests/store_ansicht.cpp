@@ -56,8 +56,8 @@ std::string Abfrage(const std::string& suche, const TSortierung& sortierung) {
 class AnsichtTest : public SammlungTest {
 protected:
     void TearDown() override {
-        TVokabelAnsicht::Suchzeit = std::chrono::milliseconds(20);
-        uTeilLesen::AbSchluesseln = 50000;
+        TVokabelAnsicht::Suchzeit = TVokabelAnsicht::StandardSuchzeit;
+        uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln;
         SammlungTest::TearDown();
     }
     // A search walks the index of the order for a while, then reads the table once; a large table is read

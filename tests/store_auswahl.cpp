@@ -45,7 +45,7 @@ TEST_F(AuswahlTest, ZahlenUndListenWieDieVolleAbfrage) {
         // read alone as it was read there.
         uTeilLesen::AbSchluesseln = 1;
         EXPECT_EQ(DB->GibSchluessel(vorlage), ReferenzNummern(vorlage));
-        uTeilLesen::AbSchluesseln = 50000;
+        uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln;
         const std::vector<int32_t> schluessel = DB->GibSchluessel(vorlage);
         EXPECT_EQ(schluessel, ReferenzNummern(vorlage));
         const TVokabelListe referenz = Referenz().GibVokabeln(vorlage);
@@ -99,7 +99,7 @@ TEST_F(AuswahlTest, KarteienWieSechsAbfragen) {
         // Box 7, the box 2.5 and the empty box are in none of the six.
         EXPECT_EQ(DB->GibKarteiAnzahlen(), (std::array<int64_t, KarteiAnzahl>{5, 4, 2, 1, 1, 2}));
     }
-    uTeilLesen::AbSchluesseln = 50000;
+    uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln;
 }
 
 TEST_F(AuswahlTest, OhneZeilenLeer) {

@@ -33,7 +33,7 @@ protected:
             Verbindung.Ausfuehren("INSERT INTO t VALUES (" + std::to_string(nr) + ", 'w')");
         Verbindung.Ausfuehren("COMMIT");
     }
-    void TearDown() override { uTeilLesen::AbSchluesseln = 50000; }
+    void TearDown() override { uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln; }
 
     // The keys every part read, and how often a key was read.
     std::size_t Lesen(std::multiset<int64_t>& gelesen, const uTeilLesen::TTeil& dazu = {}) {
