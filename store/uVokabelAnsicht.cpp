@@ -124,32 +124,29 @@ bool TVokabelAnsicht::AnfangInTeilen() {
                             Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2" +
                             (suche ? "" : " " + Reihenfolge() + " LIMIT " + std::to_string(behalten));
     std::vector<TErgebnis> ergebnisse(uTeilLesen::HoechstensTeile());
+    const auto teilLesen = [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+        // Counted and kept here, in this thread's own memory, and handed over at the end: the parts' results
+        // lie side by side, and writing to them for every row would make the cores wait for each other.
+        TErgebnis ergebnis;
+        std::vector<TRang>& erste = ergebnis.Erste;
+        while (abfrage.Schritt()) {
+            ++ergebnis.Anzahl;
+            const uSqlite::TWertSicht erster = abfrage.WertSicht(1), zweiter = abfrage.WertSicht(2);
+            const int64_t vokNr = abfrage.Ganzzahl(0);
+            if (erste.size() == behalten) {
+                const TRang& letzter = erste.front();
+                if (!Vorher(erster, zweiter, vokNr, letzter.Erster, letzter.Zweiter, letzter.VokNr))
+                    continue;
+                std::pop_heap(erste.begin(), erste.end(), vorher);
+                erste.pop_back();
+            }
+            erste.push_back({erster.Kopie(), zweiter.Kopie(), vokNr});
+            std::push_heap(erste.begin(), erste.end(), vorher);
+        }
+        ergebnisse[teil] = std::move(ergebnis);
+    };
     const std::size_t teile =
-        uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, sql,
-                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
-                                      // Counted and kept here, in this thread's own memory, and handed over
-                                      // at the end: the parts' results lie side by side, and writing to them
-                                      // for every row would make the cores wait for each other.
-                                      TErgebnis ergebnis;
-                                      std::vector<TRang>& erste = ergebnis.Erste;
-                                      while (abfrage.Schritt()) {
-                                          ++ergebnis.Anzahl;
-                                          const uSqlite::TWertSicht erster = abfrage.WertSicht(1),
-                                                                    zweiter = abfrage.WertSicht(2);
-                                          const int64_t vokNr = abfrage.Ganzzahl(0);
-                                          if (erste.size() == behalten) {
-                                              if (!Vorher(erster, zweiter, vokNr, erste.front().Erster,
-                                                          erste.front().Zweiter, erste.front().VokNr))
-                                                  continue;
-                                              std::pop_heap(erste.begin(), erste.end(), vorher);
-                                              erste.pop_back();
-                                          }
-                                          erste.push_back({erster.Kopie(), zweiter.Kopie(), vokNr});
-                                          std::push_heap(erste.begin(), erste.end(), vorher);
-                                      }
-                                      abfrage.Zuruecksetzen();
-                                      ergebnisse[teil] = std::move(ergebnis);
-                                  });
+        uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, sql, teilLesen);
     if (teile == 0)
         return false;
     std::vector<TRang> alle;
@@ -398,7 +395,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
     TListen listen;
     if (uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, teilSql,
                                   [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
-                                      TListen eigene; // as above: memory of this thread alone
+                                      TListen eigene; // this thread's own memory, as in AnfangInTeilen
                                       lesen(abfrage, eigene);
                                       teile[teil] = std::move(eigene);
                                   })) {

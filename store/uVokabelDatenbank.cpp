@@ -191,34 +191,29 @@ void TVokabelDatenbank::VokabelnDurchlaufen(const std::string& vorlage, const TV
 
 std::vector<int32_t> TVokabelDatenbank::GibSchluessel(const std::string& vorlage) {
     // A large table is read in parts at once, each over its range of keys; the parts follow each other.
+    // Otherwise the keys come in whatever order the quickest way gives them (for the due entries their
+    // index). Either way they are then put in the order of a table scan.
     const std::string schluessel = SqlBezeichner("VokNr");
     const std::string teilSql = "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage, "NOT INDEXED") +
                                 " WHERE " + schluessel + " BETWEEN ?1 AND ?2";
     std::vector<std::vector<int32_t>> teile(uTeilLesen::HoechstensTeile());
+    std::vector<int32_t> nummern;
     if (uTeilLesen::InTeilenLesen(*Verbindung, BenutzerEinsetzen("<benutzer>"), schluessel, teilSql,
                                   [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
                                       std::vector<int32_t> eigene;
                                       while (abfrage.Schritt())
                                           eigene.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
-                                      abfrage.Zuruecksetzen();
                                       teile[teil] = std::move(eigene);
                                   })) {
-        std::vector<int32_t> nummern;
         for (const auto& teil : teile)
             nummern.insert(nummern.end(), teil.begin(), teil.end());
-        LetzteAnzahl = nummern.size();
-        SchluesselOrdnen(nummern);
-        return nummern;
+    } else {
+        uSqlite::TAnweisung abfrage(*Verbindung, "SELECT " + schluessel + " FROM " + Unterabfrage(vorlage));
+        nummern.reserve(LetzteAnzahl);
+        while (abfrage.Schritt())
+            nummern.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+        abfrage.Zuruecksetzen();
     }
-    // The keys in whatever order the quickest way gives them (for the due entries their index), then put
-    // in the order of a table scan.
-    uSqlite::TAnweisung abfrage(*Verbindung,
-                                "SELECT " + SqlBezeichner("VokNr") + " FROM " + Unterabfrage(vorlage));
-    std::vector<int32_t> nummern;
-    nummern.reserve(LetzteAnzahl);
-    while (abfrage.Schritt())
-        nummern.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
-    abfrage.Zuruecksetzen();
     LetzteAnzahl = nummern.size();
     SchluesselOrdnen(nummern);
     return nummern;
