@@ -35,10 +35,6 @@ template <typename T> void Freigeben(T*& fenster) {
     fenster = nullptr;
 }
 
-} // namespace
-
-namespace {
-
 void HauptfensterErzeugen(const std::string& programmpfad) {
     // The main window creates the settings and the database object; every later window may use both.
     frmMain = programmpfad.empty() ? new TfrmMain : new TfrmMain(programmpfad);

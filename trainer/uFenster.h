@@ -19,7 +19,7 @@ void FensterFreigeben();
 // The start of the program: creates the windows; an error on the way (a database that cannot be opened,
 // a folder that cannot be written) goes to the error report, whatever was created is released again and
 // the result is false. With uebrigeSpaeter only the main window and the login are made at once, so that
-// the login is on the screen sooner; the others follow as soon as the event loop runs, and are there
+// the login is on the screen sooner; the others follow once the login has drawn itself, and are there
 // before the login hands over to the main window.
 bool ProgrammStarten(const std::string& programmpfad = {}, bool uebrigeSpaeter = false);
 
