@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uVokabelAnsicht.h"
 
-#include "store/uBenutzer.h"
 #include "store/uPaare.h"
 #include "store/uSqlite.h"
 #include "store/uTeilLesen.h"
@@ -319,14 +318,9 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::FaecherUndKategorien() {
 // Sorted by subject and category with no search, the first row of each value lies in the first pair that
 // holds it: the pairs along the index, in the directions of the order, give both lists.
 bool TVokabelAnsicht::ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen) {
-    constexpr std::size_t HoechstensPaare = 10000;
     if (!Suchklausel.empty() || Sortierung.Erster.Feld != feFach || Sortierung.Zweiter.Feld != feKategorie)
         return false;
-    const auto paare =
-        PaareLesen(*Datenbank.Verbindung, Tabelle,
-                   SqlBezeichner(TBenutzerDatenbank::IndexName(Datenbank.AktuellerBenutzer,
-                                                               TBenutzerDatenbank::IndexFach)),
-                   Sortierung.Erster.Absteigend, Sortierung.Zweiter.Absteigend, HoechstensPaare, false);
+    const auto paare = Datenbank.GibPaare(Sortierung.Erster.Absteigend, Sortierung.Zweiter.Absteigend, false);
     if (!paare)
         return false;
     std::unordered_set<std::string> faecher, kategorien;

@@ -271,13 +271,18 @@ int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
     return anzahl;
 }
 
-std::optional<TVokabelDatenbank::TErsteZeilen> TVokabelDatenbank::ErsteZeilen() {
+std::optional<std::vector<TPaar>> TVokabelDatenbank::GibPaare(bool fachAbsteigend, bool kategorieAbsteigend,
+                                                              bool mitErsterZeile) {
     // More pairs than this are read faster by one pass over the table.
     constexpr std::size_t HoechstensPaare = 10000;
-    const auto paare = PaareLesen(
+    return PaareLesen(
         *Verbindung, BenutzerEinsetzen("<benutzer>"),
-        SqlBezeichner(TBenutzerDatenbank::IndexName(AktuellerBenutzer, TBenutzerDatenbank::IndexFach)), false,
-        false, HoechstensPaare, true);
+        SqlBezeichner(TBenutzerDatenbank::IndexName(AktuellerBenutzer, TBenutzerDatenbank::IndexFach)),
+        fachAbsteigend, kategorieAbsteigend, HoechstensPaare, mitErsterZeile);
+}
+
+std::optional<TVokabelDatenbank::TErsteZeilen> TVokabelDatenbank::ErsteZeilen() {
+    const auto paare = GibPaare(false, false, true);
     if (!paare)
         return std::nullopt;
     TErsteZeilen erste;

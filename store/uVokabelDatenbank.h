@@ -20,6 +20,7 @@
 #include <vector>
 
 class TBenutzerDatenbank;
+struct TPaar;
 
 // The sink through which the importer feeds the database or the preview. Never owns what it is given.
 class IVokabelHinzufuegen {
@@ -79,6 +80,10 @@ public:
     TStringArray GibVerschiedene(TFeld feld, const std::string& vorlage = AlleVorlage);
     // Both lists of all entries at once, for the windows that show both.
     std::pair<TStringArray, TStringArray> GibFaecherUndKategorien();
+    // The distinct pairs of subject and category of the current user's table along its index, in the
+    // directions given (see PaareLesen); nothing where the index cannot serve or there are too many pairs.
+    std::optional<std::vector<TPaar>> GibPaare(bool fachAbsteigend, bool kategorieAbsteigend,
+                                               bool mitErsterZeile);
     // How many entries lie in each box, box 1 first, counted in one pass: the rows that
     // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects.
     std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen();
