@@ -8,6 +8,7 @@
 //
 // The collections are made once and kept in build/bench-daten (or $LERNQUIRL_BENCH_DATEN), keyed by the
 // version of the generator and the schema the store makes; each run works on a copy.
+#include "bench/uMessen.h"
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
@@ -66,16 +67,9 @@ constexpr int Wiederholungen = 3;
 const char* const Benutzer = "Bench";
 const char* const LeeresPasswort = "d41d8cd98f00b204e9800998ecf8427e";
 
-using Uhr = std::chrono::steady_clock;
-
-double Ms(Uhr::time_point anfang) {
-    return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
-}
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using uMessen::Median;
+using uMessen::Millisekunden;
+using uMessen::Uhr;
 
 // --- memory: the peak of the resident set since the last reset (Linux' VmHWM) ---
 
@@ -224,7 +218,7 @@ TOrdner Sammlung(const fs::path& ablage, int anzahl) {
                      nullptr);
         sqlite3_close(db);
         std::ofstream(ordner.Wurzel / "fertig") << "";
-        std::printf("made the collection of %d entries in %.0f ms\n", anzahl, Ms(anfang));
+        std::printf("made the collection of %d entries in %.0f ms\n", anzahl, Millisekunden(anfang));
     }
     return ordner;
 }
@@ -265,7 +259,7 @@ public:
             sqlite3_finalize(anweisung);
             if (summe == 1)
                 std::puts("");
-            bestes = std::min(bestes, Ms(anfang));
+            bestes = std::min(bestes, Millisekunden(anfang));
         }
         return bestes;
     }
@@ -280,7 +274,7 @@ public:
         const auto anfang = Uhr::now();
         if (sqlite3_exec(Db, ("BEGIN; " + sql + "; COMMIT").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(Db));
-        return Ms(anfang);
+        return Millisekunden(anfang);
     }
 
 private:
@@ -389,7 +383,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     TMessung anmelden = Messen([&] {
         frmMain->btnAbmeldenClick();
         Zeichnen(*frmMain);
-        return Ms(weiter);
+        return Millisekunden(weiter);
     });
     anmelden.BlossMs = FaelligBloss(roh);
     Eintragen(ergebnisse, "login -> main window with due line", groesse, anmelden);
@@ -402,7 +396,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     double oeffnenSpitze = 0;
     ModalSchritte[frmVerwaltung] = [&](QDialog&) {
         Zeichnen(verwaltung);
-        oeffnen.push_back(Ms(geklickt));
+        oeffnen.push_back(Millisekunden(geklickt));
         oeffnenSpitze = std::max(oeffnenSpitze, SpitzeMB());
     };
     // Opened as it was left: first in its first order, then sorted by the known text (no index serves it).
@@ -442,7 +436,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
                 Taste(verwaltung.edtSuche, Qt::Key_unknown, Qt::NoModifier, text.right(1));
                 verwaltung.SucheAusfuehren();
                 Zeichnen(verwaltung);
-                return Ms(anfang);
+                return Millisekunden(anfang);
             });
             // The screen shows the first rows and, in its scroll bar, how many there are.
             const std::string muster = " WHERE Bekannt LIKE '%" + std::string(wort) + "%'";
@@ -467,7 +461,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
                 const auto anfang = Uhr::now();
                 verwaltung.cbbSortieren1->setCurrentIndex(index);
                 Zeichnen(verwaltung);
-                return Ms(anfang);
+                return Millisekunden(anfang);
             });
             const std::string reihenfolge =
                 std::string(Feldnamen[VerwaltungsSpalten[static_cast<std::size_t>(index)]]) + ", Kategorie";
@@ -487,7 +481,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
             const auto anfang = Uhr::now();
             verwaltung.btnKartei->click();
             Zeichnen(verwaltung);
-            return Ms(anfang);
+            return Millisekunden(anfang);
         });
         std::vector<double> bloss;
         for (int i = 0; i < Wiederholungen; ++i) {
@@ -506,7 +500,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         double zeit = 0;
         ModalSchritte[fenster] = [&](QDialog& f) {
             Zeichnen(f);
-            zeit = Ms(anfang);
+            zeit = Millisekunden(anfang);
         };
         TMessung messung = Messen([&] {
             anfang = Uhr::now();
@@ -541,7 +535,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         const auto anfang = Uhr::now();
         frmAbfrage->show();
         Zeichnen(*frmAbfrage);
-        const double zeit = Ms(anfang);
+        const double zeit = Millisekunden(anfang);
         frmAbfrage->hide();
         return zeit;
     });
@@ -554,7 +548,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         const auto anfang = Uhr::now();
         frmAbfrage->btnZuruck->click();
         Zeichnen(*frmMain);
-        return Ms(anfang);
+        return Millisekunden(anfang);
     });
     zurueck.BlossMs = FaelligBloss(roh);
     Eintragen(ergebnisse, "close review (due line again)", groesse, zurueck);
@@ -565,7 +559,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         const auto anfang = Uhr::now();
         frmImport->close();
         Zeichnen(*frmMain);
-        return Ms(anfang);
+        return Millisekunden(anfang);
     });
     import.BlossMs = zurueck.BlossMs;
     Eintragen(ergebnisse, "close import (due line over the table)", groesse, import);
@@ -607,7 +601,7 @@ double ProzessMessen(const std::vector<std::string>& aufruf,
     close(rohr[1]);
     char zeichen = 0;
     (void)!read(rohr[0], &zeichen, 1);
-    const double zeit = Ms(anfang);
+    const double zeit = Millisekunden(anfang);
     close(rohr[0]);
     int status = 0;
     waitpid(kind, &status, 0);
