@@ -2,12 +2,12 @@
 #include "csv/uCsvDokument.h"
 
 #include "csv/uZeichensatz.h"
+#include "store/uGrenzen.h"
 #include "store/uSystem.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -51,8 +51,8 @@ std::string ZeilenumbruecheVereinheitlichen(std::string_view text) {
     return ergebnis;
 }
 
-// The row counts are 32-bit, and each row takes at least one byte.
-constexpr std::uintmax_t MaxDateiBytes = INT_MAX;
+constexpr const char* ZuGross = "Die Datei ist zu groß: höchstens 2 GiB werden importiert.";
+static_assert(uGrenzen::MaxCsvDateiBytes + 1 == std::uintmax_t{2} << 30, "the message names the limit");
 constexpr const char* KeineTextdatei = "Die Datei ist keine Textdatei.";
 
 bool GleichOhneGross(std::string_view a, std::string_view b) {
@@ -496,15 +496,15 @@ void TCsvDokument::Laden(const std::string& pfad) {
         struct stat info {};
         if (fstat(datei, &info) != 0 || !S_ISREG(info.st_mode))
             throw DateiFehler("Unable to read file", pfad);
-        if (static_cast<std::uintmax_t>(info.st_size) > MaxDateiBytes)
-            throw TDateiAbgelehnt("Die Datei ist zu groß: höchstens 2 GiB werden importiert.");
+        if (static_cast<std::uintmax_t>(info.st_size) > uGrenzen::MaxCsvDateiBytes)
+            throw TDateiAbgelehnt(ZuGross);
         // Read at its size in one piece, so that no growing copy ever doubles it.
         inhalt.resize(static_cast<std::size_t>(info.st_size));
         std::size_t gelesen = 0;
         while (true) {
             if (gelesen == inhalt.size()) {
-                if (inhalt.size() > MaxDateiBytes)
-                    throw TDateiAbgelehnt("Die Datei ist zu groß: höchstens 2 GiB werden importiert.");
+                if (inhalt.size() > uGrenzen::MaxCsvDateiBytes)
+                    throw TDateiAbgelehnt(ZuGross);
                 inhalt.resize(inhalt.size() + 65536); // it grew while it was read
             }
             const ssize_t anzahl = read(datei, inhalt.data() + gelesen, inhalt.size() - gelesen);
@@ -606,7 +606,7 @@ TCsvSchreiber::TCsvSchreiber(const std::string& pfad, char trenner, char anfuehr
     if (ersetzen && access(Ziel.c_str(), W_OK) != 0)
         throw DateiFehler("Unable to create file", pfad);
     // A name of its own that nothing else has: never an existing file, never a link.
-    for (int versuch = 0; versuch < 100 && Datei < 0; ++versuch) {
+    for (int versuch = 0; versuch < uGrenzen::CsvNamensVersuche && Datei < 0; ++versuch) {
         Neu = Ziel + ".neu-" + std::to_string(getpid()) + "-" + std::to_string(versuch);
         Datei = open(Neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (Datei < 0 && errno != EEXIST)

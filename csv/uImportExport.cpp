@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv/uImportExport.h"
 
+#include "store/uGrenzen.h"
 #include "store/uSystem.h"
 
 #include <algorithm>
@@ -118,13 +119,10 @@ std::optional<std::array<int32_t, FeldAnzahl>> SpaltenAusNamenszeile(const TCsvD
 
 namespace {
 
-// So many rows with dates tell the separator well enough; a file of a million rows needs no more.
-constexpr int DatumsProbe = 1000;
-
 bool DatenLesbar(const TCsvDokument& dokument, const TImportEinstellung& e, char trenner) {
     int geprueft = 0;
-    for (int zeile = std::max(e.StartZeile, 0); zeile < dokument.Zeilenanzahl() && geprueft < DatumsProbe;
-         ++zeile) {
+    for (int zeile = std::max(e.StartZeile, 0);
+         zeile < dokument.Zeilenanzahl() && geprueft < uGrenzen::DatumsProbeZeilen; ++zeile) {
         if (dokument.ZeileLeer(zeile))
             continue;
         ++geprueft;
@@ -178,7 +176,7 @@ int Ziffernwert(char c) {
 } // namespace
 
 int32_t GanzzahlAusZelle(std::string_view zelle) {
-    if (zelle.size() >= 256)
+    if (zelle.size() > uGrenzen::MaxGanzzahlZellenBytes)
         throw KeineGanzzahl(zelle);
     std::size_t pos = 0;
     const std::size_t n = zelle.size();

@@ -4,15 +4,16 @@
 // around keys and values are ignored.
 #pragma once
 
+#include "store/uGrenzen.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// A settings file larger than this is refused unread: a real one holds a few hundred bytes, and a name
-// that points to an endless source must not fill the memory.
-inline constexpr std::size_t MaxEinstellungsBytes = 1024 * 1024;
+// A larger settings file is refused unread.
+using uGrenzen::MaxEinstellungsBytes;
 
 class TIniDatei {
 public:

@@ -29,11 +29,6 @@ constexpr std::string_view Vorsilbe = "vokabeln-";
 constexpr std::string_view Endung = ".db";
 constexpr std::string_view TempEndung = ".tmp";
 constexpr const char* WiederherstellungsName = ".wiederherstellung.db.tmp";
-// A file under a temporary name that has not changed for so long was left by a killed run.
-constexpr auto VerwaisteKopie = minutes{10};
-// After so many restarts (the source keeps changing) the rest is copied in one step under one read lock.
-constexpr int MaxNeustarts = 3;
-constexpr auto MaxWarten = seconds{5};
 
 std::optional<TZeit>& GepinntesJetzt() {
     static std::optional<TZeit> zeit;
@@ -61,7 +56,7 @@ public:
             sqlite3_close(Db);
             throw std::runtime_error(text + ": " + pfad);
         }
-        sqlite3_busy_timeout(Db, static_cast<int>(milliseconds(MaxWarten).count()));
+        sqlite3_busy_timeout(Db, static_cast<int>(milliseconds(uGrenzen::SicherungsWartezeit).count()));
     }
     ~TDb() { sqlite3_close_v2(Db); }
     TDb(const TDb&) = delete;
@@ -141,7 +136,7 @@ void Kopieren(TDb& quelle, TDb& ziel, int seitenProSchritt, const TFortschritt& 
     int rest = -1;
     std::optional<steady_clock::time_point> wartetSeit;
     for (;;) {
-        const int rc = sqlite3_backup_step(kopie, neustarts < MaxNeustarts ? seitenProSchritt : -1);
+        const int rc = sqlite3_backup_step(kopie, neustarts < uGrenzen::MaxNeustarts ? seitenProSchritt : -1);
         const int jetztRest = sqlite3_backup_remaining(kopie);
         const int gesamt = sqlite3_backup_pagecount(kopie);
         if (fortschritt && gesamt > 0)
@@ -158,7 +153,7 @@ void Kopieren(TDb& quelle, TDb& ziel, int seitenProSchritt, const TFortschritt& 
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             if (!wartetSeit)
                 wartetSeit = steady_clock::now();
-            if (steady_clock::now() - *wartetSeit < MaxWarten) {
+            if (steady_clock::now() - *wartetSeit < uGrenzen::SicherungsWartezeit) {
                 std::this_thread::sleep_for(milliseconds{20});
                 continue;
             }
@@ -222,7 +217,7 @@ struct TZiel {
 // The first second from zeit on whose final and temporary names are both free; the temporary file is
 // created.
 TZiel FreiesZiel(const std::string& ordner, TZeit zeit, mode_t modus) {
-    for (int versuch = 0; versuch < 3600; ++versuch, zeit += seconds{1}) {
+    for (int versuch = 0; versuch < uGrenzen::NamensSekunden; ++versuch, zeit += seconds{1}) {
         const std::string name = DateiName(zeit);
         if (uSystem::Dateiart(ordner + name) != uSystem::TDateiart::Fehlt)
             continue;
@@ -237,7 +232,7 @@ TZiel FreiesZiel(const std::string& ordner, TZeit zeit, mode_t modus) {
 
 // Gives the finished copy its final name, never over an existing file.
 std::string Umbenennen(const std::string& temporaer, const std::string& ordner, TZeit zeit) {
-    for (int versuch = 0; versuch < 3600; ++versuch, zeit += seconds{1}) {
+    for (int versuch = 0; versuch < uGrenzen::NamensSekunden; ++versuch, zeit += seconds{1}) {
         const std::string ziel = ordner + DateiName(zeit);
         if (renameat2(AT_FDCWD, temporaer.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0)
             return ziel;
@@ -295,7 +290,7 @@ bool IstVerwaisteKopie(const fs::directory_entry& eintrag) {
         return false;
     std::error_code fehler;
     const auto geaendert = fs::last_write_time(eintrag.path(), fehler);
-    return !fehler && fs::file_time_type::clock::now() - geaendert > VerwaisteKopie;
+    return !fehler && fs::file_time_type::clock::now() - geaendert > uGrenzen::VerwaisteKopie;
 }
 
 local_days Wochenanfang(local_days tag) {

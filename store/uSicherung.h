@@ -5,6 +5,8 @@
 // one such job while a window stays responsive. No Qt.
 #pragma once
 
+#include "store/uGrenzen.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -33,12 +35,13 @@ namespace uSicherung {
 using TZeit = std::chrono::local_seconds;
 
 inline constexpr const char* OrdnerName = "Sicherungen";
-// Before a change in the management window a backup is made only when the newest one is older than this.
-inline constexpr std::chrono::minutes VerwaltungsAbstand{10};
-// The rotation keeps this many of the backups made before a change, then one a day and one a week.
-inline constexpr std::size_t BehalteneVorAenderung = 10;
-inline constexpr int BehalteneTage = 7;
-inline constexpr int BehalteneWochen = 4;
+// Before a change in the management window a backup is made only when the newest one is older than
+// VerwaltungsAbstand. The rotation keeps BehalteneVorAenderung of the backups made before a change, then one
+// a day and one a week (their values and reasons are in uGrenzen.h).
+using uGrenzen::BehalteneTage;
+using uGrenzen::BehalteneVorAenderung;
+using uGrenzen::BehalteneWochen;
+using uGrenzen::VerwaltungsAbstand;
 
 // The local time now; tests pin it.
 TZeit Jetzt();

@@ -3,6 +3,8 @@
 // columns found by name once per statement. Every statement text goes to the diagnostic log when it runs.
 #pragma once
 
+#include "store/uGrenzen.h"
+
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -27,8 +29,8 @@ public:
 };
 
 // The busy timeout: how long a statement waits for the other program's lock before it fails, unless the
-// opener says otherwise. Long enough for the other program's short reads and writes.
-inline constexpr int StandardWartezeitMs = 5000;
+// opener says otherwise.
+using uGrenzen::StandardWartezeitMs;
 
 // The version of the SQLite library the program runs with, such as "3.40.1".
 std::string Bibliotheksversion();

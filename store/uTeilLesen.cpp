@@ -13,17 +13,8 @@
 
 namespace uTeilLesen {
 
-namespace {
-
-// Beyond this many parts the threads wait for the file more than they read.
-constexpr std::size_t GrenzeTeile = 8;
-// A part that meets the lock of another program's write gives way quickly: the caller reads alone then.
-constexpr int TeilWartezeitMs = 200;
-
-} // namespace
-
 std::size_t HoechstensTeile() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, GrenzeTeile);
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, uGrenzen::MaxTeile);
 }
 
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
@@ -56,7 +47,7 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
         const int64_t bis = teil + 1 == teile ? letzter : von + breite - 1;
         faeden.emplace_back([&, teil, von, bis] {
             try {
-                uSqlite::TVerbindung eigene(pfad, TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
+                uSqlite::TVerbindung eigene(pfad, uGrenzen::TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
                 uSqlite::TLeseGruppe eigeneGruppe(eigene);
                 uSqlite::TAnweisung abfrage(eigene, sql);
                 abfrage.Binden(1, von);

@@ -5,6 +5,7 @@
 // order no index serves), which then take a fraction of the time on a machine with several cores.
 #pragma once
 
+#include "store/uGrenzen.h"
 #include "store/uSqlite.h"
 
 #include <cstddef>
@@ -14,9 +15,9 @@
 
 namespace uTeilLesen {
 
-// Fewer keys than this are read in one piece: there the threads would cost more than they save. Tests set
-// it low to take the split way with small tables.
-inline constexpr int64_t StandardAbSchluesseln = 50000;
+// Fewer keys than this are read in one piece (uGrenzen::TeileAbSchluesseln). Tests set it low to take the
+// split way with small tables.
+inline constexpr int64_t StandardAbSchluesseln = uGrenzen::TeileAbSchluesseln;
 inline int64_t AbSchluesseln = StandardAbSchluesseln;
 
 // The most parts a read is split into on this machine (1 where it has one core).

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plain text helpers of the store: trimming, comparing without ASCII case, list membership, placeholder
 // replacement, the two quotings through which every value and table name enters SQL, and the cut of texts
-// to the stored length. No other unit of the store is needed here.
+// to the stored length. No other unit of the store is needed here but its limits.
 #pragma once
+
+#include "store/uGrenzen.h"
 
 #include <cstddef>
 #include <string>
@@ -31,8 +33,8 @@ std::string SqlText(const std::string& text);
 // "name" with inner double quotes doubled.
 std::string SqlBezeichner(const std::string& name);
 
-// Texts longer than this are stored cut (at the last whole UTF-8 character within it).
-inline constexpr std::size_t MaxTextBytes = 255;
+// Texts longer than MaxTextBytes are stored cut (at the last whole UTF-8 character within it).
+using uGrenzen::MaxTextBytes;
 std::string TextKuerzen(const std::string& text);
 // The length TextKuerzen keeps, without copying.
 std::size_t GekuerzteLaenge(std::string_view text);

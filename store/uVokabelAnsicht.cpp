@@ -16,8 +16,6 @@ namespace {
 
 // Pages kept at once: several screens of the largest window.
 constexpr std::size_t SeitenImSpeicher = 32;
-// Beyond this row a page reads every key once rather than skipping ever more rows for each page.
-constexpr int64_t TiefeGrenze = 16 * TVokabelAnsicht::Seitenlaenge;
 
 const std::string Schluesselspalte = SqlBezeichner("VokNr");
 
@@ -111,7 +109,7 @@ bool TVokabelAnsicht::AnfangInTeilen() {
         std::vector<TRang> Erste;
         int64_t Anzahl = 0;
     };
-    const auto behalten = static_cast<std::size_t>(TiefeGrenze) + 1;
+    const auto behalten = static_cast<std::size_t>(uGrenzen::ZeilenJeTeil);
     const auto vorher = [this](const TRang& a, const TRang& b) {
         return Vorher(a.Erster, a.Zweiter, a.VokNr, b.Erster, b.Zweiter, b.VokNr);
     };
@@ -157,14 +155,14 @@ bool TVokabelAnsicht::AnfangInTeilen() {
         std::move(ergebnis.Erste.begin(), ergebnis.Erste.end(), std::back_inserter(alle));
     }
     std::sort(alle.begin(), alle.end(), vorher);
-    alle.resize(std::min(alle.size(), static_cast<std::size_t>(TiefeGrenze)));
+    alle.resize(std::min(alle.size(), static_cast<std::size_t>(uGrenzen::AnsichtTiefe)));
     std::vector<int32_t> schluessel;
     schluessel.reserve(alle.size());
     for (const TRang& rang : alle)
         schluessel.push_back(static_cast<int32_t>(rang.VokNr));
     if (ganz)
         Gezaehlt = anzahl;
-    AlleGelesen = ganz && anzahl <= TiefeGrenze;
+    AlleGelesen = ganz && anzahl <= uGrenzen::AnsichtTiefe;
     (AlleGelesen ? AlleSchluessel : Anfang) = std::move(schluessel);
     return true;
 }
@@ -192,11 +190,11 @@ void TVokabelAnsicht::Suchen() {
     if (!AlleGelesen) {
         Anfang.clear();
         uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + " NOT INDEXED" + rest);
-        abfrage.Binden(1, TiefeGrenze + 1);
+        abfrage.Binden(1, uGrenzen::AnsichtTiefe + 1);
         while (abfrage.Schritt())
             Anfang.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
         abfrage.Zuruecksetzen();
-        AlleGelesen = static_cast<int64_t>(Anfang.size()) <= TiefeGrenze;
+        AlleGelesen = static_cast<int64_t>(Anfang.size()) <= uGrenzen::AnsichtTiefe;
     }
     if (AlleGelesen) {
         AlleSchluessel = std::move(Anfang);
@@ -227,7 +225,7 @@ std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
         return {Anfang.begin() + von, Anfang.begin() + von + anzahl};
     // All keys once where the index of subject and category gives them in order without a search; any
     // other order would sort every row for it.
-    if (!AlleGelesen && von + anzahl > TiefeGrenze && Suchklausel.empty() &&
+    if (!AlleGelesen && von + anzahl > uGrenzen::AnsichtTiefe && Suchklausel.empty() &&
         Sortierung.Erster.Feld == feFach) {
         uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
                                     "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Reihenfolge());
@@ -310,7 +308,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::FaecherUndKategorien() {
     std::pair<TStringArray, TStringArray> listen;
     if (ListenUeberPaare(listen))
         return listen;
-    if (Anzahl() <= TiefeGrenze)
+    if (Anzahl() <= uGrenzen::AnsichtTiefe)
         return ListenUeberZeilen();
     return ListenInEinemDurchgang();
 }

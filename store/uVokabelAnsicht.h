@@ -6,6 +6,7 @@
 // without reading more than is shown.
 #pragma once
 
+#include "store/uGrenzen.h"
 #include "store/uSqlite.h"
 #include "store/uVokabeln.h"
 
@@ -51,10 +52,10 @@ public:
     using TBloecke = std::vector<std::pair<int64_t, int64_t>>;
     void Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke);
 
-    static constexpr int64_t Seitenlaenge = 64;
+    static constexpr int64_t Seitenlaenge = uGrenzen::AnsichtSeitenlaenge;
     // How long a search may walk the index of the order for its first page before it reads the table
     // once instead (tests set 0 to take that way always).
-    static constexpr std::chrono::milliseconds StandardSuchzeit{20};
+    static constexpr std::chrono::milliseconds StandardSuchzeit = uGrenzen::IndexSuchzeit;
     static std::chrono::milliseconds Suchzeit;
 
 private:

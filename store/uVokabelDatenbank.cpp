@@ -2,6 +2,7 @@
 #include "store/uVokabelDatenbank.h"
 
 #include "store/uBenutzer.h"
+#include "store/uGrenzen.h"
 #include "store/uPaare.h"
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
@@ -273,12 +274,10 @@ int64_t TVokabelDatenbank::GibAnzahl(const std::string& vorlage) {
 
 std::optional<std::vector<TPaar>> TVokabelDatenbank::GibPaare(bool fachAbsteigend, bool kategorieAbsteigend,
                                                               bool mitErsterZeile) {
-    // More pairs than this are read faster by one pass over the table.
-    constexpr std::size_t HoechstensPaare = 10000;
     return PaareLesen(
         *Verbindung, BenutzerEinsetzen("<benutzer>"),
         SqlBezeichner(TBenutzerDatenbank::IndexName(AktuellerBenutzer, TBenutzerDatenbank::IndexFach)),
-        fachAbsteigend, kategorieAbsteigend, HoechstensPaare, mitErsterZeile);
+        fachAbsteigend, kategorieAbsteigend, uGrenzen::HoechstensPaare, mitErsterZeile);
 }
 
 std::optional<TVokabelDatenbank::TErsteZeilen> TVokabelDatenbank::ErsteZeilen() {

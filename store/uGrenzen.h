@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every limit of the store and the file formats, once, with the reason for its value beside it: how long a
+// text or a file may be, when a read is split or capped, how long a statement waits for another program,
+// and how often backups are made and how many are kept. Where one limit rests on another, a static_assert
+// says so. The units take their limits from here; figures that only tune speed (cache sizes, buffers, how
+// many keys go into one statement) stay in their units. Plain C++: no Qt, no SQLite.
+#pragma once
+
+#include <chrono>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+namespace uGrenzen {
+
+// --- Texts and files
+
+// A stored text (subject, category, both sides, user name, password digest) holds at most so many bytes,
+// as the database's format has it; a longer one is cut at the last whole UTF-8 character within it.
+inline constexpr std::size_t MaxTextBytes = 255;
+static_assert(MaxTextBytes >= 32, "the password's MD5 digest, 32 hex digits, is stored uncut");
+
+// A settings file larger than this is refused unread: a real one holds a few hundred bytes, and a name
+// that points to an endless source must not fill the memory.
+inline constexpr std::size_t MaxEinstellungsBytes = 1024 * 1024;
+
+// A CSV file larger than this (2 GiB less a byte) is refused before it is read: its rows are counted in
+// an int, and each row takes at least one byte.
+inline constexpr std::uintmax_t MaxCsvDateiBytes = (std::uintmax_t{1} << 31) - 1;
+static_assert(MaxCsvDateiBytes <= INT_MAX, "every row of a file that is read has a number");
+
+// A cell of more bytes is no whole number, whatever it holds: the usual integer conversion refuses it,
+// and no number of 32 bits needs so many digits.
+inline constexpr std::size_t MaxGanzzahlZellenBytes = 255;
+
+// So many rows with dates tell the import the date separator well enough; a file of a million rows needs
+// no more.
+inline constexpr int DatumsProbeZeilen = 1000;
+
+// A sample line of the import window shows so much of a row and ends in "…" where the row goes on: one
+// line of 50 MB would keep the text box busy for many seconds and take gigabytes.
+inline constexpr std::size_t ImportBeispielBytes = 10000;
+
+// A new CSV file is written under a name of its own beside the old one: so many names are tried.
+inline constexpr int CsvNamensVersuche = 100;
+
+// --- Waiting for another program
+
+// The busy timeout: how long a statement waits for the other program's lock before it fails, unless the
+// opener says otherwise. Long enough for the other program's short reads and writes.
+inline constexpr int StandardWartezeitMs = 5000;
+// A part of a read in parts that meets the lock of another program's write gives way quickly, and the
+// caller reads alone: that write waits for the caller's own lock, so waiting for it only puts off both.
+inline constexpr int TeilWartezeitMs = 200;
+static_assert(TeilWartezeitMs < StandardWartezeitMs,
+              "the parts give way before the write they meet gives up waiting for the caller's lock");
+
+// --- Reading in parts and the management grid
+
+// Tables with fewer keys are read in one piece: there the threads would cost more than they save.
+inline constexpr int64_t TeileAbSchluesseln = 50000;
+// Beyond this many parts the threads wait for the file more than they read.
+inline constexpr std::size_t MaxTeile = 8;
+
+// A table with more pairs of subject and category than this is read faster by one pass over the table
+// than by walking its index pair by pair.
+inline constexpr std::size_t HoechstensPaare = 10000;
+
+// How long a search may walk the index of the order for its first page before it reads the table once
+// instead: a search that finds much is quick along the index, one that finds little would check the whole
+// table row by row in the order of the index.
+inline constexpr std::chrono::milliseconds IndexSuchzeit{20};
+
+// The rows of the grid read at once: more than the tallest window shows.
+inline constexpr int64_t AnsichtSeitenlaenge = 64;
+// The first rows that one pass of a search or of an order no index serves keeps; beyond this row a page
+// reads every key once rather than skipping ever more rows for each page.
+inline constexpr int64_t AnsichtTiefe = 16 * AnsichtSeitenlaenge;
+// The rows one part of such a pass keeps: one more than the pass keeps in all, so that a part which
+// reaches it tells that it left rows out and its count is not the whole.
+inline constexpr int64_t ZeilenJeTeil = AnsichtTiefe + 1;
+
+// --- Backups
+
+// Before a change in the management window a backup is made only when the newest one is older than this:
+// a user who changes row after row gets one backup, not one per change.
+inline constexpr std::chrono::minutes VerwaltungsAbstand{10};
+// The rotation keeps the newest so many backups made before a change, whatever their age: each is the
+// state before a change the user may want to undo.
+inline constexpr std::size_t BehalteneVorAenderung = 10;
+// Of the rest it keeps one a day for so many days (today among them) ...
+inline constexpr int BehalteneTage = 7;
+// ... and one a week for so many calendar weeks (this one among them).
+inline constexpr int BehalteneWochen = 4;
+
+// How long a copy waits for the lock of a program that writes the database before it fails.
+inline constexpr std::chrono::seconds SicherungsWartezeit{5};
+// After so many restarts (the source keeps changing) the rest is copied in one step under one read lock.
+inline constexpr int MaxNeustarts = 3;
+// A file under a temporary name that has not changed for so long was left by a killed copy.
+inline constexpr std::chrono::minutes VerwaisteKopie{10};
+static_assert(VerwaisteKopie > SicherungsWartezeit, "a copy that waits for a lock is not taken for dead");
+// A backup's name is its time; where that is taken, it moves on by a second, at most for an hour.
+inline constexpr int NamensSekunden = 3600;
+
+} // namespace uGrenzen
