@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <latch>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -57,9 +59,16 @@ TEST_F(TeilLesenTest, JedeZeileGenauEinmalUndDieDateiStehtStill) {
         GTEST_SKIP() << "one core: nothing is split";
     std::multiset<int64_t> gelesen;
     bool geschrieben = true;
+    // The parts hold no lock of their own before their first step: every part waits there until the write
+    // has been tried, so that only the caller's lock can stop it.
+    std::latch bereit(static_cast<std::ptrdiff_t>(uTeilLesen::HoechstensTeile()));
+    std::latch versucht(1);
     const std::size_t teile = Lesen(gelesen, [&](uSqlite::TAnweisung&, std::size_t teil) {
-        if (teil != 0)
+        bereit.arrive_and_wait();
+        if (teil != 0) {
+            versucht.wait();
             return;
+        }
         // While the parts read, another program cannot write.
         try {
             uSqlite::TVerbindung andere(Pfad, 0);
@@ -67,6 +76,7 @@ TEST_F(TeilLesenTest, JedeZeileGenauEinmalUndDieDateiStehtStill) {
         } catch (const uSqlite::TFehler&) {
             geschrieben = false;
         }
+        versucht.count_down();
     });
     EXPECT_EQ(teile, uTeilLesen::HoechstensTeile());
     EXPECT_EQ(gelesen, (std::multiset<int64_t>{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 100000}));
