@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The management grid's view against the full query of the window, run on the same collection without
 // indexes: rows, count and the subject and category lists for every kind of sort and search, pages deep
-// into a larger collection, and the bulk change over blocks of rows.
+// into a larger collection, a read in parts with a part that reaches its limit, and the bulk change over
+// blocks of rows.
 #include "store_sammlung.h"
 
+#include "store/uGrenzen.h"
 #include "store/uTeilLesen.h"
 #include "store/uVokabelAnsicht.h"
 
@@ -187,6 +189,40 @@ TEST_F(AnsichtTest, SeitenUndListenTiefInEinerGrossenSammlung) {
                 EXPECT_EQ(faecher, Verschiedene(ReferenzFeld(abfrage, feFach)));
                 EXPECT_EQ(kategorien, Verschiedene(ReferenzFeld(abfrage, feKategorie)));
             }
+        }
+    }
+}
+
+TEST_F(AnsichtTest, EinVollerTeilIstNichtDasGanze) {
+    // More consecutive keys than one part of a read in parts keeps, and one far key: the first part gets
+    // all of them but the far one, reaches its limit, and its count must not pass for the whole.
+    const int64_t viele = uGrenzen::ZeilenJeTeil + 75;
+    {
+        uSqlite::TVerbindung verbindung(DB->Datenbankpfad);
+        const std::string einfuegen =
+            "INSERT INTO \"vok_Anna\" (VokNr, Fach, Kategorie, Bekannt, Fremd, Kartei, "
+            "Erstellungsdatum, Abfragedatum) VALUES (";
+        verbindung.Ausfuehren("BEGIN");
+        for (int64_t i = 0; i < viele; ++i)
+            verbindung.Ausfuehren(einfuegen + "NULL, 'F', 'K', 'b" + std::to_string(i % 13) + "', 'f', " +
+                                  std::to_string(1 + i % 6) + ", 45000, 45290)");
+        verbindung.Ausfuehren(einfuegen + "1000000, 'F', 'K', 'fern', 'f', 1, 45000, 45290)");
+        verbindung.Ausfuehren("COMMIT");
+    }
+    ReferenzVerwerfen();
+    Einschlagen(Wege().back()); // in parts
+    const std::vector<TSortFall> sortierungen = {{feBekannt, false, feKartei, false},
+                                                 {feKartei, true, feFremd, false}};
+    for (const TSortFall& fall : sortierungen) {
+        for (const std::string& suche : {std::string(), std::string("WHERE Fremd LIKE '%'")}) {
+            const TSortierung sortierung = Sortierung(fall);
+            const std::string abfrage = Abfrage(suche, sortierung);
+            SCOPED_TRACE(abfrage);
+            const std::vector<std::string> erwartet = ReferenzZeilen(abfrage);
+            ASSERT_GT(erwartet.size(), static_cast<std::size_t>(viele));
+            TVokabelAnsicht ansicht(*DB, suche, sortierung);
+            EXPECT_EQ(ansicht.Anzahl(), static_cast<int64_t>(erwartet.size()));
+            EXPECT_EQ(AnsichtZeilen(ansicht), erwartet);
         }
     }
 }
