@@ -88,6 +88,11 @@ TEST(store_sicherung, RotationUeberDaten) {
         {"aus der Zukunft bleibt und nimmt keinem vor einer Änderung den Platz",
          {{"2024-06-01 08:00:00", A::Import}, {"2024-05-15 12:00:01", A::Anmeldung}},
          {"2024-06-01 08:00:00", "2024-05-15 12:00:01"}},
+        {"aus der Zukunft bleibt, auch die ältere zweier am selben Tag, und nimmt dem Tag keinen Platz",
+         {{"2024-05-15 13:00:00", A::Anmeldung},
+          {"2024-05-15 12:30:00", A::Anmeldung},
+          {"2024-05-15 11:00:00", A::Anmeldung}},
+         {"2024-05-15 13:00:00", "2024-05-15 12:30:00", "2024-05-15 11:00:00"}},
     };
     TFall zwoelf{"zwölf vor Änderungen heute: die elfte ist die des Tages", {}, {}};
     for (int i = 0; i < 12; ++i) {
