@@ -15,10 +15,8 @@ std::string AntwortBereinigen(const std::string& antwort) {
     return antwort.substr(anfang, ende - anfang);
 }
 
-TAbfrageFolge::TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TLeser leser,
-                             TSchreiber schreiber)
-    : Zufall(zufall), IstVokabeltest(istVokabeltest), Leser(std::move(leser)),
-      Schreiber(std::move(schreiber)) {}
+TAbfrageFolge::TAbfrageFolge(std::mt19937& zufall, TLeser leser, TSchreiber schreiber)
+    : Zufall(zufall), Leser(std::move(leser)), Schreiber(std::move(schreiber)) {}
 
 void TAbfrageFolge::Leeren() {
     WiederholListe.clear();
@@ -33,8 +31,9 @@ void TAbfrageFolge::Leeren() {
     Aufgedeckt = false;
 }
 
-void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel) {
+void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel, TModus modus) {
     Leeren();
+    Modus = modus;
     Schluessel = std::move(schluessel);
     // The permutation depends only on the number of elements and the draws, not on what is shuffled.
     std::shuffle(Schluessel.begin(), Schluessel.end(), Zufall);
@@ -98,11 +97,11 @@ void TAbfrageFolge::Werten(bool richtig) {
     TVokabel* vokabel = Aktuelle();
     if (!vokabel)
         return;
-    const TUrteil urteil{richtig, vokabel->Kartei, IstVokabeltest ? TModus::Vokabeltest : TModus::Abfrage};
+    const TUrteil urteil{richtig, vokabel->Kartei, Modus};
     const int kartei = vokabel->Kartei;
     if (!richtig)
         vokabel->SetKartei(1);
-    else if (kartei == 1 || !IstVokabeltest)
+    else if (kartei == 1 || Modus != TModus::Vokabeltest)
         vokabel->SetKartei(kartei + 1);
     Schreiber(*vokabel, urteil);
     if (richtig)

@@ -22,14 +22,15 @@ public:
     using TLeser = std::function<std::unique_ptr<TVokabel>(int32_t vokNr)>;
     using TSchreiber = std::function<void(const TVokabel&, const TUrteil&)>;
 
-    // The mode is read at each judgement; the writer stores every judged entry with its judgement.
-    TAbfrageFolge(std::mt19937& zufall, const bool& istVokabeltest, TLeser leser, TSchreiber schreiber);
+    // The writer stores every judged entry with its judgement.
+    TAbfrageFolge(std::mt19937& zufall, TLeser leser, TSchreiber schreiber);
 
     // Releases the entries of the previous review: nothing is shown, nothing waits.
     void Leeren();
     // A new review over the entries of these keys, in a random order (the same draws as shuffling the
-    // entries themselves). No entry is shown before the first Naechste.
-    void Beginnen(std::vector<int32_t> schluessel);
+    // entries themselves), judged by the card-box rule of the mode. No entry is shown before the first
+    // Naechste.
+    void Beginnen(std::vector<int32_t> schluessel, TModus modus = TModus::Abfrage);
 
     // Moves on to the next entry; where the pass is over, the wrong ones form a new pass in a new random
     // order. Empty when the review is finished.
@@ -53,7 +54,7 @@ public:
 
 private:
     std::mt19937& Zufall;
-    const bool& IstVokabeltest;
+    TModus Modus = TModus::Abfrage;
     TLeser Leser;
     TSchreiber Schreiber;
 

@@ -27,13 +27,14 @@ protected:
     TTestUmgebung Umgebung; // pins today
     TEinstellungen Einstellungen{"/x/Lernquirl"};
     std::mt19937 Zufall{7};
-    bool Vokabeltest = false;
+    bool Vokabeltest = false; // the mode of the next review begun
+    TModus Modus() const { return Vokabeltest ? TModus::Vokabeltest : TModus::Abfrage; }
     std::map<int32_t, TVokabel> Bestand; // the stored entries by key
     std::vector<int32_t> Gelesen;        // the keys read, in order
     std::vector<TGeschrieben> Geschrieben;
     bool SchreibenScheitert = false;
     TAbfrageFolge Folge{
-        Zufall, Vokabeltest,
+        Zufall,
         [this](int32_t vokNr) -> std::unique_ptr<TVokabel> {
             Gelesen.push_back(vokNr);
             const auto stelle = Bestand.find(vokNr);
@@ -66,13 +67,13 @@ protected:
         std::vector<int32_t> schluessel;
         for (int i = 0; i < anzahl; ++i)
             schluessel.push_back(Neu("F" + std::to_string(i), kartei, "A" + std::to_string(i)));
-        Folge.Beginnen(schluessel);
+        Folge.Beginnen(schluessel, Modus());
         return schluessel;
     }
 
     // A review over one entry, which is shown.
     TVokabel* EineBeginnen(int kartei, const std::string& fremd = "Antwort") {
-        Folge.Beginnen({Neu("Frage", kartei, fremd)});
+        Folge.Beginnen({Neu("Frage", kartei, fremd)}, Modus());
         return Folge.Naechste();
     }
 
@@ -294,16 +295,18 @@ TEST_F(AbfrageFolgeTest, AntwortOhneSteuerzeichenUndLeerraumDrumherum) {
     EXPECT_EQ(AntwortBereinigen("   "), "");
 }
 
-TEST_F(AbfrageFolgeTest, ArtGiltImAugenblickDesUrteils) {
-    Beginnen(2, 3);
+TEST_F(AbfrageFolgeTest, ArtGiltFuerDieGanzeAbfrage) {
+    Beginnen(1, 3);
+    Vokabeltest = true; // the next review's mode: this one stays a review
     Folge.Naechste();
     Folge.Werten(true);
-    Vokabeltest = true;
+    Beginnen(1, 3);
     Folge.Naechste();
     Folge.Werten(true);
     ASSERT_EQ(Geschrieben.size(), 2u);
     EXPECT_EQ(Geschrieben[0].Kartei, 4);
     EXPECT_EQ(Geschrieben[1].Kartei, 3);
+    EXPECT_EQ(Geschrieben[1].Urteil.Modus, TModus::Vokabeltest);
 }
 
 TEST_F(AbfrageFolgeTest, GescheitertesSchreibenLaesstDieVokabelAusDerWiederholung) {
