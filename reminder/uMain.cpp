@@ -109,8 +109,8 @@ TfrmMain::TfrmMain(const QString& programmpfad, QWidget* eltern) : TFormular(elt
     ReturnNurAufKnopf(*this);
     HilfeTaste(*this, QStringLiteral("erinnerung"));
 
-    connect(btnBeenden, &QPushButton::clicked, this, &TfrmMain::btnBeendenClick);
-    connect(btnStarten, &QPushButton::clicked, this, &TfrmMain::btnStartenClick);
+    connect(btnBeenden, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnBeendenClick));
+    connect(btnStarten, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnStartenClick));
 
     BildschirmMitte(*this);
 

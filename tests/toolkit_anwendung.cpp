@@ -3,6 +3,7 @@
 #include "toolkit/uModal.h"
 #include "toolkit_boxen.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -40,17 +42,25 @@ TEST(toolkit_Fehlerbericht, TextHatGenauEinenSchlusspunktUndDieZweiZeilen) {
 // A window whose button handler changes its state and then fails, as a handler hitting the store does.
 struct TFehlerFenster : QWidget {
     QPushButton* btn = new QPushButton(QStringLiteral("Los"), this);
+    QCheckBox* ckb = new QCheckBox(QStringLiteral("An"), this);
     int Geklickt = 0;
     bool Unbekannt = false;
+    std::vector<bool> Umgeschaltet;
     TFehlerFenster() {
         resize(200, 100);
         btn->setGeometry(10, 10, 100, 30);
-        connect(btn, &QPushButton::clicked, this, [this]() {
-            ++Geklickt;
-            if (Unbekannt)
-                throw 42;
-            throw std::runtime_error("Falscher Wertebereich");
-        });
+        ckb->setGeometry(10, 50, 100, 30);
+        connect(btn, &QPushButton::clicked, this, MitBericht([this]() {
+                    ++Geklickt;
+                    if (Unbekannt)
+                        throw 42;
+                    throw std::runtime_error("Falscher Wertebereich");
+                }));
+        connect(ckb, &QCheckBox::toggled, this, MitBericht(this, &TFehlerFenster::ckbChange));
+    }
+    void ckbChange(bool an) {
+        Umgeschaltet.push_back(an);
+        throw std::runtime_error("Umschalten gescheitert");
     }
 };
 
@@ -81,6 +91,19 @@ TEST(toolkit_Fehlerbericht, FehlerAusKlickHandlerErreichtBerichtUndOkKehrtZuruec
     ASSERT_EQ(berichte.Gezeigt.size(), 2u);
     EXPECT_TRUE(berichte.Gezeigt[1].second.startsWith(QStringLiteral("Unbekannter Fehler.\n\n")));
     EXPECT_TRUE(fenster.isVisible());
+
+    // A member handler gets the signal's value, and its error is reported the same way.
+    fenster.ckb->click();
+    EXPECT_EQ(fenster.Umgeschaltet, std::vector<bool>{true});
+    ASSERT_EQ(berichte.Gezeigt.size(), 3u);
+    EXPECT_TRUE(berichte.Gezeigt[2].second.startsWith(QStringLiteral("Umschalten gescheitert.\n\n")));
+}
+
+TEST(toolkit_Fehlerbericht, MitFehlerberichtSagtObDerHandlerDurchlief) {
+    TBerichte berichte;
+    EXPECT_TRUE(MitFehlerbericht([] {}));
+    EXPECT_FALSE(MitFehlerbericht([] { throw std::runtime_error("kaputt"); }));
+    EXPECT_EQ(berichte.Gezeigt.size(), 1u);
 }
 
 TEST(toolkit_Fehlerbericht, FehlerInModalemFensterLaesstEsOffen) {
@@ -88,7 +111,8 @@ TEST(toolkit_Fehlerbericht, FehlerInModalemFensterLaesstEsOffen) {
     QDialog dialog;
     auto* btn = new QPushButton(QStringLiteral("Los"), &dialog);
     btn->setGeometry(10, 10, 100, 30);
-    QObject::connect(btn, &QPushButton::clicked, [] { throw std::runtime_error("no such table: vok_Anna"); });
+    QObject::connect(btn, &QPushButton::clicked, &dialog,
+                     MitBericht([] { throw std::runtime_error("no such table: vok_Anna"); }));
     bool offenNachFehler = false;
     BeimNaechstenModal([&](QWidget*) {
         QTest::mouseClick(btn, Qt::LeftButton);

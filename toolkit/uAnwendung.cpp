@@ -17,6 +17,7 @@
 namespace {
 
 TFehlerberichtFunktion Fehlerbericht;
+std::function<void()> ProgrammEndeFunktion;
 
 QString ProgrammTitel() {
     if (auto* anwendung = dynamic_cast<TAnwendung*>(QCoreApplication::instance()))
@@ -61,17 +62,6 @@ TAnwendung::TAnwendung(int& argc, char** argv, const QString& titel)
         delete uebersetzer;
 }
 
-bool TAnwendung::notify(QObject* empfaenger, QEvent* ereignis) {
-    try {
-        return QApplication::notify(empfaenger, ereignis);
-    } catch (const std::exception& fehler) {
-        FehlerMelden(fehler.what());
-    } catch (...) {
-        FehlerMelden("Unbekannter Fehler");
-    }
-    return false;
-}
-
 QString FehlerberichtText(const std::string& meldung) {
     // A message box ends its text at a NUL; a cell read from a file may hold one. It is shown as U+2400.
     QString text = QString::fromStdString(meldung).replace(QChar(0), QChar(0x2400));
@@ -91,4 +81,15 @@ void FehlerMelden(const std::string& meldung) {
 
 void SetFehlerbericht(TFehlerberichtFunktion funktion) {
     Fehlerbericht = std::move(funktion);
+}
+
+void ProgrammBeenden() {
+    if (ProgrammEndeFunktion)
+        ProgrammEndeFunktion();
+    else
+        QCoreApplication::exit(0); // leaves every nested modal loop as well
+}
+
+void SetProgrammEndeFunktion(std::function<void()> funktion) {
+    ProgrammEndeFunktion = std::move(funktion);
 }

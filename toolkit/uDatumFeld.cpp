@@ -2,6 +2,7 @@
 #include "toolkit/uDatumFeld.h"
 
 #include "store/uSystem.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSchrift.h"
 
@@ -45,7 +46,7 @@ TDatumFeld::TDatumFeld(QWidget* eltern)
     setFocusPolicy(edt->focusPolicy());
     edt->installEventFilter(this);
     connect(edt, &QLineEdit::textChanged, this, &TDatumFeld::Geaendert);
-    connect(btn, &QToolButton::clicked, this, &TDatumFeld::KalenderZeigen);
+    connect(btn, &QToolButton::clicked, this, MitBericht(this, &TDatumFeld::KalenderZeigen));
     resize(120, 20);
 }
 
@@ -90,7 +91,7 @@ bool TDatumFeld::eventFilter(QObject* objekt, QEvent* ereignis) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         if ((taste->key() == Qt::Key_Down && (taste->modifiers() & Qt::AltModifier)) ||
             taste->key() == Qt::Key_F4) {
-            KalenderZeigen();
+            MitFehlerbericht([this] { KalenderZeigen(); });
             return true;
         }
     }

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hooks of a window: its geometry grows with the application font (see uSchrift); FormShow runs each
 // time the program shows the window (show(), exec()), not when the window system shows it again, say after
-// it was minimised; Escape does only what the window allows (EscapeWie), never what a dialog does by
-// itself, which is to close and drop whatever was typed. Basis is QDialog or QWidget.
+// it was minimised; FormCloseQuery may keep the window open when it is to close; Escape does only what the
+// window allows (EscapeWie), never what a dialog does by itself, which is to close and drop whatever was
+// typed. Every hook runs through the error report: an error in FormShow leaves the window shown as far as it
+// got, one in FormCloseQuery keeps it open. Basis is QDialog or QWidget.
 #pragma once
 
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uSchrift.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShowEvent>
@@ -42,6 +46,8 @@ public:
     explicit TFormular(QWidget* eltern = nullptr) : Basis(eltern) { MitSchriftWachsen(*this); }
 
     virtual void FormShow() = 0;
+    // Whether the window may close now; it may unless a window says otherwise.
+    virtual void FormCloseQuery(bool& schliessen) { schliessen = true; }
 
 protected:
     // Escape clicks knopf, always.
@@ -61,14 +67,23 @@ protected:
     void showEvent(QShowEvent* ereignis) override {
         Basis::showEvent(ereignis);
         if (!ereignis->spontaneous()) {
-            FormShow();
+            MitFehlerbericht([this] { FormShow(); });
             Escape.Merken();
         }
     }
 
+    void closeEvent(QCloseEvent* ereignis) override {
+        bool schliessen = true;
+        if (!MitFehlerbericht([&] { FormCloseQuery(schliessen); }) || !schliessen) {
+            ereignis->ignore();
+            return;
+        }
+        Basis::closeEvent(ereignis);
+    }
+
     void keyPressEvent(QKeyEvent* ereignis) override {
         if (ereignis->matches(QKeySequence::Cancel)) {
-            Escape.Druecken();
+            MitFehlerbericht([this] { Escape.Druecken(); });
             return;
         }
         Basis::keyPressEvent(ereignis);

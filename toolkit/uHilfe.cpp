@@ -2,6 +2,7 @@
 #include "toolkit/uHilfe.h"
 
 #include "store/uSqlite.h"
+#include "toolkit/uAnwendung.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -69,7 +70,7 @@ QVariant THilfeText::loadResource(int art, const QUrl& name) {
     return QTextBrowser::loadResource(art, name);
 }
 
-TfrmHilfe::TfrmHilfe(QWidget* eltern) : QDialog(eltern) {
+TfrmHilfe::TfrmHilfe(QWidget* eltern) : TFormular(eltern) {
     HilfeSeitenEinbinden();
     setWindowTitle(QStringLiteral("Hilfe"));
     resize(460, 440);
@@ -96,8 +97,10 @@ TfrmHilfe::TfrmHilfe(QWidget* eltern) : QDialog(eltern) {
     connect(txtHilfe, &QTextBrowser::sourceChanged, this,
             [this] { setWindowTitle(QStringLiteral("Hilfe - ") + txtHilfe->documentTitle()); });
     connect(btnZurueck, &QPushButton::clicked, txtHilfe, &QTextBrowser::backward);
-    connect(btnUeber, &QPushButton::clicked, this, &TfrmHilfe::btnUeberClick);
+    connect(btnUeber, &QPushButton::clicked, this, MitBericht(this, &TfrmHilfe::btnUeberClick));
     connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::close);
+    // Nothing in the help can be lost: Escape closes it.
+    EscapeWie(btnSchliessen);
 }
 
 void TfrmHilfe::SeiteZeigen(const QString& seite) {
@@ -118,7 +121,7 @@ void HilfeTaste(QWidget& fenster, const QString& seite) {
     auto* taste = new QShortcut(QKeySequence(Qt::Key_F1), &fenster);
     taste->setContext(Qt::WindowShortcut);
     QObject::connect(taste, &QShortcut::activated, &fenster,
-                     [&fenster, seite] { HilfeZeigen(seite, fenster); });
+                     MitBericht([&fenster, seite] { HilfeZeigen(seite, fenster); }));
 }
 
 void HilfeZeigen(const QString& seite, QWidget& fenster) {

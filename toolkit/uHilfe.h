@@ -5,6 +5,8 @@
 // and SQLite.
 #pragma once
 
+#include "toolkit/uFormular.h"
+
 #include <QDialog>
 #include <QString>
 #include <QTextBrowser>
@@ -20,10 +22,12 @@ public:
     QVariant loadResource(int art, const QUrl& name) override;
 };
 
-class TfrmHilfe : public QDialog {
+class TfrmHilfe : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmHilfe(QWidget* eltern = nullptr);
+
+    void FormShow() override {}
 
     THilfeText* txtHilfe;
     QPushButton* btnZurueck;

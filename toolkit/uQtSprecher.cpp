@@ -2,6 +2,7 @@
 #include "toolkit/uQtSprecher.h"
 
 #include "store/uProtokoll.h"
+#include "toolkit/uAnwendung.h"
 
 #include <QDeadlineTimer>
 #include <QTextToSpeech>
@@ -89,10 +90,10 @@ TQtSprecher::TQtSprecher(const QString& motor, int startFristMs, QObject* eltern
     // that is gone, which a call posted to this object could not promise.
     connect(Stimme, &TStimme::Gestartet, this, &TQtSprecher::Gestartet, Qt::QueuedConnection);
     Frist.setSingleShot(true);
-    connect(&Frist, &QTimer::timeout, this, [this] {
+    connect(&Frist, &QTimer::timeout, this, MitBericht([this] {
         FehlerGrund = KeineAntwort;
         emit Geaendert();
-    });
+    }));
     Faden->start();
     QMetaObject::invokeMethod(
         Stimme, [stimme = Stimme, motor] { stimme->Starten(motor); }, Qt::QueuedConnection);
