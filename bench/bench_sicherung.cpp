@@ -8,7 +8,7 @@
 #include "store/uSystem.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
-#include "toolkit/uSicherungFenster.h"
+#include "trainer/uSicherungFenster.h"
 
 #include <QCoreApplication>
 
@@ -92,18 +92,19 @@ int main(int argc, char** argv) {
     // The login: the call returns at once, and the backup runs while the user answers, one answer every
     // abstand milliseconds; each run on a day of its own, since the login backup is made once a day.
     double anmeldung = 0;
+    TSicherungsDienst sicherungen(*db);
     for (int abstand : {2000, 500, 100}) {
         uSicherung::SetJetzt(uSicherung::Jetzt() + std::chrono::days{1});
         const std::size_t vorher = uSicherung::SicherungenNachNamen(ordner).size();
         const auto start = Uhr::now();
-        anmeldung = std::max(anmeldung, Millisekunden([&] { SicherungBeiAnmeldung(*db); }));
+        anmeldung = std::max(anmeldung, Millisekunden([&] { sicherungen.BeiAnmeldung(); }));
         double laengster = 0;
         int schreibvorgaenge = 0;
         while (uSicherung::SicherungenNachNamen(ordner).size() == vorher && Millisekunden(start) < 60000) {
             laengster = std::max(laengster, schreiben(schreibvorgaenge++));
             std::this_thread::sleep_for(std::chrono::milliseconds{abstand});
         }
-        SicherungenAbwarten();
+        sicherungen.Abwarten();
         std::printf("sicherung: login backup with an answer every %d ms: done after %.0f ms, %d answers "
                     "meanwhile, the longest %.1f ms\n",
                     abstand, Millisekunden(start), schreibvorgaenge, laengster);

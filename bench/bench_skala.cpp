@@ -17,16 +17,17 @@
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
+#include "trainer/uExport.h"
 #include "trainer/uFenster.h"
+#include "trainer/uImport.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
-
-#include "csv/uExport.h"
-#include "csv/uImport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,7 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -369,32 +371,37 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     SpitzeZuruecksetzen();
     const double spitzeAnfang = SpitzeMB();
     setenv("XDG_DATA_HOME", ordner.DatenHeim().c_str(), 1);
-    FensterErzeugen(ordner.Programm().string());
+    auto programm = std::make_unique<TProgramm>(ordner.Programm().string());
+    programm->Erzeugen();
+    TFensterVerzeichnis& f = programm->Fenster();
+    TSitzung& sitzung = programm->Sitzung();
     TRoh roh(ordner.Datenbank());
     ModalSkript();
 
     // Login: "Weiter =>" to the main window with its due line, painted.
     Uhr::time_point weiter;
-    ModalSchritte[frmBenutzerWahl] = [&](QDialog&) {
-        frmBenutzerWahl->cbbBenutzer->setEditText(QString::fromUtf8(Benutzer));
+    ModalSchritte[f.frmBenutzerWahl] = [&](QDialog&) {
+        f.frmBenutzerWahl->cbbBenutzer->setEditText(QString::fromUtf8(Benutzer));
         weiter = Uhr::now();
-        frmBenutzerWahl->btnWeiter->click();
+        f.frmBenutzerWahl->btnWeiter->click();
     };
     TMessung anmelden = Messen([&] {
-        frmMain->btnAbmeldenClick();
-        Zeichnen(*frmMain);
+        f.frmMain->btnAbmeldenClick();
+        Zeichnen(*f.frmMain);
         return Millisekunden(weiter);
     });
     anmelden.BlossMs = FaelligBloss(roh);
     Eintragen(ergebnisse, "login -> main window with due line", groesse, anmelden);
+    // The day's first login made its backup in the background; it ends before the next paths are timed.
+    sitzung.Sicherungen.Abwarten();
 
     // The management window, opened once; inside it the search, the sort and the bulk change.
-    TfrmVerwaltung& verwaltung = *frmVerwaltung;
+    TfrmVerwaltung& verwaltung = *f.frmVerwaltung;
     verwaltung.resize(930, 505);
     Uhr::time_point geklickt;
     std::vector<double> oeffnen;
     double oeffnenSpitze = 0;
-    ModalSchritte[frmVerwaltung] = [&](QDialog&) {
+    ModalSchritte[f.frmVerwaltung] = [&](QDialog&) {
         Zeichnen(verwaltung);
         oeffnen.push_back(Millisekunden(geklickt));
         oeffnenSpitze = std::max(oeffnenSpitze, SpitzeMB());
@@ -408,7 +415,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         oeffnenSpitze = 0;
         for (int i = 0; i < Wiederholungen; ++i) {
             geklickt = Uhr::now();
-            frmMain->btnVerwaltung->click();
+            f.frmMain->btnVerwaltung->click();
         }
         const std::string reihenfolge =
             std::string(Feldnamen[VerwaltungsSpalten[static_cast<std::size_t>(index)]]) + ", Kategorie";
@@ -421,7 +428,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     }
     verwaltung.cbbSortieren1->setCurrentIndex(0);
 
-    ModalSchritte[frmVerwaltung] = [&](QDialog&) {
+    ModalSchritte[f.frmVerwaltung] = [&](QDialog&) {
         Zeichnen(verwaltung);
         verwaltung.cbbSuche->setCurrentIndex(2);
         // A word typed key by key: the last key, the pause over, the grid painted.
@@ -480,6 +487,8 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
             kartei = kartei == 3 ? 4 : 3;
             const auto anfang = Uhr::now();
             verwaltung.btnKartei->click();
+            // The change is made once the backup before it has ended.
+            sitzung.Sicherungen.Abwarten();
             Zeichnen(verwaltung);
             return Millisekunden(anfang);
         });
@@ -492,7 +501,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         sammel.BlossMs = Median(bloss);
         Eintragen(ergebnisse, "\"Kartei setzen\" on all rows (Ctrl+A)", groesse, sammel);
     };
-    frmMain->btnVerwaltung->click();
+    f.frmMain->btnVerwaltung->click();
 
     // The statistics and the three set-up windows, each opened from the main window and painted.
     auto einrichtung = [&](QDialog* fenster, const std::string& pfad, double bloss) {
@@ -504,14 +513,14 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         };
         TMessung messung = Messen([&] {
             anfang = Uhr::now();
-            if (fenster == frmStatistik)
-                frmMain->btnStatistik->click();
-            else if (fenster == frmVorVokabeltest)
-                frmMain->btnVokabeltest->click();
-            else if (fenster == frmExport)
-                frmMain->btnExport->click();
+            if (fenster == f.frmStatistik)
+                f.frmMain->btnStatistik->click();
+            else if (fenster == f.frmVorVokabeltest)
+                f.frmMain->btnVokabeltest->click();
+            else if (fenster == f.frmExport)
+                f.frmMain->btnExport->click();
             else
-                frmMain->btnAbfrage->click();
+                f.frmMain->btnAbfrage->click();
             return zeit;
         });
         messung.BlossMs = bloss;
@@ -519,55 +528,55 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         ModalSchritte.erase(fenster);
     };
     const double verschieden = VerschiedeneBloss(roh, "Fach") + VerschiedeneBloss(roh, "Kategorie");
-    einrichtung(frmVorVokabeltest, "open vocabulary test set-up", verschieden);
-    einrichtung(frmExport, "open export set-up", verschieden);
-    einrichtung(frmStatistik, "open statistics",
+    einrichtung(f.frmVorVokabeltest, "open vocabulary test set-up", verschieden);
+    einrichtung(f.frmExport, "open export set-up", verschieden);
+    einrichtung(f.frmStatistik, "open statistics",
                 roh.Lesen("SELECT Kartei, COUNT(*) FROM " + Tabelle + " GROUP BY Kartei"));
     // The review set-up shows its subjects; the review itself is measured below.
-    einrichtung(frmVorAbfrage, "open review set-up",
+    einrichtung(f.frmVorAbfrage, "open review set-up",
                 roh.Lesen("SELECT DISTINCT Fach FROM " + Tabelle + Faellig()));
 
     // The review of every due entry: opened with its first entry painted, closed with "<= Zurück" to the
     // main window's due line.
-    AbfrageSQL = FaelligVorlage;
-    IstVokabeltest = false;
+    sitzung.AbfrageSQL = FaelligVorlage;
+    sitzung.Modus = TModus::Abfrage;
     TMessung abfrage = Messen([&] {
         const auto anfang = Uhr::now();
-        frmAbfrage->show();
-        Zeichnen(*frmAbfrage);
+        f.frmAbfrage->show();
+        Zeichnen(*f.frmAbfrage);
         const double zeit = Millisekunden(anfang);
-        frmAbfrage->hide();
+        f.frmAbfrage->hide();
         return zeit;
     });
     abfrage.BlossMs = roh.Lesen({"SELECT VokNr FROM " + Tabelle + Faellig(),
                                  "SELECT VokNr FROM " + Tabelle + " NOT INDEXED" + Faellig()});
     Eintragen(ergebnisse, "open review of every due entry", groesse, abfrage);
     TMessung zurueck = Messen([&] {
-        frmAbfrage->show();
+        f.frmAbfrage->show();
         QCoreApplication::processEvents();
         const auto anfang = Uhr::now();
-        frmAbfrage->btnZuruck->click();
-        Zeichnen(*frmMain);
+        f.frmAbfrage->btnZuruck->click();
+        Zeichnen(*f.frmMain);
         return Millisekunden(anfang);
     });
     zurueck.BlossMs = FaelligBloss(roh);
     Eintragen(ergebnisse, "close review (due line again)", groesse, zurueck);
 
     TMessung import = Messen([&] {
-        frmImport->show();
+        f.frmImport->show();
         QCoreApplication::processEvents();
         const auto anfang = Uhr::now();
-        frmImport->close();
-        Zeichnen(*frmMain);
+        f.frmImport->close();
+        Zeichnen(*f.frmMain);
         return Millisekunden(anfang);
     });
     import.BlossMs = zurueck.BlossMs;
     Eintragen(ergebnisse, "close import (due line over the table)", groesse, import);
 
-    frmMain->hide();
+    f.frmMain->hide();
     ModalSchritte.clear();
     SetModalFunktion({});
-    FensterFreigeben();
+    programm.reset();
     double spitze = spitzeAnfang;
     for (const auto& [pfad, je] : ergebnisse)
         if (je.count(groesse))
@@ -638,9 +647,10 @@ int Kind(int argc, char** argv, const std::string& art) {
     });
     // As the program starts (the other windows once the login is drawn), or with every window made first,
     // to show what they cost.
-    if (!ProgrammStarten({}, art != "--start-alle"))
+    const std::unique_ptr<TProgramm> programm = ProgrammStarten({}, art != "--start-alle");
+    if (!programm)
         return 1;
-    frmMain->show();
+    programm->Fenster().frmMain->show();
     return anwendung.exec();
 }
 

@@ -11,8 +11,9 @@
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
+#include "trainer/uFenster.h"
 #include "trainer/uLernverlauf.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QApplication>
 
@@ -122,7 +123,8 @@ struct TErgebnis {
     double Erstes = 0, Zahlen = 0, Fenster = 0;
 };
 
-TErgebnis Messen(TVokabelDatenbank& db, const TSammlung& sammlung) {
+TErgebnis Messen(TSitzung& sitzung, const TSammlung& sammlung) {
+    TVokabelDatenbank& db = sitzung.DB;
     db.SetBenutzer(sammlung.Name);
     TErgebnis ergebnis;
     TLernverlauf zahlen;
@@ -159,7 +161,7 @@ TErgebnis Messen(TVokabelDatenbank& db, const TSammlung& sammlung) {
     uProtokoll::SetZiel({});
     PlaeneZeigen(db.Datenbankpfad, anweisungen);
 
-    TfrmLernverlauf fenster;
+    TfrmLernverlauf fenster(sitzung);
     mal.clear();
     for (int i = 0; i < 3; ++i) {
         mal.push_back(Millisekunden([&] {
@@ -196,9 +198,7 @@ int Bench() {
 
     auto einstellungen = std::make_unique<TEinstellungen>((wurzel / "programm" / "Lernquirl").string());
     einstellungen->Laden();
-    Einstellungen = einstellungen.get();
     auto db = std::make_unique<TVokabelDatenbank>(std::move(einstellungen));
-    VokabelDB = db.get();
     sqlite3* roh = nullptr;
     if (sqlite3_open_v2(db->Datenbankpfad.c_str(), &roh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("sqlite3_open_v2");
@@ -213,8 +213,12 @@ int Bench() {
         std::printf("verlauf: %s: %d entries and %d history rows made in %.0f ms\n", sammlung.Name, Eintraege,
                     Zeilen, Millisekunden([&] { Anlegen(*db, roh, sammlung); }));
     std::vector<TErgebnis> ergebnisse;
-    for (const TSammlung& sammlung : sammlungen)
-        ergebnisse.push_back(Messen(*db, sammlung));
+    {
+        // The window gets what it shows from a session on this database.
+        TProgramm programm(*db);
+        for (const TSammlung& sammlung : sammlungen)
+            ergebnisse.push_back(Messen(programm.Sitzung(), sammlung));
+    }
 
     db->SetBenutzer("Typisch");
     const double eintrag = UrteilMessen(*db, false);
@@ -223,8 +227,6 @@ int Bench() {
                 "%.2f ms (medians of 21)\n",
                 urteil, eintrag);
     sqlite3_close(roh);
-    VokabelDB = nullptr;
-    Einstellungen = nullptr;
     db.reset();
     std::error_code fehler;
     fs::remove_all(wurzel, fehler);

@@ -79,10 +79,10 @@ std::string SqlBezeichner(const std::string& name) {
     return Verdoppelt(name, '"');
 }
 
-std::size_t GekuerzteLaenge(std::string_view text) {
-    if (text.size() <= MaxTextBytes)
+std::size_t GekuerzteLaenge(std::string_view text, std::size_t hoechstens) {
+    if (text.size() <= hoechstens)
         return text.size();
-    std::size_t laenge = MaxTextBytes;
+    std::size_t laenge = hoechstens;
     // A continuation byte (10xxxxxx) at the cut means the character began before it.
     while (laenge > 0 && (static_cast<unsigned char>(text[laenge]) & 0xC0) == 0x80)
         --laenge;

@@ -36,5 +36,5 @@ std::string SqlBezeichner(const std::string& name);
 // Texts longer than MaxTextBytes are stored cut (at the last whole UTF-8 character within it).
 using uGrenzen::MaxTextBytes;
 std::string TextKuerzen(const std::string& text);
-// The length TextKuerzen keeps, without copying.
-std::size_t GekuerzteLaenge(std::string_view text);
+// The length TextKuerzen keeps, without copying; or at most hoechstens bytes, again of whole characters.
+std::size_t GekuerzteLaenge(std::string_view text, std::size_t hoechstens = MaxTextBytes);

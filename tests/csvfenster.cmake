@@ -4,5 +4,5 @@
 lernquirl_test(csvfenster_test
   SOURCES csvfenster_export.cpp csvfenster_import.cpp csvfenster_vorschau.cpp csvfenster_dateien.cpp
           csvfenster_umgebung.h
-  LIBS csv_fenster GUI TIMEOUT 120)
+  LIBS trainer_fenster GUI TIMEOUT 120)
 target_compile_definitions(csvfenster_test PRIVATE CSV_TESTDATEN="${CMAKE_CURRENT_LIST_DIR}/daten")

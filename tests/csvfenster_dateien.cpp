@@ -6,7 +6,6 @@
 
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
-#include "toolkit/uAnwendung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +57,7 @@ protected:
         CsvFensterTest::SetUp();
         Skript->BeiModal = [this](QDialog&) {
             Vorschau.clear();
-            for (const auto& v : VorschauDB->Vokabeln)
+            for (const auto& v : frmImportVorschau->VorschauDB.Vokabeln)
                 Vorschau.push_back(AlsZeile(*v));
             return static_cast<int>(QDialog::Rejected);
         };
@@ -182,7 +181,7 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
             EXPECT_FALSE(frmImport->btnVorschau->isEnabled());
             EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "");
             EXPECT_EQ(frmImport->lblZeichensatz->text(), "");
-            EXPECT_EQ(CSVDokument->Zeilenanzahl(), 0);
+            EXPECT_EQ(frmImport->CSVDokument->Zeilenanzahl(), 0);
             continue;
         }
         EXPECT_TRUE(Skript->Meldungen.empty());
@@ -197,15 +196,21 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
         if (fall.Fehler.empty()) {
             EXPECT_EQ(Vorschau, fall.Eintraege);
         }
+        // The import runs after its backup; its error goes to the error report, with the whole message.
         Skript->Antworten.push_back(TAntwort::Ja);
-        const std::string fehler = Fehlertext([&] { frmImport->btnImportClick(); });
-        EXPECT_EQ(fehler, fall.Fehler);
-        EXPECT_EQ(Gespeichert(), fall.Eintraege);
-        // The error report shows the whole message.
-        if (!fehler.empty()) {
-            EXPECT_TRUE(FehlerberichtText(fehler).startsWith(QString::fromStdString(fehler + ".\n\n")));
+        Skript->Fehlerberichte.clear();
+        frmImport->btnImportClick();
+        SicherungenAbwarten();
+        if (fall.Fehler.empty()) {
+            EXPECT_TRUE(Skript->Fehlerberichte.empty());
+        } else {
+            ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+            EXPECT_TRUE(Skript->Fehlerberichte[0].startsWith(QString::fromStdString(fall.Fehler + ".\n\n")))
+                << Skript->Fehlerberichte[0].toStdString();
         }
-        EXPECT_EQ(frmImport->Dateiedt->text().isEmpty(), fehler.empty()) << "reset after a whole import only";
+        EXPECT_EQ(Gespeichert(), fall.Eintraege);
+        EXPECT_EQ(frmImport->Dateiedt->text().isEmpty(), fall.Fehler.empty())
+            << "reset after a whole import only";
     }
 }
 

@@ -2,9 +2,12 @@
 // The export window: the lists it offers, the entries and fields it writes, the save dialog it asks.
 #include "csvfenster_umgebung.h"
 
+#include "toolkit/uAnwendung.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace {
@@ -140,12 +143,10 @@ TEST_F(ExportFenster, AFileThatCannotBeCreatedReachesTheErrorReport) {
     Zeigen();
     const auto ziel = Pfad("fehlt/aus.csv");
     Skript->Dateinamen.push_back(QString::fromStdString(ziel.string()));
-    try {
-        frmExport->btnExportClick();
-        FAIL() << "no error";
-    } catch (const std::runtime_error& fehler) {
-        EXPECT_EQ(std::string(fehler.what()), "Unable to create file \"" + ziel.string() + "\"");
-    }
+    frmExport->btnExport->click();
+    ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+    EXPECT_EQ(Skript->Fehlerberichte[0],
+              FehlerberichtText("Unable to create file \"" + ziel.string() + "\""));
 }
 
 TEST_F(ExportFenster, AnExistingFileIsReplacedWithoutAQuestion) {

@@ -6,6 +6,7 @@
 #include "store/uBenutzer.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uDatumFeld.h"
 
 #include <QCheckBox>
@@ -73,10 +74,11 @@ protected:
         EXPECT_TRUE(frmImport->btnZurueck->isEnabled());
     }
 
-    // Answers the question before the import and runs it.
+    // Answers the question before the import and runs it, which happens after its backup.
     void Importieren(TAntwort antwort) {
         Skript->Antworten.push_back(antwort);
         frmImport->btnImportClick();
+        SicherungenAbwarten();
     }
 
     std::vector<std::string> Gespeichert() {
@@ -342,12 +344,10 @@ TEST_F(ImportFenster, AFailingRowLeavesTheRowsBeforeItStoredAndCommitted) {
                  "A;k;drei;three;kaputt;01.01.2024;01.01.2024\r\n"
                  "A;k;vier;four;4;01.01.2024;01.01.2024\r\n");
     frmImport->cbbDatumFormat->setCurrentIndex(1);
-    try {
-        Importieren(TAntwort::Ja);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& fehler) {
-        EXPECT_EQ(std::string(fehler.what()), "Zeile 3, Spalte 5 (Kartei): \"kaputt\" is an invalid integer");
-    }
+    Importieren(TAntwort::Ja);
+    ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+    EXPECT_EQ(Skript->Fehlerberichte[0],
+              FehlerberichtText("Zeile 3, Spalte 5 (Kartei): \"kaputt\" is an invalid integer"));
     EXPECT_EQ(Gespeichert().size(), 2u);
     ErwarteAktiv(true);
     EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window is not reset";

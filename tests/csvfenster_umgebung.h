@@ -1,41 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the CSV window tests: the fixture's database with the user Anna, the three windows created
-// on it as at program start, and every box and dialog scripted. The windows stand alone: no main window.
+// on its program as at program start, and every box and dialog scripted. The windows stand alone: no main
+// window.
 #pragma once
 
-#include "csv/uExport.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
 #include "store/uVokabelDatenbank.h"
-#include "tests/support/uSkript.h"
-#include "tests/support/uTestUmgebung.h"
+#include "tests/support/uFensterTest.h"
+#include "trainer/uExport.h"
+#include "trainer/uImport.h"
+#include "trainer/uImportVorschau.h"
 
 #include <QLineEdit>
 
 #include <memory>
 
-class CsvFensterTest : public DatenbankTest {
+class CsvFensterTest : public FensterTest {
 protected:
     void SetUp() override {
-        DatenbankTest::SetUp();
-        Skript = std::make_unique<TSkript>();
-        frmExport = new TfrmExport(*DB);
-        frmImport = new TfrmImport(*DB);
-        frmImportVorschau = new TfrmImportVorschau;
+        FensterTest::SetUp();
+        frmExport = Machen(&TFensterVerzeichnis::frmExport);
+        frmImport = Machen(&TFensterVerzeichnis::frmImport);
+        frmImportVorschau = Fenster().frmImportVorschau = new TfrmImportVorschau;
     }
 
-    void TearDown() override {
-        delete frmImportVorschau;
-        delete frmImport;
-        delete frmExport;
-        frmImportVorschau = nullptr;
-        frmImport = nullptr;
-        frmExport = nullptr;
-        Skript.reset();
-        DatenbankTest::TearDown();
-    }
-
-    std::unique_ptr<TSkript> Skript;
+    TfrmExport* frmExport = nullptr;
+    TfrmImport* frmImport = nullptr;
+    TfrmImportVorschau* frmImportVorschau = nullptr;
 
     std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
 

@@ -75,7 +75,8 @@ TEST_F(VorschauFenster, TheGridHasSevenTitledColumnsAndShowsTimesOnlyWhenThereAr
     EXPECT_EQ(frmImportVorschau->btnSchliessen->text(), "S&chließen");
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
 
-    VorschauDB->VokabelHinzufuegen(TVokabel(0, "F", "K", "B", "R", 0, 45292, 45292.5, nullptr));
+    frmImportVorschau->VorschauDB.VokabelHinzufuegen(
+        TVokabel(0, "F", "K", "B", "R", 0, 45292, 45292.5, nullptr));
     frmImportVorschau->ListeAktualisieren();
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"F|K|B|R|0|01.01.2024|01.01.2024 12:00:00"}));
 }
@@ -89,7 +90,7 @@ TEST_F(VorschauFenster, APreviewRunShowsWhatTheImportWouldCreateAndStoresNothing
     EXPECT_EQ(Gezeigt_Male, 1);
     EXPECT_EQ(Gezeigt, (std::vector<std::string>{"Englisch|Tiere|Hund|dog|9|05.03.2012|06.03.2012",
                                                  "Englisch|Tiere|Katze|cat|0|07.03.2012|08.03.2012"}));
-    EXPECT_TRUE(VorschauDB->Vokabeln.empty()) << "emptied after the preview";
+    EXPECT_TRUE(frmImportVorschau->VorschauDB.Vokabeln.empty()) << "emptied after the preview";
     EXPECT_TRUE(DB->GibAlleVokabeln().empty());
     EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window keeps its settings";
     EXPECT_EQ(frmImport->spnZeile->value(), 1);
@@ -106,7 +107,8 @@ TEST_F(VorschauFenster, ARowThatFailsShowsNoPreviewAndTheNextPreviewStartsEmpty)
     DateiWaehlen("A;k;eins;one;1;01-01-2024;01-01-2024\r\nA;k;zwei;two;1;01.01.2024;01-01-2024\r\n");
     EXPECT_THROW(frmImport->btnVorschauClick(), std::runtime_error);
     EXPECT_EQ(Gezeigt_Male, 0);
-    EXPECT_EQ(VorschauDB->Vokabeln.size(), 1u) << "what was collected stays until the next preview";
+    EXPECT_EQ(frmImportVorschau->VorschauDB.Vokabeln.size(), 1u)
+        << "what was collected stays until the next preview";
 
     frmImport->cbbDatumFormat->setCurrentIndex(0);
     frmImport->spnZeile->setValue(0);

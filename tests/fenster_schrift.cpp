@@ -4,18 +4,20 @@
 // buttons and their headings keep the design below it and grow with the font above it. And every control
 // that takes the focus has a name for a screen reader; the texts of the review and the entry say what they
 // hold.
-#include "csv/uExport.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
 #include "tests/support/uFensterRundgang.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
+#include "toolkit/uAnwendung.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uExport.h"
 #include "trainer/uFenster.h"
+#include "trainer/uImport.h"
+#include "trainer/uImportVorschau.h"
 #include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -31,12 +33,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-std::vector<QWidget*> AlleFenster() {
-    return {frmMain,           frmVorAbfrage,    frmAbfrage,          frmEingabe, frmStatistik,
-            frmVorVokabeltest, frmEinstellungen, frmExport,           frmImport,  frmBenutzerWahl,
-            frmImportVorschau, frmVerwaltung,    frmVokabelBearbeiten};
+std::vector<QWidget*> AlleFenster(const TFensterVerzeichnis& f) {
+    return {f.frmMain,           f.frmVorAbfrage,    f.frmAbfrage,          f.frmEingabe, f.frmStatistik,
+            f.frmVorVokabeltest, f.frmEinstellungen, f.frmExport,           f.frmImport,  f.frmBenutzerWahl,
+            f.frmImportVorschau, f.frmVerwaltung,    f.frmVokabelBearbeiten};
 }
 
 int Mal(int wert, double faktor) {
@@ -89,20 +93,27 @@ class FensterSchrift : public ::testing::Test {
 protected:
     TTestUmgebung Umgebung;
     TSkript Skript;
+    std::unique_ptr<TProgramm> Programm;
 
     void SetUp() override {
         SetProgrammEndeFunktion([] {});
     }
     void TearDown() override {
-        FensterFreigeben();
+        Programm.reset();
         SetProgrammEndeFunktion({});
     }
+    // The program started on the test's folder, with every window made: its windows.
+    std::vector<QWidget*> Starten() {
+        Programm = ProgrammStarten(Umgebung.Programmpfad);
+        if (!Programm)
+            ADD_FAILURE() << "the program did not start";
+        return Programm ? AlleFenster(Programm->Fenster()) : std::vector<QWidget*>{};
+    }
     std::vector<TEntwurf> Entwuerfe() {
-        FensterErzeugen(Umgebung.Programmpfad);
         std::vector<TEntwurf> entwuerfe;
-        for (QWidget* fenster : AlleFenster())
+        for (QWidget* fenster : Starten())
             entwuerfe.push_back(Vermessen(*fenster));
-        FensterFreigeben();
+        Programm.reset();
         return entwuerfe;
     }
 };
@@ -114,8 +125,7 @@ TEST_P(FensterSchriftGroesse, KeinTextWirdAbgeschnittenUndDieFensterWachsenMit) 
     const std::vector<TEntwurf> entwuerfe = Entwuerfe();
     const TSchriftGroesse schrift(GetParam());
     const double faktor = std::max(1.0, GetParam());
-    FensterErzeugen(Umgebung.Programmpfad);
-    const std::vector<QWidget*> fenster = AlleFenster();
+    const std::vector<QWidget*> fenster = Starten();
     ASSERT_EQ(fenster.size(), entwuerfe.size());
     for (std::size_t i = 0; i < fenster.size(); ++i) {
         const TEntwurf& entwurf = entwuerfe[i];
@@ -154,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Schriften, FensterSchriftGroesse, ::testing::Values(0.7
 
 // Whatever font the system gives (the test runs once more at 144 dpi).
 TEST_F(FensterSchrift, SystemschriftSchneidetNichtsAb) {
-    FensterErzeugen(Umgebung.Programmpfad);
-    for (QWidget* fenster : AlleFenster()) {
+    for (QWidget* fenster : Starten()) {
         SCOPED_TRACE(fenster->windowTitle().toStdString());
         Vorbereiten(*fenster);
         EXPECT_EQ(AbgeschnitteneTexte(*fenster), std::vector<std::string>{});
@@ -171,25 +180,27 @@ QString Name(QWidget* control) {
 }
 
 TEST_F(FensterSchrift, JedesControlMitFokusHatEinenNamen) {
-    FensterErzeugen(Umgebung.Programmpfad);
-    for (QWidget* fenster : AlleFenster()) {
+    const std::vector<QWidget*> alle = Starten();
+    ASSERT_TRUE(Programm);
+    for (QWidget* fenster : alle) {
         SCOPED_TRACE(fenster->windowTitle().toStdString());
         EXPECT_EQ(NamenloseControls(*fenster), std::vector<std::string>{});
     }
     // The texts of the review and of the entry are named by their column heads and say what they hold.
+    const TFensterVerzeichnis& f = Programm->Fenster();
     const std::pair<QWidget*, QString> texte[] = {
-        {frmAbfrage->mmoFrage, "Das Bekannte"},       {frmAbfrage->mmoAntwort, "Ihre Antwort"},
-        {frmAbfrage->mmoRichtig, "Richtige Antwort"}, {frmEingabe->mmoBekannt, "Das Bekannte"},
-        {frmEingabe->mmoFremd, "Das Fremde"},
+        {f.frmAbfrage->mmoFrage, "Das Bekannte"},       {f.frmAbfrage->mmoAntwort, "Ihre Antwort"},
+        {f.frmAbfrage->mmoRichtig, "Richtige Antwort"}, {f.frmEingabe->mmoBekannt, "Das Bekannte"},
+        {f.frmEingabe->mmoFremd, "Das Fremde"},
     };
     for (const auto& [feld, name] : texte) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(Name(feld), name);
         EXPECT_FALSE(Beschreibung(feld).isEmpty());
     }
-    QWidget* passwort = frmBenutzerWahl->edtPasswort;
+    QWidget* passwort = f.frmBenutzerWahl->edtPasswort;
     EXPECT_EQ(Name(passwort), "Passwort");
-    EXPECT_EQ(frmBenutzerWahl->Label2->buddy(), passwort);
+    EXPECT_EQ(f.frmBenutzerWahl->Label2->buddy(), passwort);
 }
 
 } // namespace

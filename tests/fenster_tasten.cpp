@@ -3,22 +3,25 @@
 // through the windows in between, every modal window in its own event loop. Escape never drops typed text
 // and never leaves the main window's due line behind; F1 shows the window's own help page in a help window
 // that the modal window does not block.
-#include "csv/uExport.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uHilfe.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uExport.h"
 #include "trainer/uFenster.h"
+#include "trainer/uImport.h"
+#include "trainer/uImportVorschau.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
 #include "trainer/uSicherungen.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -38,6 +41,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -73,32 +77,38 @@ QString Text(const QWidget* feld) {
     return feld->property("text").toString();
 }
 
-class TastenTest : public ::testing::Test {
+// The program's windows are the fixture's, under their names in the program.
+class TastenTest : public ::testing::Test, protected TFensterVerzeichnis {
 protected:
     TTestUmgebung Umgebung;
     TSkript Skript;
     int Enden = 0;
     std::string CsvDatei;
-
+    std::unique_ptr<TProgramm> Programm;
+    TVokabelDatenbank* DB = nullptr;
     void SetUp() override {
         SetProgrammEndeFunktion([this] { ++Enden; });
-        ASSERT_TRUE(ProgrammStarten(Umgebung.Programmpfad));
-        VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", PasswortDigest(QString()));
-        VokabelDB->SetBenutzer("Anna");
+        Programm = ProgrammStarten(Umgebung.Programmpfad);
+        ASSERT_TRUE(Programm);
+        static_cast<TFensterVerzeichnis&>(*this) = Programm->Fenster();
+        DB = &Programm->DB();
+        DB->Benutzerdatenbank().BenutzerAnlegen("Anna", PasswortDigest(QString()));
+        ASSERT_TRUE(Programm->Sitzung().BenutzerWaehlen("Anna"));
         for (const auto& [bekannt, fremd] : {std::pair{"Haus", "house"}, {"Baum", "tree"}, {"Hund", "dog"}})
-            VokabelDB->VokabelHinzufuegen(TVokabel(0, "Englisch", "Nomen", bekannt, fremd, Einstellungen));
+            DB->VokabelHinzufuegen(TVokabel(0, "Englisch", "Nomen", bekannt, fremd, DB->Einstellungen.get()));
         CsvDatei = (Umgebung.Wurzel / "woerter.csv").string();
         DateiSchreiben(CsvDatei, "Latein;Nomen;Baum;arbor;1;05-03-2012;06-03-2012\r\n");
-        Angemeldet = true;
+        Programm->Sitzung().Angemeldet = true;
         frmMain->show();
         Aktivieren(*frmMain);
         Skript.BeiModal = [this](QDialog& fenster) { return Modal(fenster); };
     }
 
     void TearDown() override {
-        FensterFreigeben();
+        if (Programm)
+            Programm->Sitzung().Sicherungen.Abwarten();
+        Programm.reset();
         SetProgrammEndeFunktion({});
-        Angemeldet = false;
     }
 
     // The window the user is headed for, what happens there, and the steps in the windows on the way.
@@ -143,9 +153,9 @@ protected:
             {frmVokabelBearbeiten, frmMain->btnVerwaltung},
         };
         if (ziel == frmAbfrage)
-            Unterwegs[frmVorAbfrage] = [] { frmVorAbfrage->Button2->click(); };
+            Unterwegs[frmVorAbfrage] = [this] { frmVorAbfrage->Button2->click(); };
         if (ziel == frmVokabelBearbeiten)
-            Unterwegs[frmVerwaltung] = [] {
+            Unterwegs[frmVerwaltung] = [this] {
                 frmVerwaltung->strgrdListe->selectRow(0);
                 frmVerwaltung->btnVokabelAendern->click();
             };
@@ -165,26 +175,44 @@ protected:
         frmMain->FaelligeAnzeigen();
         EXPECT_EQ(gezeigt, frmMain->lblFaellig->text());
     }
+
+    // The right answer typed, Tab to "Richtige Antwort:", Return: judged right at once.
+    QWidget* RichtigBeantwortet() {
+        Tippen(frmAbfrage->mmoAntwort, QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
+        QTest::keyClick(frmAbfrage->mmoAntwort, Qt::Key_Tab);
+        QTest::keyClick(frmAbfrage->mmoRichtig, Qt::Key_Return);
+        EXPECT_TRUE(frmAbfrage->btnWeiter->hasFocus());
+        return frmAbfrage->mmoAntwort;
+    }
+
+    QWidget* EingabeGespeichert() {
+        Tippen(frmEingabe->cbbFach, QStringLiteral("Latein"));
+        Tippen(frmEingabe->cbbKategorie, QStringLiteral("Nomen"));
+        Tippen(frmEingabe->mmoBekannt, QStringLiteral("Bär"));
+        Tippen(frmEingabe->mmoFremd, QStringLiteral("ursus"));
+        frmEingabe->btnSpeichern->click();
+        EXPECT_EQ(frmEingabe->lblZaehler->text(), QStringLiteral("(1)"));
+        return frmEingabe->cbbFach;
+    }
+
+    // F1 in the window, then "Über Lernquirl" clicked in the help window while the window's loop runs.
+    void HilfePruefen(QWidget& fenster, const QString& seite) {
+        Taste(fenster, Qt::Key_F1);
+        TfrmHilfe* hilfe = Hilfefenster();
+        ASSERT_NE(hilfe, nullptr);
+        EXPECT_TRUE(hilfe->isVisible());
+        EXPECT_EQ(hilfe->parentWidget(), &fenster);
+        EXPECT_EQ(hilfe->txtHilfe->source(), HilfeSeite(seite));
+        EXPECT_FALSE(hilfe->txtHilfe->documentTitle().isEmpty());
+        EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - ") + hilfe->txtHilfe->documentTitle());
+        EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("F1: diese Hilfe.")));
+        QTest::mouseClick(hilfe->btnUeber, Qt::LeftButton);
+        EXPECT_EQ(hilfe->txtHilfe->source(), UeberSeite);
+        EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(
+            QStringLiteral("Datenordner: ") + QString::fromStdString(DB->Einstellungen->Speicherpfad)));
+        hilfe->close();
+    }
 };
-
-// The right answer typed, Tab to "Richtige Antwort:", Return: judged right at once.
-QWidget* RichtigBeantwortet(QDialog&) {
-    Tippen(frmAbfrage->mmoAntwort, QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
-    QTest::keyClick(frmAbfrage->mmoAntwort, Qt::Key_Tab);
-    QTest::keyClick(frmAbfrage->mmoRichtig, Qt::Key_Return);
-    EXPECT_TRUE(frmAbfrage->btnWeiter->hasFocus());
-    return frmAbfrage->mmoAntwort;
-}
-
-QWidget* EingabeGespeichert(QDialog&) {
-    Tippen(frmEingabe->cbbFach, QStringLiteral("Latein"));
-    Tippen(frmEingabe->cbbKategorie, QStringLiteral("Nomen"));
-    Tippen(frmEingabe->mmoBekannt, QStringLiteral("Bär"));
-    Tippen(frmEingabe->mmoFremd, QStringLiteral("ursus"));
-    frmEingabe->btnSpeichern->click();
-    EXPECT_EQ(EingabeZaehler, 1);
-    return frmEingabe->cbbFach;
-}
 
 TEST_F(TastenTest, EscapeVerliertNieGetipptesUndLaesstDieFaelligkeitsZeileStimmen) {
     struct TFall {
@@ -205,23 +233,24 @@ TEST_F(TastenTest, EscapeVerliertNieGetipptesUndLaesstDieFaelligkeitsZeileStimme
         {"review set-up", frmVorAbfrage, nichts, true},
         {"review, nothing typed", frmAbfrage, nichts, true},
         {"review, answer typed, not revealed", frmAbfrage, tippen(frmAbfrage->mmoAntwort, "hou"), false},
-        {"review, answer revealed and judged", frmAbfrage, RichtigBeantwortet, true},
+        {"review, answer revealed and judged", frmAbfrage, [this](QDialog&) { return RichtigBeantwortet(); },
+         true},
         {"entry, nothing typed", frmEingabe, nichts, true},
         {"entry, subject typed", frmEingabe, tippen(frmEingabe->cbbFach, "Französisch"), false},
         {"entry, subject and known text typed", frmEingabe,
-         [](QDialog&) {
+         [this](QDialog&) {
              Tippen(frmEingabe->cbbFach, QStringLiteral("Latein"));
              Tippen(frmEingabe->mmoBekannt, QStringLiteral("Bär"));
              return static_cast<QWidget*>(frmEingabe->mmoBekannt);
          },
          false},
-        {"entry, saved", frmEingabe, EingabeGespeichert, true},
+        {"entry, saved", frmEingabe, [this](QDialog&) { return EingabeGespeichert(); }, true},
         {"statistics", frmStatistik, nichts, true},
         {"test set-up", frmVorVokabeltest, nichts, true},
         {"settings, unchanged", frmEinstellungen, nichts, true},
         {"settings, interval typed", frmEinstellungen, tippen(frmEinstellungen->edtKartei2, "0"), false},
         {"settings, other place chosen", frmEinstellungen,
-         [](QDialog&) {
+         [this](QDialog&) {
              frmEinstellungen->rbProgrammverzeichnis->click();
              return nullptr;
          },
@@ -232,7 +261,7 @@ TEST_F(TastenTest, EscapeVerliertNieGetipptesUndLaesstDieFaelligkeitsZeileStimme
         {"edit, foreign text typed", frmVokabelBearbeiten, tippen(frmVokabelBearbeiten->mmoFremd, "s"),
          false},
         {"edit, foreign text emptied", frmVokabelBearbeiten,
-         [](QDialog&) {
+         [this](QDialog&) {
              frmVokabelBearbeiten->mmoFremd->clear();
              return nullptr;
          },
@@ -262,8 +291,8 @@ TEST_F(TastenTest, EscapeVerliertNieGetipptesUndLaesstDieFaelligkeitsZeileStimme
         FaelligkeitsZeileStimmt();
     }
     // What "entry, saved" and "edit, foreign text emptied" left in the store.
-    EXPECT_EQ(VokabelDB->GibAnzahl("SELECT * FROM <benutzer> WHERE Bekannt = 'Bär'"), 1);
-    EXPECT_EQ(VokabelDB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fremd = ''"), 0);
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Bekannt = 'Bär'"), 1);
+    EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fremd = ''"), 0);
     EXPECT_EQ(Enden, 0);
 }
 
@@ -278,24 +307,6 @@ TEST_F(TastenTest, EscapeImHauptfensterTutNichtsUndBeendetInDerAnmeldungDasProgr
     Taste(*frmBenutzerWahl, Qt::Key_Escape);
     EXPECT_FALSE(frmBenutzerWahl->isVisible());
     EXPECT_EQ(Enden, 1);
-}
-
-// F1 in the window, then "Über Lernquirl" clicked in the help window while the window's loop runs.
-void HilfePruefen(QWidget& fenster, const QString& seite) {
-    Taste(fenster, Qt::Key_F1);
-    TfrmHilfe* hilfe = Hilfefenster();
-    ASSERT_NE(hilfe, nullptr);
-    EXPECT_TRUE(hilfe->isVisible());
-    EXPECT_EQ(hilfe->parentWidget(), &fenster);
-    EXPECT_EQ(hilfe->txtHilfe->source(), HilfeSeite(seite));
-    EXPECT_FALSE(hilfe->txtHilfe->documentTitle().isEmpty());
-    EXPECT_EQ(hilfe->windowTitle(), QStringLiteral("Hilfe - ") + hilfe->txtHilfe->documentTitle());
-    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("F1: diese Hilfe.")));
-    QTest::mouseClick(hilfe->btnUeber, Qt::LeftButton);
-    EXPECT_EQ(hilfe->txtHilfe->source(), UeberSeite);
-    EXPECT_TRUE(hilfe->txtHilfe->toPlainText().contains(QStringLiteral("Datenordner: ") +
-                                                        QString::fromStdString(Einstellungen->Speicherpfad)));
-    hilfe->close();
 }
 
 TEST_F(TastenTest, F1ZeigtInJedemFensterSeineSeite) {
@@ -337,8 +348,8 @@ TEST_F(TastenTest, F1ZeigtInJedemFensterSeineSeite) {
 // The two windows opened from other dialogs: their help page, and Escape as their way back.
 TEST_F(TastenTest, LernverlaufUndSicherungenZeigenIhreSeiteUndGehenMitEscapeZurueck) {
     const std::pair<QDialog*, const char*> fenster[] = {
-        {new TfrmLernverlauf(frmMain), "lernverlauf"},
-        {new TfrmSicherungen(frmMain), "sicherungen"},
+        {new TfrmLernverlauf(Programm->Sitzung(), frmMain), "lernverlauf"},
+        {new TfrmSicherungen(Programm->Sitzung(), frmMain), "sicherungen"},
     };
     for (const auto& [ziel, seite] : fenster) {
         SCOPED_TRACE(seite);
@@ -354,7 +365,7 @@ TEST_F(TastenTest, LernverlaufUndSicherungenZeigenIhreSeiteUndGehenMitEscapeZuru
 
 TEST_F(TastenTest, ErsteHinweiseFuerNeueBenutzerUndZumAufdecken) {
     // Nobody registered yet: the user box is empty and its placeholder says what to do, in full.
-    VokabelDB->Benutzerdatenbank().BenutzerLoeschen("Anna");
+    DB->Benutzerdatenbank().BenutzerLoeschen("Anna");
     frmBenutzerWahl->show();
     Aktivieren(*frmBenutzerWahl);
     const QLineEdit& zeile = *frmBenutzerWahl->cbbBenutzer->lineEdit();

@@ -6,6 +6,7 @@
 #include "store/uUtils.h"
 #include "toolkit/uFarben.h"
 #include "trainer/uLernHilfen.h"
+#include "trainer/uMain.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,8 +21,8 @@ namespace {
 class AbfrageTest : public LernFensterTest {
 protected:
     void Starten(const std::string& vorlage, bool vokabeltest) {
-        AbfrageSQL = vorlage;
-        IstVokabeltest = vokabeltest;
+        Sitzung().AbfrageSQL = vorlage;
+        Sitzung().Modus = vokabeltest ? TModus::Vokabeltest : TModus::Abfrage;
         Zeigen(*frmAbfrage);
     }
 
@@ -354,14 +355,14 @@ TEST_F(AbfrageTest, JederWegHinausErneuertDieFaelligkeitsZeile) {
     Hinzufuegen("Fach", "Kat", "eins", "1", 2);
     Hinzufuegen("Fach", "Kat", "zwei", "2", 2);
     Hinzufuegen("Fach", "Kat", "drei", "3", 2);
-    // A main window of its own on the same folder, without showing it (that would start the login).
-    frmMain = new TfrmMain(Umgebung->Programmpfad);
-    VokabelDB->SetBenutzer("Anna");
+    // The program's main window and its wiring, without showing it (that would start the login).
+    Programm->Erzeugen();
+    TfrmMain* frmMain = Fenster().frmMain;
     frmMain->FaelligeAnzeigen();
     EXPECT_EQ(frmMain->lblFaellig->text(), QStringLiteral("Heute sind 3 Vokabeln fällig."));
     const std::pair<const char*, std::function<void()>> wege[] = {
-        {"title bar", [] { frmAbfrage->close(); }},
-        {"<= Zurück", [] { QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton); }},
+        {"title bar", [this] { frmAbfrage->close(); }},
+        {"<= Zurück", [this] { QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton); }},
         {"Escape", [] { Taste(Qt::Key_Escape); }},
     };
     const QString zeilen[] = {QStringLiteral("Heute sind 2 Vokabeln fällig."),
@@ -375,10 +376,6 @@ TEST_F(AbfrageTest, JederWegHinausErneuertDieFaelligkeitsZeile) {
         EXPECT_FALSE(frmAbfrage->isVisible());
         EXPECT_EQ(frmMain->lblFaellig->text(), zeilen[i]);
     }
-    delete frmMain; // releases its database object
-    frmMain = nullptr;
-    VokabelDB = DB.get();
-    Einstellungen = DB->Einstellungen.get();
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fixture of the entry, edit and review window tests: a database with the user Anna behind the
-// program-wide VokabelDB, scripted boxes and modal windows, and the five windows created without a main
-// window.
+// The fixture of the entry, edit and review window tests: a program on a database with the user Anna,
+// scripted boxes and modal windows, and the five windows created without a main window.
 #pragma once
 
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uFensterTest.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uEingabe.h"
-#include "trainer/uMain.h"
 #include "trainer/uVokabelBearbeiten.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
@@ -24,25 +22,18 @@ class LernFensterTest : public FensterTest {
 protected:
     void SetUp() override {
         FensterTest::SetUp();
-        frmVorAbfrage = new TfrmVorAbfrage;
-        frmAbfrage = new TfrmAbfrage;
-        frmEingabe = new TfrmEingabe;
-        frmVorVokabeltest = new TfrmVorVokabeltest;
-        frmVokabelBearbeiten = new TfrmVokabelBearbeiten;
+        frmVorAbfrage = Machen(&TFensterVerzeichnis::frmVorAbfrage);
+        frmAbfrage = Machen(&TFensterVerzeichnis::frmAbfrage);
+        frmEingabe = Machen(&TFensterVerzeichnis::frmEingabe);
+        frmVorVokabeltest = Machen(&TFensterVerzeichnis::frmVorVokabeltest);
+        frmVokabelBearbeiten = Machen(&TFensterVerzeichnis::frmVokabelBearbeiten);
     }
 
-    void TearDown() override {
-        for (QWidget* fenster : {static_cast<QWidget*>(frmVorAbfrage), static_cast<QWidget*>(frmAbfrage),
-                                 static_cast<QWidget*>(frmEingabe), static_cast<QWidget*>(frmVorVokabeltest),
-                                 static_cast<QWidget*>(frmVokabelBearbeiten)})
-            delete fenster;
-        frmVorAbfrage = nullptr;
-        frmAbfrage = nullptr;
-        frmEingabe = nullptr;
-        frmVorVokabeltest = nullptr;
-        frmVokabelBearbeiten = nullptr;
-        FensterTest::TearDown();
-    }
+    TfrmVorAbfrage* frmVorAbfrage = nullptr;
+    TfrmAbfrage* frmAbfrage = nullptr;
+    TfrmEingabe* frmEingabe = nullptr;
+    TfrmVorVokabeltest* frmVorVokabeltest = nullptr;
+    TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
 
     // Shows the window as the active one, so that focus moves and key events behave as for a user.
     void Zeigen(QWidget& fenster) {

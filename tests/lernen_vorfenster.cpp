@@ -30,8 +30,8 @@ protected:
     void ReviewAufzeichnen() {
         Skript->BeiModal = [this](QDialog& fenster) {
             EXPECT_EQ(&fenster, frmAbfrage);
-            GesehenSQL = AbfrageSQL;
-            GesehenTest = IstVokabeltest;
+            GesehenSQL = Sitzung().AbfrageSQL;
+            GesehenTest = Sitzung().Modus == TModus::Vokabeltest;
             return 0;
         };
     }

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(VorlesenTest, AbfrageSprichtErstNachDemAufdecken) {
     Hinzufuegen("Französisch", "Nomen", "Haus", "la maison\r\nle foyer", 2);
-    AbfrageSQL = FaelligVorlage;
+    Sitzung().AbfrageSQL = FaelligVorlage;
     Zeigen(*frmAbfrage);
     QPushButton& knopf = *frmAbfrage->btnVorlesen;
     EXPECT_TRUE(knopf.isVisible());
@@ -130,7 +130,7 @@ TEST_F(VorlesenTest, AbfrageInDerSpracheDesFachs) {
             SCOPED_TRACE(fall.Fach);
             const std::string frage = std::string("Frage ") + fall.Fach;
             Hinzufuegen(fall.Fach, "Kat", frage, "Wort", 2);
-            AbfrageSQL = "SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(frage);
+            Sitzung().AbfrageSQL = "SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(frage);
             Zeigen(*frmAbfrage);
             Aufdecken(QStringLiteral("falsch"));
             Sprecher.Gesprochen.clear();
@@ -146,7 +146,7 @@ TEST_F(VorlesenTest, AbfrageInDerSpracheDesFachs) {
 TEST_F(VorlesenTest, AbfrageOhneSprachausgabe) {
     Sprecher.Setzen(false, KeinDienst);
     Hinzufuegen("Englisch", "Nomen", "Haus", "house", 2);
-    AbfrageSQL = FaelligVorlage;
+    Sitzung().AbfrageSQL = FaelligVorlage;
     Zeigen(*frmAbfrage);
     QPushButton& knopf = *frmAbfrage->btnVorlesen;
     EXPECT_EQ(knopf.toolTip(), KeinDienst);
@@ -231,7 +231,7 @@ TEST_F(VorlesenTest, EingabeOhneSprachausgabe) {
 
 TEST_F(VorlesenTest, KnopfImFreienPlatz) {
     Hinzufuegen("Französisch mit einem langen Namen", "Nomen", "Haus", "la maison", 2);
-    AbfrageSQL = FaelligVorlage;
+    Sitzung().AbfrageSQL = FaelligVorlage;
     Zeigen(*frmAbfrage);
     Aufdecken(QStringLiteral("falsch")); // every control of the review is shown now
     ErwarteFreienPlatz(*frmAbfrage, *frmAbfrage->btnVorlesen);

@@ -3,9 +3,6 @@
 // deleting and choosing users, the password digest, the due line, logging out and in, one login per user
 // and data file, what ends the program and when the settings are written, and a start that meets a broken
 // store.
-#include "csv/uExport.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
 #include "store/uBenutzer.h"
 #include "store/uIniDatei.h"
 #include "store/uSqlite.h"
@@ -20,9 +17,14 @@
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uExport.h"
 #include "trainer/uFenster.h"
+#include "trainer/uImport.h"
+#include "trainer/uImportVorschau.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -59,33 +63,50 @@ std::vector<QWidget*> TabFolge(const std::vector<QWidget*>& controls) {
     return folge;
 }
 
-void VokabelnAnlegen(const std::string& benutzer, int anzahl, int kartei, double abfragedatum) {
-    VokabelDB->SetBenutzer(benutzer);
+void VokabelnAnlegen(TVokabelDatenbank& db, const std::string& benutzer, int anzahl, int kartei,
+                     double abfragedatum) {
+    db.SetBenutzer(benutzer);
     for (int i = 0; i < anzahl; ++i) {
         TVokabel vokabel(0, "Fach", "Kategorie", "Haus", "house", kartei, TestHeute, abfragedatum,
-                         Einstellungen);
-        VokabelDB->VokabelHinzufuegen(vokabel);
+                         db.Einstellungen.get());
+        db.VokabelHinzufuegen(vokabel);
     }
 }
 
+// The program on its own database in a fresh folder, with the main window and the login alone.
 class LoginTest : public ::testing::Test {
 protected:
     TTestUmgebung Umgebung;
     TSkript Skript;
     int Enden = 0; // how often the program's end was asked for
+    std::unique_ptr<TProgramm> Programm;
+    TfrmMain* frmMain = nullptr;
+    TfrmBenutzerWahl* frmBenutzerWahl = nullptr;
+    TVokabelDatenbank* VokabelDB = nullptr;
+    TEinstellungen* Einstellungen = nullptr;
 
     void SetUp() override {
         SetProgrammEndeFunktion([this] { ++Enden; });
-        frmMain = new TfrmMain(Umgebung.Programmpfad);
-        frmBenutzerWahl = new TfrmBenutzerWahl;
+        Programm = std::make_unique<TProgramm>(Umgebung.Programmpfad);
+        TFensterVerzeichnis& fenster = Programm->Fenster();
+        frmMain = fenster.frmMain = new TfrmMain(Sitzung());
+        frmBenutzerWahl = fenster.frmBenutzerWahl = new TfrmBenutzerWahl(Sitzung(), frmMain);
+        VokabelDB = &Programm->DB();
+        Einstellungen = &Sitzung().Einstellungen;
     }
     void TearDown() override {
-        FensterFreigeben();
+        Programm.reset();
         SetProgrammEndeFunktion({});
     }
 
+    TSitzung& Sitzung() { return Programm->Sitzung(); }
     TfrmBenutzerWahl& Wahl() { return *frmBenutzerWahl; }
     TBenutzerDatenbank& Registry() { return VokabelDB->Benutzerdatenbank(); }
+    void VokabelnAnlegen(const std::string& benutzer, int anzahl, int kartei, double abfragedatum) {
+        ::VokabelnAnlegen(*VokabelDB, benutzer, anzahl, kartei, abfragedatum);
+    }
+    // A user is deleted once the backup before it is made.
+    void SicherungenAbwarten() { Sitzung().Sicherungen.Abwarten(); }
 
     void Eingeben(const QString& name, const QString& passwort) {
         Wahl().cbbBenutzer->setEditText(name);
@@ -267,7 +288,7 @@ TEST_F(LoginTest, AnlegenNurNachJaUndNurFuerNeueNamen) {
     EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna"); // the first name, not the new one
     EXPECT_EQ(Wahl().edtPasswort->text(), "");
     EXPECT_TRUE(Registry().PasswortKorrekt("Zora", PasswortDigest("geheim")));
-    EXPECT_FALSE(BenutzerGewaehlt);
+    EXPECT_FALSE(Sitzung().BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
 
     // An existing name, one that differs from it only in ASCII case, or an empty name: not even asked.
@@ -344,7 +365,7 @@ TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {
         QTest::keyClick(Wahl().edtPasswort, Qt::Key_Return);
         Wahl().btnWeiterClick();
         EXPECT_TRUE(Wahl().isVisible());
-        EXPECT_FALSE(BenutzerGewaehlt);
+        EXPECT_FALSE(Sitzung().BenutzerGewaehlt);
         EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
     }
     EXPECT_TRUE(Skript.Meldungen.empty());
@@ -355,7 +376,7 @@ TEST_F(LoginTest, FalschesPasswortOderFremderNameLaesstNichtHinein) {
     QTest::keyClick(Wahl().edtPasswort, Qt::Key_Return);
     EXPECT_FALSE(Wahl().isVisible());
     EXPECT_EQ(Wahl().result(), QDialog::Accepted);
-    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_TRUE(Sitzung().BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
     EXPECT_EQ(Enden, 0);
 }
@@ -372,13 +393,14 @@ TEST_F(LoginTest, ZuLangerNameMeldetSichGekuerztAn) {
     Eingeben(getippt, "pw");
     EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
     Wahl().btnWeiterClick();
-    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_TRUE(Sitzung().BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, gespeichert.toStdString());
 
     Wahl().show();
     Eingeben(getippt, "pw");
     Skript.Antworten.push_back(TAntwort::Ja);
     Wahl().btnLoeschenClick();
+    SicherungenAbwarten();
     EXPECT_TRUE(Liste().isEmpty());
 }
 
@@ -407,6 +429,7 @@ TEST_F(LoginTest, LoeschenNurMitPasswortUndNachDerWarnung) {
 
     Skript.Antworten.push_back(TAntwort::Ja);
     Wahl().btnLoeschenClick();
+    SicherungenAbwarten();
     EXPECT_EQ(Liste(), QStringList{"Anna"});
     EXPECT_FALSE(Registry().BenutzerExistiert("Bert"));
     EXPECT_EQ(Wahl().edtPasswort->text(), "");
@@ -455,7 +478,7 @@ TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
     frmMain->show();
     EreignisseAbarbeiten();
     ASSERT_EQ(Skript.ModalGeoeffnet.size(), 1u);
-    EXPECT_TRUE(Angemeldet);
+    EXPECT_TRUE(Sitzung().Angemeldet);
     EXPECT_TRUE(frmMain->isVisible());
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
     EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 2 Vokabeln fällig.");
@@ -465,7 +488,7 @@ TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
     QTest::mouseClick(frmMain->btnAbmelden, Qt::LeftButton);
     EreignisseAbarbeiten();
     EXPECT_EQ(Skript.ModalGeoeffnet.size(), 2u);
-    EXPECT_TRUE(Angemeldet);
+    EXPECT_TRUE(Sitzung().Angemeldet);
     EXPECT_TRUE(frmMain->isVisible());
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
     EXPECT_EQ(frmMain->lblFaellig->text(), "Heute ist 1 Vokabel fällig.");
@@ -492,7 +515,7 @@ TEST_F(LoginTest, BereitsAngemeldeterBenutzerBleibtDraussen) {
         EXPECT_EQ(meldung.Knoepfe, TKnoepfe::OK);
     }
     EXPECT_TRUE(Wahl().isVisible());
-    EXPECT_FALSE(BenutzerGewaehlt);
+    EXPECT_FALSE(Sitzung().BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "");
     EXPECT_EQ(Wahl().cbbBenutzer->currentText(), "Anna");
     EXPECT_TRUE(Wahl().btnWeiter->isEnabled());
@@ -501,7 +524,7 @@ TEST_F(LoginTest, BereitsAngemeldeterBenutzerBleibtDraussen) {
     // Another user logs in beside the other trainer, and is then held against a third one.
     Eingeben("Bert", "");
     Wahl().btnWeiterClick();
-    EXPECT_TRUE(BenutzerGewaehlt);
+    EXPECT_TRUE(Sitzung().BenutzerGewaehlt);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
     EXPECT_EQ(Skript.Meldungen.size(), 2u);
     TAnmeldeSperre dritterTrainer;
@@ -516,7 +539,7 @@ TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
     BeimLoginWaehlen("Anna");
     frmMain->show();
     EreignisseAbarbeiten();
-    ASSERT_TRUE(Angemeldet);
+    ASSERT_TRUE(Sitzung().Angemeldet);
     EXPECT_FALSE(anderer.Nehmen(datenbank, "Anna"));
 
     bool freiNachAbmelden = false;
@@ -534,7 +557,7 @@ TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
     EXPECT_FALSE(anderer.Nehmen(datenbank, "Bert"));
 
-    FensterFreigeben();
+    Programm.reset();
     EXPECT_TRUE(anderer.Nehmen(datenbank, "Bert"));
 }
 
@@ -561,7 +584,7 @@ TEST_F(LoginTest, LoginVerlassenEndetOhneEinstellungenZuSchreiben) {
         frmMain->show();
         EreignisseAbarbeiten();
         EXPECT_EQ(Enden, 1);
-        EXPECT_FALSE(Angemeldet);
+        EXPECT_FALSE(Sitzung().Angemeldet);
         EXPECT_FALSE(frmMain->isVisible());
         EXPECT_EQ(Einstellungsdatei(), vorher);
     }
@@ -572,7 +595,7 @@ TEST_F(LoginTest, HauptfensterSchliessenSchreibtEinstellungen) {
     BeimLoginWaehlen("Anna");
     frmMain->show();
     EreignisseAbarbeiten();
-    ASSERT_TRUE(Angemeldet);
+    ASSERT_TRUE(Sitzung().Angemeldet);
     Einstellungen->SetKarteiAbstand(2, 7);
     EXPECT_EQ(Einstellungsdatei().find("2=7"), std::string::npos);
 
@@ -652,27 +675,29 @@ TEST(LoginSperre, OrdnerOhneSchreibrechtSperrtNiemandenAus) {
 TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
     TTestUmgebung umgebung;
     TSkript skript;
-    ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad));
-    ASSERT_NE(frmVokabelBearbeiten, nullptr);
-    VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
-    VokabelDB->SetBenutzer("Anna");
-    Angemeldet = true;
+    std::unique_ptr<TProgramm> programm = ProgrammStarten(umgebung.Programmpfad);
+    ASSERT_TRUE(programm);
+    const TFensterVerzeichnis& fenster = programm->Fenster();
+    ASSERT_NE(fenster.frmVokabelBearbeiten, nullptr);
+    programm->DB().Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+    programm->DB().SetBenutzer("Anna");
+    programm->Sitzung().Angemeldet = true;
 
     struct Fall {
         QPushButton* knopf;
         QDialog* fenster;
         bool frischtAuf;
     };
-    TfrmMain& f = *frmMain;
+    TfrmMain& f = *fenster.frmMain;
     const std::vector<Fall> faelle = {
-        {f.btnAbfrage, frmVorAbfrage, false},
-        {f.btnEingabe, frmEingabe, true},
-        {f.btnVokabeltest, frmVorVokabeltest, false},
-        {f.btnVerwaltung, frmVerwaltung, false},
-        {f.btnStatistik, frmStatistik, false},
-        {f.btnEinstellungen, frmEinstellungen, false},
-        {f.btnImport, frmImport, false},
-        {f.btnExport, frmExport, false},
+        {f.btnAbfrage, fenster.frmVorAbfrage, false},
+        {f.btnEingabe, fenster.frmEingabe, true},
+        {f.btnVokabeltest, fenster.frmVorVokabeltest, false},
+        {f.btnVerwaltung, fenster.frmVerwaltung, false},
+        {f.btnStatistik, fenster.frmStatistik, false},
+        {f.btnEinstellungen, fenster.frmEinstellungen, false},
+        {f.btnImport, fenster.frmImport, false},
+        {f.btnExport, fenster.frmExport, false},
     };
     f.show();
     QApplication::setActiveWindow(&f);
@@ -698,23 +723,28 @@ TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
         druecken[art++ % druecken.size()](*fall.knopf);
         ASSERT_EQ(skript.ModalGeoeffnet.size(), 1u);
         EXPECT_EQ(skript.ModalGeoeffnet[0], fall.fenster);
-        EXPECT_EQ(fall.fenster->parentWidget(), frmMain);
+        EXPECT_EQ(fall.fenster->parentWidget(), &f);
         EXPECT_EQ(f.lblFaellig->text(), fall.frischtAuf ? "Heute sind keine Vokabeln fällig." : "alt");
     }
-    EXPECT_EQ(frmBenutzerWahl->parentWidget(), nullptr);
-    FensterFreigeben();
-    EXPECT_EQ(frmMain, nullptr);
-    EXPECT_EQ(VokabelDB, nullptr);
-    Angemeldet = false;
+    EXPECT_EQ(fenster.frmBenutzerWahl->parentWidget(), nullptr);
+    // The end of the program takes every window with it.
+    const QPointer<QWidget> haupt = &f, wahl = fenster.frmBenutzerWahl, verwaltung = fenster.frmVerwaltung;
+    programm.reset();
+    EXPECT_TRUE(haupt.isNull());
+    EXPECT_TRUE(wahl.isNull());
+    EXPECT_TRUE(verwaltung.isNull());
 }
 
 TEST(LoginStart, ImportFensterVerlassenZeigtHauptfensterMitNeuerFaelligkeit) {
     TTestUmgebung umgebung;
     TSkript skript;
-    ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad));
-    VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
-    VokabelnAnlegen("Anna", 3, 1, TestHeute - 1);
-    Angemeldet = true;
+    std::unique_ptr<TProgramm> programm = ProgrammStarten(umgebung.Programmpfad);
+    ASSERT_TRUE(programm);
+    TfrmMain* frmMain = programm->Fenster().frmMain;
+    TfrmImport* frmImport = programm->Fenster().frmImport;
+    programm->DB().Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+    VokabelnAnlegen(programm->DB(), "Anna", 3, 1, TestHeute - 1);
+    programm->Sitzung().Angemeldet = true;
     frmMain->show();
 
     // The main window stays shown: only the import window can refresh the line.
@@ -728,55 +758,52 @@ TEST(LoginStart, ImportFensterVerlassenZeigtHauptfensterMitNeuerFaelligkeit) {
     frmImport->btnZurueckClick();
     EXPECT_TRUE(frmMain->isVisible());
     EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
-
-    FensterFreigeben();
-    Angemeldet = false;
 }
 
 // The program starts with the main window and the login alone; the others come once the login has
 // drawn itself, or when the login ends before that.
 TEST(LoginStart, DieUebrigenFensterKommenNachDemLogin) {
-    const auto uebrige = [] {
+    const auto uebrige = [](const TFensterVerzeichnis& f) {
         return std::vector<QWidget*>{
-            frmVorAbfrage,        frmAbfrage,    frmEingabe, frmStatistik,      frmVorVokabeltest,
-            frmEinstellungen,     frmExport,     frmImport,  frmImportVorschau, frmVerwaltung,
-            frmVokabelBearbeiten, frmLernverlauf};
+            f.frmVorAbfrage,        f.frmAbfrage,    f.frmEingabe, f.frmStatistik,      f.frmVorVokabeltest,
+            f.frmEinstellungen,     f.frmExport,     f.frmImport,  f.frmImportVorschau, f.frmVerwaltung,
+            f.frmVokabelBearbeiten, f.frmLernverlauf};
     };
     for (const bool gezeichnet : {true, false}) {
         SCOPED_TRACE(gezeichnet ? "drawn" : "left at once");
         TTestUmgebung umgebung;
         TSkript skript;
-        ASSERT_TRUE(ProgrammStarten(umgebung.Programmpfad, true));
-        ASSERT_NE(frmMain, nullptr);
-        ASSERT_NE(frmBenutzerWahl, nullptr);
-        for (QWidget* fenster : uebrige())
+        std::unique_ptr<TProgramm> programm = ProgrammStarten(umgebung.Programmpfad, true);
+        ASSERT_TRUE(programm);
+        const TFensterVerzeichnis& f = programm->Fenster();
+        ASSERT_NE(f.frmMain, nullptr);
+        ASSERT_NE(f.frmBenutzerWahl, nullptr);
+        for (QWidget* fenster : uebrige(f))
             EXPECT_EQ(fenster, nullptr);
-        VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
-        skript.BeiModal = [gezeichnet](QDialog& fenster) {
+        programm->DB().Benutzerdatenbank().BenutzerAnlegen("Anna", LeerDigest);
+        skript.BeiModal = [gezeichnet, &f](QDialog& fenster) {
             if (gezeichnet) {
                 fenster.show();
                 EreignisseAbarbeiten();
-                for (QWidget* andere : std::vector<QWidget*>{frmVerwaltung, frmLernverlauf})
+                for (QWidget* andere : std::vector<QWidget*>{f.frmVerwaltung, f.frmLernverlauf})
                     EXPECT_NE(andere, nullptr);
             }
-            frmBenutzerWahl->cbbBenutzer->setEditText("Anna");
-            frmBenutzerWahl->btnWeiterClick();
+            f.frmBenutzerWahl->cbbBenutzer->setEditText("Anna");
+            f.frmBenutzerWahl->btnWeiterClick();
             return fenster.result();
         };
-        frmMain->show();
+        f.frmMain->show();
         EreignisseAbarbeiten();
-        EXPECT_TRUE(Angemeldet);
-        for (QWidget* fenster : uebrige()) {
+        EXPECT_TRUE(programm->Sitzung().Angemeldet);
+        for (QWidget* fenster : uebrige(f)) {
             ASSERT_NE(fenster, nullptr);
-            EXPECT_EQ(fenster->parentWidget(), frmMain);
+            EXPECT_EQ(fenster->parentWidget(), f.frmMain);
         }
         // The import window brings the main window back as before.
-        frmMain->lblFaellig->clear();
-        frmImport->show();
-        frmImport->reject();
-        EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind keine Vokabeln fällig.");
-        FensterFreigeben();
-        Angemeldet = false;
+        f.frmMain->lblFaellig->clear();
+        f.frmImport->show();
+        f.frmImport->reject();
+        EXPECT_EQ(f.frmMain->lblFaellig->text(), "Heute sind keine Vokabeln fällig.");
     }
 }
 
@@ -811,14 +838,15 @@ TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {
         fall.vorbereiten(umgebung);
         const std::string vorher = DateiLesen(umgebung.DatenHeim / fall.unberuehrt);
 
-        EXPECT_FALSE(ProgrammStarten(umgebung.Programmpfad));
+        EXPECT_EQ(ProgrammStarten(umgebung.Programmpfad), nullptr);
         ASSERT_EQ(skript.Fehlerberichte.size(), 1u);
         const std::string bericht = skript.Fehlerberichte[0].toStdString();
         EXPECT_EQ(bericht.rfind(fall.berichtBeginn, 0), 0u) << bericht;
-        EXPECT_EQ(frmMain, nullptr);
-        EXPECT_EQ(frmBenutzerWahl, nullptr);
-        EXPECT_EQ(VokabelDB, nullptr);
-        EXPECT_EQ(Einstellungen, nullptr);
+        // Nothing left behind: no window of the trainer.
+        for (QWidget* fenster : QApplication::topLevelWidgets())
+            EXPECT_TRUE(qobject_cast<TfrmMain*>(fenster) == nullptr &&
+                        qobject_cast<TfrmBenutzerWahl*>(fenster) == nullptr)
+                << fenster->metaObject()->className();
         EXPECT_EQ(DateiLesen(umgebung.DatenHeim / fall.unberuehrt), vorher);
     }
 }

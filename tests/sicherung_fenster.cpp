@@ -9,16 +9,18 @@
 #include "store/uProtokoll.h"
 #include "store/uSicherung.h"
 #include "tests/support/uFensterTest.h"
-#include "toolkit/uSicherungFenster.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uFenster.h"
+#include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
 #include "trainer/uSicherungen.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,38 +28,91 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
-using namespace std::chrono;
-using uSicherung::TZeit;
 using A = TSicherungsAnlass;
 
 namespace {
 
-// Every test pins a day of its own: the login backup is made once a day per program run.
+// Counts how often it was painted: the windows keep being drawn while a job runs.
+class TZaehlFenster : public QWidget {
+public:
+    int Bilder = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Bilder; }
+};
+
+// A latch that a job waits on until the test lets it go.
+struct TRiegel {
+    std::mutex Schutz;
+    std::condition_variable Signal;
+    bool Offen = false;
+    void Oeffnen() {
+        {
+            const std::lock_guard<std::mutex> sperre(Schutz);
+            Offen = true;
+        }
+        Signal.notify_all();
+    }
+    void Warten() {
+        std::unique_lock<std::mutex> sperre(Schutz);
+        Signal.wait(sperre, [this] { return Offen; });
+    }
+};
+
+// Runs the event loop until the condition holds; false when it did not within a generous while.
+bool WartenBis(const std::function<bool()>& bedingung) {
+    QElapsedTimer seit;
+    seit.start();
+    while (!bedingung()) {
+        if (seit.elapsed() > 20000)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+TfrmFortschritt* SichtbaresFortschrittsfenster() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmFortschritt*>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Every test pins a day of its own, so that the names of its backups are known.
 class SicherungFensterTest : public CsvFensterTest {
 protected:
-    // The trainer's windows among these tests reach the database through the program-wide variables.
-    void SetUp() override {
-        CsvFensterTest::SetUp();
-        ProgrammVariablenSetzen(DB.get());
-    }
     void TearDown() override {
         SicherungenAbwarten();
         uSicherung::SetJetzt(std::nullopt);
         uProtokoll::SetZiel({});
-        ProgrammVariablenSetzen(nullptr);
         CsvFensterTest::TearDown();
     }
+    TSicherungsDienst& Dienst() { return Sitzung().Sicherungen; }
     std::string Ordner() const { return uSicherung::SicherungsOrdner(DB->Datenbankpfad); }
     std::vector<uSicherung::TSicherungsInhalt> Liste() const {
         return uSicherung::SicherungenAuflisten(Ordner());
+    }
+    // Asks for a backup before a change and waits for it: how many backups there were when the change
+    // ran, or nothing when it did not run.
+    std::optional<std::size_t> VorAenderung(A anlass) {
+        std::optional<std::size_t> gelaufen;
+        Dienst().VorAenderung(anlass, nullptr,
+                              [&] { gelaufen = fs::is_directory(Ordner()) ? Liste().size() : 0; });
+        SicherungenAbwarten();
+        return gelaufen;
     }
     // From now on no backup can be made: where the folder would be, there is a file.
     void SicherungVerhindern() {
@@ -81,7 +136,7 @@ protected:
 
 TEST_F(SicherungFensterTest, VorEinerAenderungEineSicherungOderDieFrage) {
     uSicherung::SetJetzt(Z("2024-06-03 10:00:00"));
-    EXPECT_TRUE(SicherungVorAenderung(A::Import, *DB, nullptr));
+    EXPECT_EQ(VorAenderung(A::Import), 1u) << "the change runs once the backup is there";
     EXPECT_TRUE(Skript->Meldungen.empty());
     const auto liste = Liste();
     ASSERT_EQ(liste.size(), 1u);
@@ -92,9 +147,9 @@ TEST_F(SicherungFensterTest, VorEinerAenderungEineSicherungOderDieFrage) {
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "in the per-user folder";
 
     SicherungVerhindern();
-    EXPECT_FALSE(SicherungVorAenderung(A::Import, *DB, nullptr)) << "Nein is the default";
+    EXPECT_EQ(VorAenderung(A::Import), std::nullopt) << "Nein is the default";
     Skript->Antworten.push_back(TAntwort::Ja);
-    EXPECT_TRUE(SicherungVorAenderung(A::BenutzerLoeschen, *DB, nullptr));
+    EXPECT_EQ(VorAenderung(A::BenutzerLoeschen), 0u);
     ASSERT_EQ(Skript->Meldungen.size(), 2u);
     PruefeFrage(Skript->Meldungen[0]);
     PruefeFrage(Skript->Meldungen[1]);
@@ -110,19 +165,21 @@ TEST_F(SicherungFensterTest, InDerVerwaltungNurWennDieNeuesteAelterAlsZehnMinute
     for (std::size_t i = 0; i < std::size(schritte); ++i) {
         SCOPED_TRACE(schritte[i].first);
         uSicherung::SetJetzt(Z(schritte[i].first));
-        EXPECT_TRUE(SicherungVorAenderung(schritte[i].second, *DB, nullptr));
+        EXPECT_EQ(VorAenderung(schritte[i].second), erwartet[i]) << "the change runs also without a backup";
         EXPECT_EQ(Liste().size(), erwartet[i]);
     }
+    EXPECT_TRUE(Skript->Meldungen.empty());
 }
 
 TEST_F(SicherungFensterTest, BeiDerAnmeldungEinmalAmTagImHintergrund) {
     std::vector<std::string> protokoll;
     uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
     uSicherung::SetJetzt(Z("2024-06-05 08:00:00"));
-    SicherungBeiAnmeldung(*DB);
+    Dienst().BeiAnmeldung();
     SicherungenAbwarten();
     uSicherung::SetJetzt(Z("2024-06-05 09:00:00"));
-    SicherungBeiAnmeldung(*DB);
+    Dienst().BeiAnmeldung();
+    EXPECT_FALSE(Dienst().Beschaeftigt()) << "today's is done: nothing to wait for";
     SicherungenAbwarten();
     auto liste = Liste();
     ASSERT_EQ(liste.size(), 1u);
@@ -134,13 +191,13 @@ TEST_F(SicherungFensterTest, BeiDerAnmeldungEinmalAmTagImHintergrund) {
     frueher.Zeit = Z("2024-06-06 07:00:00");
     uSicherung::SicherungAnlegen(frueher);
     uSicherung::SetJetzt(Z("2024-06-06 08:00:00"));
-    SicherungBeiAnmeldung(*DB);
+    Dienst().BeiAnmeldung();
     SicherungenAbwarten();
     EXPECT_EQ(Liste().size(), 2u);
 
     SicherungVerhindern();
     uSicherung::SetJetzt(Z("2024-06-07 08:00:00"));
-    SicherungBeiAnmeldung(*DB);
+    Dienst().BeiAnmeldung();
     SicherungenAbwarten();
     EXPECT_TRUE(Skript->Meldungen.empty()) << "the login never asks";
     ASSERT_FALSE(protokoll.empty());
@@ -154,10 +211,14 @@ TEST_F(SicherungFensterTest, EineAenderungWartetAufDieSicherungDerAnmeldung) {
     sqlite3* anderes = nullptr;
     sqlite3_open(DB->Datenbankpfad.c_str(), &anderes);
     ASSERT_EQ(sqlite3_exec(anderes, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    SicherungBeiAnmeldung(*DB);
+    Dienst().BeiAnmeldung();
+    std::optional<std::size_t> gelaufen;
+    Dienst().VorAenderung(A::Import, nullptr, [&] { gelaufen = Liste().size(); });
+    // The event loop runs while both wait; the other program lets go meanwhile.
     QTimer::singleShot(400, [anderes] { sqlite3_exec(anderes, "COMMIT", nullptr, nullptr, nullptr); });
-    EXPECT_TRUE(SicherungVorAenderung(A::Import, *DB, nullptr));
+    EXPECT_TRUE(WartenBis([&] { return !Dienst().Beschaeftigt(); }));
     sqlite3_close(anderes);
+    EXPECT_EQ(gelaufen, 2u);
     const auto liste = Liste();
     ASSERT_EQ(liste.size(), 2u);
     EXPECT_EQ(liste[1].Name, "vokabeln-2024-06-13-080000.db");
@@ -168,58 +229,106 @@ TEST_F(SicherungFensterTest, EineAenderungWartetAufDieSicherungDerAnmeldung) {
 }
 
 TEST_F(SicherungFensterTest, NachEinemAugenblickZeigtEinFensterDenFortschritt) {
-    struct {
-        bool Gesehen = false;
-        QString Titel, Text;
-        int Wert = -1;
-        bool Modal = false;
-        bool BleibtOffen = false;
-    } fenster;
-    QTimer::singleShot(350, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TfrmFortschritt*>(w); f && f->isVisible()) {
-                fenster.Gesehen = true;
-                fenster.Titel = f->windowTitle();
-                fenster.Text = f->lblText->text();
-                fenster.Wert = f->pbFortschritt->value();
-                fenster.Modal = f->windowModality() == Qt::ApplicationModal;
-                f->reject();
-                f->close();
-                fenster.BleibtOffen = f->isVisible();
-            }
-    });
-    const std::string fehler = MitFortschritt(
-        QStringLiteral("Sicherung wird angelegt …"),
-        [](const uSicherung::TFortschritt& f) {
-            f(0.5);
-            std::this_thread::sleep_for(milliseconds{700});
-        },
-        nullptr);
-    EXPECT_EQ(fehler, "");
-    ASSERT_TRUE(fenster.Gesehen);
-    EXPECT_EQ(fenster.Titel, "Sicherung");
-    EXPECT_EQ(fenster.Text, "Sicherung wird angelegt …");
-    EXPECT_EQ(fenster.Wert, 500);
-    EXPECT_TRUE(fenster.Modal);
-    EXPECT_TRUE(fenster.BleibtOffen) << "the work cannot be stopped halfway";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<TfrmFortschritt*>(w) && w->isVisible());
+    TZaehlFenster anderes;
+    QPushButton knopf(QStringLiteral("Noch einmal"), &anderes);
+    int geklickt = 0;
+    QObject::connect(&knopf, &QPushButton::clicked, [&] { ++geklickt; });
+    anderes.show();
+    EreignisseAbarbeiten();
 
-    EXPECT_EQ(MitFortschritt(
-                  QStringLiteral("x"),
-                  [](const uSicherung::TFortschritt&) { throw std::runtime_error("kaputt"); }, nullptr),
-              "kaputt");
+    TRiegel riegel;
+    std::optional<std::string> ergebnis;
+    Dienst().MitFortschritt(
+        QStringLiteral("Sicherung wird angelegt …"),
+        [&riegel](const uSicherung::TFortschritt& f) {
+            f(0.5);
+            riegel.Warten();
+        },
+        nullptr, [&](const std::string& fehler) { ergebnis = fehler; });
+    EXPECT_TRUE(Dienst().Beschaeftigt());
+    // Until the window shows, clicks and keys wait: the change is not asked for twice.
+    QTest::mouseClick(&knopf, Qt::LeftButton);
+    knopf.setFocus();
+    QTest::keyClick(&knopf, Qt::Key_Space);
+    EXPECT_EQ(geklickt, 0);
+
+    // No ASSERT until the job is let go: the end of the test waits for it.
+    TfrmFortschritt* fenster = nullptr;
+    EXPECT_TRUE(WartenBis([&] { return (fenster = SichtbaresFortschrittsfenster()) != nullptr; }));
+    if (fenster) {
+        EXPECT_EQ(fenster->windowTitle(), "Sicherung");
+        EXPECT_EQ(fenster->lblText->text(), "Sicherung wird angelegt …");
+        EXPECT_TRUE(WartenBis([&] { return fenster->pbFortschritt->value() == 500; }));
+        EXPECT_EQ(fenster->windowModality(), Qt::ApplicationModal);
+        fenster->reject();
+        fenster->close();
+        EXPECT_TRUE(fenster->isVisible()) << "the work cannot be stopped halfway";
+    }
+    // The other windows are still drawn.
+    const int bilder = anderes.Bilder;
+    anderes.update();
+    EXPECT_TRUE(WartenBis([&] { return anderes.Bilder > bilder; }));
+    EXPECT_FALSE(ergebnis.has_value());
+
+    riegel.Oeffnen();
+    EXPECT_TRUE(WartenBis([&] { return ergebnis.has_value(); }));
+    SicherungenAbwarten();
+    EXPECT_EQ(ergebnis, "");
+    EXPECT_FALSE(Dienst().Beschaeftigt());
+    EXPECT_EQ(SichtbaresFortschrittsfenster(), nullptr);
+    QTest::mouseClick(&knopf, Qt::LeftButton);
+    EXPECT_EQ(geklickt, 1) << "input reaches the windows again";
+
+    ergebnis.reset();
+    Dienst().MitFortschritt(
+        QStringLiteral("x"), [](const uSicherung::TFortschritt&) { throw std::runtime_error("kaputt"); },
+        nullptr, [&](const std::string& fehler) { ergebnis = fehler; });
+    SicherungenAbwarten();
+    EXPECT_EQ(ergebnis, "kaputt");
+}
+
+TEST_F(SicherungFensterTest, AuftraegeLaufenNacheinanderInIhrerReihenfolge) {
+    std::mutex schutz;
+    std::vector<std::string> ablauf;
+    const auto notieren = [&](const std::string& was) {
+        const std::lock_guard<std::mutex> sperre(schutz);
+        ablauf.push_back(was);
+    };
+    const auto bisher = [&] {
+        const std::lock_guard<std::mutex> sperre(schutz);
+        return ablauf;
+    };
+    TRiegel riegel;
+    for (const std::string nummer : {"1", "2", "3"})
+        Dienst().MitFortschritt(
+            QString::fromStdString("Auftrag " + nummer),
+            [&, nummer](const uSicherung::TFortschritt&) {
+                notieren("an " + nummer);
+                if (nummer == "1")
+                    riegel.Warten();
+                notieren("aus " + nummer);
+            },
+            nullptr, [&, nummer](const std::string&) { notieren("danach " + nummer); });
+    // The first one holds the others back while the event loop runs.
+    EXPECT_TRUE(WartenBis([&] { return !bisher().empty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(bisher(), std::vector<std::string>{"an 1"});
+    riegel.Oeffnen();
+    EXPECT_TRUE(WartenBis([&] { return !Dienst().Beschaeftigt(); }));
+    EXPECT_EQ(bisher(), (std::vector<std::string>{"an 1", "aus 1", "danach 1", "an 2", "aus 2", "danach 2",
+                                                  "an 3", "aus 3", "danach 3"}));
 }
 
 TEST_F(SicherungFensterTest, VorDemLoeschenEinesBenutzers) {
     uSicherung::SetJetzt(Z("2024-06-08 10:00:00"));
     DB->Benutzerdatenbank().BenutzerAnlegen("Bert", PasswortDigest(""));
-    frmBenutzerWahl = new TfrmBenutzerWahl;
+    TfrmBenutzerWahl* frmBenutzerWahl = Machen(&TFensterVerzeichnis::frmBenutzerWahl);
     const auto loeschen = [&](TAntwort beiFehler) {
         frmBenutzerWahl->BenutzerAnzeigen();
         frmBenutzerWahl->cbbBenutzer->setEditText(QStringLiteral("Bert"));
         Skript->Antworten = {TAntwort::Ja, beiFehler};
         frmBenutzerWahl->btnLoeschenClick();
+        SicherungenAbwarten();
     };
     SicherungVerhindern();
     loeschen(TAntwort::Nein);
@@ -230,48 +339,48 @@ TEST_F(SicherungFensterTest, VorDemLoeschenEinesBenutzers) {
     fs::remove(fs::path(Ordner()).parent_path());
     loeschen(TAntwort::Nein);
     EXPECT_FALSE(DB->Benutzerdatenbank().BenutzerExistiert("Bert"));
+    EXPECT_EQ(frmBenutzerWahl->cbbBenutzer->findText(QStringLiteral("Bert")), -1) << "the list follows";
     const auto liste = Liste();
     ASSERT_EQ(liste.size(), 1u);
     EXPECT_EQ(liste[0].Anlass, A::BenutzerLoeschen);
     EXPECT_EQ(liste[0].Benutzer, 2) << "made before the user went";
-    delete frmBenutzerWahl;
-    frmBenutzerWahl = nullptr;
 }
 
 TEST_F(SicherungFensterTest, NachDemJaUndVorDemImport) {
     uSicherung::SetJetzt(Z("2024-06-09 10:00:00"));
     Hinzufuegen("Englisch", "Tiere", "Hund", "dog");
     const std::string datei = "Englisch;Tiere;Katze;cat;1;05.03.2012;06.03.2012\r\n";
-    DateiWaehlen(datei);
-    frmImport->cbbDatumFormat->setCurrentIndex(1);
+    const auto importieren = [&](std::deque<TAntwort> antworten) {
+        DateiWaehlen(datei);
+        frmImport->cbbDatumFormat->setCurrentIndex(1);
+        Skript->Antworten = std::move(antworten);
+        frmImport->btnImportClick();
+        SicherungenAbwarten();
+    };
     SicherungVerhindern();
-    Skript->Antworten = {TAntwort::Ja, TAntwort::Nein};
-    frmImport->btnImportClick();
+    importieren({TAntwort::Ja, TAntwort::Nein});
     ASSERT_EQ(Skript->Meldungen.size(), 2u);
     PruefeFrage(Skript->Meldungen[1]);
     EXPECT_EQ(DB->GibAlleVokabeln().size(), 1u);
 
     fs::remove(fs::path(Ordner()).parent_path());
-    DateiWaehlen(datei);
-    Skript->Antworten = {TAntwort::Nein};
-    frmImport->btnImportClick();
+    importieren({TAntwort::Nein});
     EXPECT_TRUE(Liste().empty()) << "no backup without Ja";
-    DateiWaehlen(datei);
-    Skript->Antworten = {TAntwort::Ja};
-    frmImport->btnImportClick();
+    importieren({TAntwort::Ja});
     EXPECT_EQ(DB->GibAlleVokabeln().size(), 2u);
     const auto liste = Liste();
     ASSERT_EQ(liste.size(), 1u);
     EXPECT_EQ(liste[0].Anlass, A::Import);
     EXPECT_EQ(liste[0].Eintraege, 1) << "made before the import wrote";
+    EXPECT_TRUE(Skript->Fehlerberichte.empty());
 }
 
 TEST_F(SicherungFensterTest, VorEinerSammelaenderungInDerVerwaltung) {
     uSicherung::SetJetzt(Z("2024-06-10 10:00:00"));
     Hinzufuegen("Englisch", "Tiere", "Hund", "dog");
     Hinzufuegen("Englisch", "Tiere", "Katze", "cat");
-    frmVokabelBearbeiten = new TfrmVokabelBearbeiten;
-    auto fenster = std::make_unique<TfrmVerwaltung>();
+    Machen(&TFensterVerzeichnis::frmVokabelBearbeiten);
+    TfrmVerwaltung* fenster = Machen(&TFensterVerzeichnis::frmVerwaltung);
     fenster->show();
     EreignisseAbarbeiten();
     const auto aendern = [&](const char* fach) {
@@ -281,6 +390,7 @@ TEST_F(SicherungFensterTest, VorEinerSammelaenderungInDerVerwaltung) {
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         fenster->cbbFach->setEditText(QString::fromUtf8(fach));
         fenster->btnFach->click();
+        SicherungenAbwarten();
     };
     SicherungVerhindern();
     aendern("Latein");
@@ -291,16 +401,18 @@ TEST_F(SicherungFensterTest, VorEinerSammelaenderungInDerVerwaltung) {
     fs::remove(fs::path(Ordner()).parent_path());
     aendern("Französisch");
     EXPECT_EQ(DB->GibAlleVokabeln().at(0)->Fach, "Französisch");
-    const auto liste = Liste();
-    ASSERT_EQ(liste.size(), 1u);
-    EXPECT_EQ(liste[0].Anlass, A::Verwaltung);
-    fenster.reset();
-    delete frmVokabelBearbeiten;
-    frmVokabelBearbeiten = nullptr;
+    ASSERT_EQ(Liste().size(), 1u);
+    EXPECT_EQ(Liste()[0].Anlass, A::Verwaltung);
+    // A second change within ten minutes: no new backup, and the change is made all the same.
+    uSicherung::SetJetzt(Z("2024-06-10 10:05:00"));
+    aendern("Spanisch");
+    EXPECT_EQ(DB->GibAlleVokabeln().at(1)->Fach, "Spanisch");
+    EXPECT_EQ(Liste().size(), 1u);
+    EXPECT_EQ(Skript->Meldungen.size(), 1u);
 }
 
 TEST_F(SicherungFensterTest, DasEinstellungsfensterHatDenKnopfImFreienRaum) {
-    TfrmEinstellungen einstellungen;
+    TfrmEinstellungen einstellungen(Sitzung());
     auto* knopf = einstellungen.findChild<QPushButton*>(QStringLiteral("btnSicherungen"));
     ASSERT_NE(knopf, nullptr);
     EXPECT_EQ(knopf->text(), "Sicherungen ...");
@@ -353,7 +465,7 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
     Hinzufuegen("Latein", "Verben", "lieben", "amare");
     const std::string jetzigerStand = DatenbankInhalt(DB->Datenbankpfad);
 
-    TfrmSicherungen fenster;
+    TfrmSicherungen fenster(Sitzung());
     fenster.show();
     EXPECT_EQ(fenster.windowTitle(), "Sicherungen");
     EXPECT_EQ(fenster.Label1->text(), "Sicherungen");
@@ -382,8 +494,9 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
     // "Nein" leaves everything as it was.
     uSicherung::SetJetzt(Z("2024-06-11 13:00:00"));
     raster.selectRow(1);
-    Angemeldet = true;
+    Sitzung().Angemeldet = true;
     fenster.btnWiederherstellenClick();
+    SicherungenAbwarten();
     ASSERT_EQ(Skript->Meldungen.size(), 1u);
     EXPECT_EQ(Skript->Meldungen[0].Titel, "Wiederherstellen?");
     EXPECT_EQ(
@@ -396,8 +509,9 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
 
     Skript->Antworten = {TAntwort::Ja};
     fenster.btnWiederherstellenClick();
+    SicherungenAbwarten();
     EXPECT_EQ(DatenbankInhalt(DB->Datenbankpfad), alterStand);
-    EXPECT_FALSE(Angemeldet);
+    EXPECT_FALSE(Sitzung().Angemeldet);
     EXPECT_EQ(fenster.result(), TfrmSicherungen::Wiederhergestellt);
     ASSERT_EQ(Skript->Meldungen.size(), 3u);
     EXPECT_EQ(Skript->Meldungen[2].Text,
@@ -415,7 +529,7 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
 }
 
 TEST_F(SicherungFensterTest, OhneSicherungenSagtDasFensterWoSieHinkommen) {
-    TfrmSicherungen fenster;
+    TfrmSicherungen fenster(Sitzung());
     fenster.show();
     EXPECT_EQ(fenster.grdSicherungen->rowCount(), 0);
     EXPECT_EQ(fenster.lblOrdner->text().toStdString(), "Noch keine Sicherungen in " + Ordner());
@@ -424,30 +538,34 @@ TEST_F(SicherungFensterTest, OhneSicherungenSagtDasFensterWoSieHinkommen) {
 
 namespace {
 
-// The main window with its own database object, as at program start.
+// The program on its own database, as at program start.
 class SicherungAnmeldungTest : public ::testing::Test {
 protected:
     TTestUmgebung Umgebung;
     TSkript Skript;
+    std::unique_ptr<TProgramm> Programm;
+
+    TSitzung& Sitzung() { return Programm->Sitzung(); }
+    TFensterVerzeichnis& Fenster() { return Programm->Fenster(); }
 
     void SetUp() override {
         SetProgrammEndeFunktion([] {});
-        frmMain = new TfrmMain(Umgebung.Programmpfad);
-        frmBenutzerWahl = new TfrmBenutzerWahl;
-        frmEinstellungen = new TfrmEinstellungen(frmMain);
-        VokabelDB->Benutzerdatenbank().BenutzerAnlegen("Anna", PasswortDigest(""));
-        Skript.BeiModal = [](QDialog& fenster) {
-            if (&fenster == frmBenutzerWahl) {
-                frmBenutzerWahl->show();
-                frmBenutzerWahl->cbbBenutzer->setEditText(QStringLiteral("Anna"));
-                frmBenutzerWahl->btnWeiterClick();
+        Programm = std::make_unique<TProgramm>(Umgebung.Programmpfad);
+        Programm->Erzeugen();
+        Programm->DB().Benutzerdatenbank().BenutzerAnlegen("Anna", PasswortDigest(""));
+        Skript.BeiModal = [this](QDialog& fenster) {
+            if (&fenster == Fenster().frmBenutzerWahl) {
+                TfrmBenutzerWahl& wahl = *Fenster().frmBenutzerWahl;
+                wahl.show();
+                wahl.cbbBenutzer->setEditText(QStringLiteral("Anna"));
+                wahl.btnWeiterClick();
             }
             return fenster.result();
         };
     }
     void TearDown() override {
         uSicherung::SetJetzt(std::nullopt);
-        FensterFreigeben();
+        Programm.reset();
         SetProgrammEndeFunktion({});
     }
 };
@@ -456,27 +574,28 @@ protected:
 
 TEST_F(SicherungAnmeldungTest, DieAnmeldungStoesstDieSicherungAnUndEineWiederherstellungMeldetAb) {
     uSicherung::SetJetzt(Z("2024-06-12 07:30:00"));
-    frmMain->Anmelden();
-    EXPECT_TRUE(Angemeldet);
-    SicherungenAbwarten();
+    TfrmMain& haupt = *Fenster().frmMain;
+    haupt.Anmelden();
+    EXPECT_TRUE(Sitzung().Angemeldet);
+    Sitzung().Sicherungen.Abwarten();
     const auto liste =
-        uSicherung::SicherungenAuflisten(uSicherung::SicherungsOrdner(VokabelDB->Datenbankpfad));
+        uSicherung::SicherungenAuflisten(uSicherung::SicherungsOrdner(Programm->DB().Datenbankpfad));
     ASSERT_EQ(liste.size(), 1u);
     EXPECT_EQ(liste[0].Anlass, A::Anmeldung);
 
     // The settings window left without a restore: still logged in.
-    frmMain->btnEinstellungenClick();
+    haupt.btnEinstellungenClick();
     ASSERT_EQ(Skript.ModalGeoeffnet.size(), 2u);
-    EXPECT_EQ(Skript.ModalGeoeffnet[1], frmEinstellungen);
+    EXPECT_EQ(Skript.ModalGeoeffnet[1], Fenster().frmEinstellungen);
     // A restore from the settings window logs out: the login follows at once.
     const auto bisher = Skript.BeiModal;
     Skript.BeiModal = [&](QDialog& fenster) {
-        if (&fenster == frmEinstellungen)
-            Angemeldet = false;
+        if (&fenster == Fenster().frmEinstellungen)
+            Sitzung().Abmelden();
         return bisher(fenster);
     };
-    frmMain->btnEinstellungenClick();
+    haupt.btnEinstellungenClick();
     ASSERT_EQ(Skript.ModalGeoeffnet.size(), 4u);
-    EXPECT_EQ(Skript.ModalGeoeffnet[3], frmBenutzerWahl);
-    EXPECT_TRUE(Angemeldet);
+    EXPECT_EQ(Skript.ModalGeoeffnet[3], Fenster().frmBenutzerWahl);
+    EXPECT_TRUE(Sitzung().Angemeldet);
 }

@@ -9,7 +9,6 @@
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "trainer/uEinstellungen.h"
-#include "trainer/uMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,13 +26,15 @@ class EinstellungenTest : public FensterTest {
 protected:
     void SetUp() override {
         FensterTest::SetUp();
-        Fenster = std::make_unique<TfrmEinstellungen>();
+        Einstellungen = &Sitzung().Einstellungen;
+        Fenster = std::make_unique<TfrmEinstellungen>(Sitzung());
     }
     void TearDown() override {
         Fenster.reset();
         FensterTest::TearDown();
     }
     std::unique_ptr<TfrmEinstellungen> Fenster;
+    TEinstellungen* Einstellungen = nullptr; // the session's, which the window writes
 
     fs::path ProgrammDatei() const { return Umgebung->Programmordner / EinstellungsDateiName; }
     fs::path BenutzerDatei() const { return Umgebung->BenutzerOrdner() / EinstellungsDateiName; }

@@ -2,7 +2,6 @@
 #include "verwaltung_hilfen.h"
 
 #include "store/uVokabelDatenbank.h"
-#include "trainer/uMain.h"
 
 #include <stdexcept>
 

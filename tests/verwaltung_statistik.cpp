@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(StatistikTest, OhneEintraegeSechsNullen) {
-    TfrmStatistik fenster;
+    TfrmStatistik fenster(Sitzung());
     fenster.show();
     EXPECT_EQ(Zeilen(fenster),
               (std::vector<std::string>{" === Vokabeln pro Kartei === ", "  Kartei Nr.1: 0",
@@ -42,7 +42,7 @@ TEST_F(StatistikTest, ZaehltJedeKarteiUnabhaengigVomAbfragedatumUndNeuBeiJedemZe
                                  {6, 0}, {6, 9000}, {9, 0},  {0, 0}};
     for (const auto& [kartei, tage] : verteilung)
         Hinzufuegen("Fach", "Kategorie", "bekannt", "fremd", kartei, TestHeute + tage);
-    TfrmStatistik fenster;
+    TfrmStatistik fenster(Sitzung());
     fenster.show();
     const std::vector<std::string> erwartet = {" === Vokabeln pro Kartei === ",
                                                "  Kartei Nr.1: 3",
@@ -72,7 +72,7 @@ TEST_F(StatistikTest, ZaehltJedeKarteiUnabhaengigVomAbfragedatumUndNeuBeiJedemZe
 }
 
 TEST_F(StatistikTest, ReturnDruecktDenKnopfMitDemFokus) {
-    TfrmStatistik fenster;
+    TfrmStatistik fenster(Sitzung());
     fenster.show();
     QApplication::setActiveWindow(&fenster);
     fenster.btnZuruck->setFocus();
@@ -82,9 +82,8 @@ TEST_F(StatistikTest, ReturnDruecktDenKnopfMitDemFokus) {
 }
 
 TEST_F(StatistikTest, LernverlaufImFreienPlatzOeffnetDasFenster) {
-    TfrmStatistik fenster;
-    TfrmLernverlauf lernverlauf;
-    frmLernverlauf = &lernverlauf;
+    TfrmStatistik fenster(Sitzung());
+    TfrmLernverlauf* lernverlauf = Machen(&TFensterVerzeichnis::frmLernverlauf);
     fenster.show();
     // Beside "<= Zurück", which keeps its place, and after it in the tab order.
     EXPECT_EQ(fenster.btnLernverlauf->geometry(), QRect(8, 288, 192, 40));
@@ -98,8 +97,7 @@ TEST_F(StatistikTest, LernverlaufImFreienPlatzOeffnetDasFenster) {
     EXPECT_EQ(fenster.btnLernverlauf->text(), QStringLiteral("Lernverlauf"));
     fenster.btnLernverlauf->click();
     ASSERT_EQ(Skript->ModalGeoeffnet.size(), 1u);
-    EXPECT_EQ(Skript->ModalGeoeffnet[0], &lernverlauf);
-    frmLernverlauf = nullptr;
+    EXPECT_EQ(Skript->ModalGeoeffnet[0], lernverlauf);
 }
 
 // The bars of a chart as "label:parts" for the labelled ones, and every bar's text.
@@ -128,7 +126,7 @@ TEST_F(StatistikTest, LernverlaufZeigtDieZahlenAuchAlsText) {
         vokabel->Kartei = 1;
         DB->UrteilSpeichern(*vokabel, {richtig, 1, TModus::Abfrage});
     }
-    TfrmLernverlauf fenster;
+    TfrmLernverlauf fenster(Sitzung());
     fenster.show();
     EXPECT_EQ(fenster.lblSerie->text(), QStringLiteral("Tage in Folge gelernt: 2"));
     EXPECT_EQ(Beschriftete(*fenster.dgrKarteien),

@@ -57,18 +57,17 @@ protected:
         FensterTest::SetUp();
         for (const TEintrag& e : Sammlung)
             Hinzufuegen(e.Fach, e.Kategorie, e.Bekannt, e.Fremd, e.Kartei, e.Abfragedatum, TestHeute - 10);
-        frmVokabelBearbeiten = new TfrmVokabelBearbeiten;
-        Fenster = std::make_unique<TfrmVerwaltung>();
+        frmVokabelBearbeiten = Machen(&TFensterVerzeichnis::frmVokabelBearbeiten);
+        Fenster = Machen(&TFensterVerzeichnis::frmVerwaltung);
     }
     void TearDown() override {
-        Fenster.reset();
-        delete frmVokabelBearbeiten;
-        frmVokabelBearbeiten = nullptr;
         uProtokoll::SetZiel({});
         FensterTest::TearDown();
     }
 
-    std::unique_ptr<TfrmVerwaltung> Fenster;
+    // Both owned by the program, which lets them go once the backups asked for have ended.
+    TfrmVerwaltung* Fenster = nullptr;
+    TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
 
     void Oeffnen() {
         Fenster->show();
@@ -336,6 +335,7 @@ TEST_F(VerwaltungTest, FachSetzenSchreibtNurAbweichendeEintraege) {
     ASSERT_EQ(Markiert(), (std::vector<int32_t>{3, 8, 9}));
     Fenster->cbbFach->setEditText(QStringLiteral("Latein"));
     Fenster->btnFach->click();
+    SicherungenAbwarten();
     EXPECT_EQ(zweite.Geschrieben(), (std::vector<std::string>{"3", "8"}));
     auto alle = Gespeichert();
     EXPECT_EQ(alle.at(3).Fach, "Latein");
@@ -353,6 +353,7 @@ TEST_F(VerwaltungTest, LeeresFachUndLeereKategorieWerdenGesetzt) {
     Markieren(0, 1); // "100% sicher" (7), "das Haus" (2)
     Fenster->cbbFach->setEditText(QString());
     Fenster->btnFach->click();
+    SicherungenAbwarten();
     auto alle = Gespeichert();
     EXPECT_EQ(alle.at(7).Fach, "");
     EXPECT_EQ(alle.at(2).Fach, "");
@@ -361,6 +362,7 @@ TEST_F(VerwaltungTest, LeeresFachUndLeereKategorieWerdenGesetzt) {
     Markieren(0, 0);
     Fenster->cbbKategorie->setEditText(QString());
     Fenster->btnKategorie->click();
+    SicherungenAbwarten();
     EXPECT_EQ(Gespeichert().at(7).Kategorie, "");
 }
 
@@ -374,6 +376,7 @@ TEST_F(VerwaltungTest, KarteiSetzenBehaeltDasAbfragedatum) {
     const auto vorher = Gespeichert();
     Fenster->spnKartei->setValue(6);
     Fenster->btnKartei->click();
+    SicherungenAbwarten();
     EXPECT_EQ(zweite.Geschrieben().size(), 4u); // the entry already in box 6 is not written
     for (const auto& [nr, v] : Gespeichert()) {
         SCOPED_TRACE(v.Bekannt);
@@ -395,6 +398,7 @@ TEST_F(VerwaltungTest, StrgAMarkiertAlleZeilenDerSuche) {
     EXPECT_EQ(Markiert().size(), 4u);
     Fenster->spnKartei->setValue(2);
     Fenster->btnKartei->click();
+    SicherungenAbwarten();
     // Box 2 already (9, 10) is not written; nothing outside the search is.
     EXPECT_EQ(zweite.Geschrieben(), (std::vector<std::string>{"4", "5"}));
     EXPECT_EQ(Spalte(4), std::vector<std::string>(4, "2"));
@@ -409,6 +413,7 @@ TEST_F(VerwaltungTest, SammelaendernSchreibtNurSeineSpalte) {
     zweite.Ausfuehren("UPDATE \"vok_Anna\" SET Bekannt = 'das Häuschen' WHERE VokNr = 2");
     Fenster->cbbFach->setEditText(QStringLiteral("Wohnen"));
     Fenster->btnFach->click();
+    SicherungenAbwarten();
     const auto alle = Gespeichert();
     EXPECT_EQ(alle.at(2).Fach, "Wohnen");
     EXPECT_EQ(alle.at(2).Bekannt, "das Häuschen");
@@ -432,6 +437,7 @@ TEST_F(VerwaltungTest, AbfragedatumSetzenLeerOderUnlesbarGibtHeute) {
         Markieren(0, 3); // the four Englisch entries 7, 2, 1, 3
         Fenster->dtedtAbfrage->SetText(QString::fromUtf8(fall.Text));
         Fenster->btnAbfrage->click();
+        SicherungenAbwarten();
         const auto alle = Gespeichert();
         for (int32_t nr : {7, 2, 1, 3})
             EXPECT_EQ(alle.at(nr).Abfragedatum, fall.Datum);
@@ -447,6 +453,7 @@ TEST_F(VerwaltungTest, AbfragedatumWirdAlsZahlVerglichen) {
     Markieren(0, 2); // 7 (today), 2 (today), 1 (today at noon)
     Fenster->dtedtAbfrage->SetDatum(TestHeute);
     Fenster->btnAbfrage->click();
+    SicherungenAbwarten();
     EXPECT_EQ(zweite.Geschrieben(), std::vector<std::string>{"1"});
 }
 
@@ -460,6 +467,7 @@ TEST_F(VerwaltungTest, LeeresSuchergebnisZeigtNurDieTitelzeileUndAendertNichts) 
     for (QPushButton* knopf :
          {Fenster->btnFach, Fenster->btnKategorie, Fenster->btnKartei, Fenster->btnAbfrage})
         knopf->click();
+    SicherungenAbwarten();
     EXPECT_TRUE(zweite.Geschrieben().empty());
     EXPECT_EQ(Fenster->cbbFach->count(), 0); // refilled from the empty list
 }
@@ -473,6 +481,7 @@ TEST_F(VerwaltungTest, FehlerImSammelaendernSchreibtNichtsUndLaedtNichtNeu) {
     const TVokabelAnsicht* vorher = Fenster->Ansicht.get();
     Fenster->cbbFach->setEditText(QStringLiteral("Spanisch"));
     QTest::mouseClick(Fenster->btnFach, Qt::LeftButton);
+    SicherungenAbwarten();
     ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_TRUE(Skript->Fehlerberichte[0].contains(QStringLiteral("gesperrt")));
     // One statement: refused for one row, it stores nothing.
@@ -486,6 +495,7 @@ TEST_F(VerwaltungTest, FehlerImSammelaendernSchreibtNichtsUndLaedtNichtNeu) {
     zweite.Ausfuehren("DROP TRIGGER Sperren");
     Markieren(2, 3);
     QTest::mouseClick(Fenster->btnFach, Qt::LeftButton);
+    SicherungenAbwarten();
     EXPECT_EQ(Gespeichert().at(1).Fach, "Spanisch");
     EXPECT_EQ(Skript->Fehlerberichte.size(), 1u);
 }
@@ -569,7 +579,7 @@ TEST_F(VerwaltungTest, BearbeitenOeffnetDieZeileUndLaedtDanachNeu) {
         for (int spalte = 0; spalte < 7; ++spalte)
             EXPECT_EQ(TVerwaltungModell::Zelltext(*gezeigt, spalte).toStdString(), Zelle(1, spalte));
         gezeigt->Fach = "Wohnen";
-        VokabelDB->VokabelSpeichern(*gezeigt);
+        DB->VokabelSpeichern(*gezeigt);
         return 0;
     };
     Markieren(1, 1);
@@ -614,8 +624,8 @@ TEST_F(VerwaltungTest, DoppelklickNebenDieZeilenWieVokabelBearbeiten) {
 
 TEST_F(VerwaltungTest, TabVerlaesstDasRaster) {
     Oeffnen();
-    QApplication::setActiveWindow(Fenster.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Fenster.get()));
+    QApplication::setActiveWindow(Fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Fenster));
     Markieren(0, 0);
     Fenster->strgrdListe->setFocus();
     QTest::keyClick(Fenster->strgrdListe, Qt::Key_Tab);

@@ -4,6 +4,7 @@
 #include "toolkit/uAnwendung.h"
 #include "trainer/uFenster.h"
 #include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
@@ -12,10 +13,9 @@ int main(int argc, char** argv) {
     anwendung.setQuitOnLastWindowClosed(false);
     uSystem::SystemInitialisieren();
     // The login first: the other windows are made while it is on the screen.
-    if (!ProgrammStarten({}, true))
+    std::unique_ptr<TProgramm> programm = ProgrammStarten({}, true);
+    if (!programm)
         return 1;
-    frmMain->show();
-    const int ergebnis = anwendung.exec();
-    FensterFreigeben();
-    return ergebnis;
+    programm->Fenster().frmMain->show();
+    return anwendung.exec();
 }

@@ -9,7 +9,7 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernHilfen.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uVokabelBearbeiten.h"
 #include "trainer/uVorlesen.h"
 
@@ -20,8 +20,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-
-TfrmAbfrage* frmAbfrage = nullptr;
 
 namespace {
 
@@ -107,12 +105,12 @@ QString Legende(const QPalette& palette) {
 
 } // namespace
 
-TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
-    : TFormular(eltern),
+TfrmAbfrage::TfrmAbfrage(TSitzung& sitzung, QWidget* eltern)
+    : TFormular(eltern), Sitzung(sitzung),
       Folge(
-          Zufallsgenerator(), IstVokabeltest, [](int32_t vokNr) { return VokabelDB->GibVokabel(vokNr); },
-          [](const TVokabel& vokabel, const TUrteil& urteil) {
-              VokabelDB->UrteilSpeichern(vokabel, urteil);
+          Zufallsgenerator(), [this](int32_t vokNr) { return Sitzung.DB.GibVokabel(vokNr); },
+          [this](const TVokabel& vokabel, const TUrteil& urteil) {
+              Sitzung.DB.UrteilSpeichern(vokabel, urteil);
           }) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(856, 415);
@@ -143,7 +141,7 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     btnVorlesen =
         VorleseKnopf(this, QRect(720, 32, 126, 25),
                      QStringLiteral("Die richtige Antwort vorlesen, sobald sie aufgedeckt ist (Strg+L)"));
-    Vorlesen = new TVorlesen(*btnVorlesen, [this]() -> std::optional<TVorlesetext> {
+    Vorlesen = new TVorlesen(*btnVorlesen, &Sitzung.Einstellungen, [this]() -> std::optional<TVorlesetext> {
         const TVokabel* vokabel = AktuelleVokabel();
         if (!vokabel || !Folge.IstAufgedeckt())
             return std::nullopt;
@@ -167,11 +165,11 @@ TfrmAbfrage::TfrmAbfrage(QWidget* eltern)
     HilfeTaste(*this, QStringLiteral("abfrage"));
 
     mmoRichtig->installEventFilter(this);
-    connect(btnJa, &QPushButton::clicked, this, &TfrmAbfrage::btnJaClick);
-    connect(btnNein, &QPushButton::clicked, this, &TfrmAbfrage::btnNeinClick);
-    connect(btnWeiter, &QPushButton::clicked, this, &TfrmAbfrage::btnWeiterClick);
-    connect(btnBearbeiten, &QPushButton::clicked, this, &TfrmAbfrage::btnBearbeitenClick);
-    connect(btnZuruck, &QPushButton::clicked, this, &TfrmAbfrage::btnZuruckClick);
+    connect(btnJa, &QPushButton::clicked, this, MitBericht(this, &TfrmAbfrage::btnJaClick));
+    connect(btnNein, &QPushButton::clicked, this, MitBericht(this, &TfrmAbfrage::btnNeinClick));
+    connect(btnWeiter, &QPushButton::clicked, this, MitBericht(this, &TfrmAbfrage::btnWeiterClick));
+    connect(btnBearbeiten, &QPushButton::clicked, this, MitBericht(this, &TfrmAbfrage::btnBearbeitenClick));
+    connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmAbfrage::btnZuruckClick));
 }
 
 TfrmAbfrage::~TfrmAbfrage() {
@@ -180,7 +178,8 @@ TfrmAbfrage::~TfrmAbfrage() {
 
 bool TfrmAbfrage::eventFilter(QObject* ziel, QEvent* ereignis) {
     if (ziel == mmoRichtig && ereignis->type() == QEvent::KeyRelease) {
-        mmoRichtigKeyUp(static_cast<QKeyEvent*>(ereignis)->key());
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        MitFehlerbericht([&] { mmoRichtigKeyUp(taste); });
         return true;
     }
     return QDialog::eventFilter(ziel, ereignis);
@@ -191,7 +190,7 @@ void TfrmAbfrage::FormShow() {
     // one may still be answerable then.
     Folge.Leeren();
     FelderLeeren();
-    Folge.Beginnen(VokabelDB->GibSchluessel(AbfrageSQL));
+    Folge.Beginnen(Sitzung.DB.GibSchluessel(Sitzung.AbfrageSQL), Sitzung.Modus);
     mmoFrage->setEnabled(true);
     mmoAntwort->setEnabled(true);
     mmoRichtig->setEnabled(true);
@@ -306,8 +305,8 @@ void TfrmAbfrage::btnBearbeitenClick() {
     TVokabel* vokabel = AktuelleVokabel();
     if (!vokabel)
         return;
-    frmVokabelBearbeiten->Vokabel = vokabel;
-    ModalZeigen(*frmVokabelBearbeiten);
+    Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = vokabel;
+    ModalZeigen(*Sitzung.Fenster.frmVokabelBearbeiten);
     MemoSetzen(*mmoFrage, vokabel->Bekannt);
     MemoSetzen(*mmoRichtig, vokabel->Fremd);
     // The marks follow the corrected answer.
@@ -323,6 +322,5 @@ void TfrmAbfrage::btnZuruckClick() {
 // what the review has left due.
 void TfrmAbfrage::done(int ergebnis) {
     QDialog::done(ergebnis);
-    if (frmMain)
-        frmMain->FaelligeAnzeigen();
+    emit Verlassen();
 }

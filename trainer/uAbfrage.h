@@ -14,10 +14,12 @@ class QPlainTextEdit;
 class QPushButton;
 class TVorlesen;
 
+class TSitzung;
+
 class TfrmAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmAbfrage(QWidget* eltern = nullptr);
+    explicit TfrmAbfrage(TSitzung& sitzung, QWidget* eltern = nullptr);
     ~TfrmAbfrage() override;
 
     QLabel* Label5;
@@ -55,11 +57,16 @@ public:
 
     TVokabel* AktuelleVokabel() const { return Folge.Aktuelle(); }
 
+signals:
+    // The window was left, however: what is due has changed.
+    void Verlassen();
+
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
     void done(int ergebnis) override;
 
 private:
+    TSitzung& Sitzung;
     TAbfrageFolge Folge; // the review shown: its keys, the entry shown and those answered wrong
     // The controls of no entry: empty boxes, nothing to judge.
     void FelderLeeren();
@@ -70,5 +77,3 @@ private:
     void AbweichungenLoeschen();
     bool AbweichungenSichtbar = false;
 };
-
-extern TfrmAbfrage* frmAbfrage;

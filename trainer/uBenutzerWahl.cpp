@@ -3,16 +3,15 @@
 
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
-#include "toolkit/uSicherungFenster.h"
-#include "trainer/uFenster.h"
-#include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QKeyEvent>
@@ -20,8 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-TfrmBenutzerWahl* frmBenutzerWahl = nullptr;
 
 namespace {
 
@@ -33,17 +30,19 @@ std::string PasswortDigest(const QString& passwort) {
     return QCryptographicHash::hash(passwort.toUtf8(), QCryptographicHash::Md5).toHex().toStdString();
 }
 
-TfrmBenutzerWahl::TfrmBenutzerWahl(QWidget* eltern) : QDialog(eltern) {
-    ControlsAnlegen();
-    FormCreate();
+QLabel* TitelLabel(QWidget* eltern, int links, int oben) {
+    return Ueberschrift(QStringLiteral("Lernquirl II"), QRect(links, oben, 183, 23), eltern);
 }
 
-TfrmBenutzerWahl::~TfrmBenutzerWahl() = default;
+TfrmBenutzerWahl::TfrmBenutzerWahl(TSitzung& sitzung, QWidget* hauptfenster)
+    : TFormular(nullptr), Sitzung(sitzung), Hauptfenster(hauptfenster),
+      Benutzerdatenbank(sitzung.DB.Benutzerdatenbank()) {
+    ControlsAnlegen();
+}
 
 void TfrmBenutzerWahl::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl - Benutzer wählen"));
     setFixedSize(294, 290);
-    MitSchriftWachsen(*this);
 
     Label9 = TitelLabel(this, 8, 8);
     Label1 = Beschriftung(QStringLiteral("Benutzer:"), 16, 78, this);
@@ -79,19 +78,19 @@ void TfrmBenutzerWahl::ControlsAnlegen() {
     Benennen(*cbbBenutzer, *Label1);
     Benennen(*edtPasswort, *Label2);
 
-    connect(cbbBenutzer, &QComboBox::editTextChanged, this, &TfrmBenutzerWahl::PasswortPruefen);
-    connect(edtPasswort, &QLineEdit::textChanged, this, &TfrmBenutzerWahl::edtPasswortChange);
-    connect(btnWeiter, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnWeiterClick);
-    connect(btnNeu, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnNeuClick);
-    connect(btnLoeschen, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnLoeschenClick);
-    connect(btnBeenden, &QPushButton::clicked, this, &TfrmBenutzerWahl::btnBeendenClick);
+    connect(cbbBenutzer, &QComboBox::editTextChanged, this,
+            MitBericht(this, &TfrmBenutzerWahl::PasswortPruefen));
+    connect(edtPasswort, &QLineEdit::textChanged, this,
+            MitBericht(this, &TfrmBenutzerWahl::edtPasswortChange));
+    connect(btnWeiter, &QPushButton::clicked, this, MitBericht(this, &TfrmBenutzerWahl::btnWeiterClick));
+    connect(btnNeu, &QPushButton::clicked, this, MitBericht(this, &TfrmBenutzerWahl::btnNeuClick));
+    connect(btnLoeschen, &QPushButton::clicked, this, MitBericht(this, &TfrmBenutzerWahl::btnLoeschenClick));
+    connect(btnBeenden, &QPushButton::clicked, this, MitBericht(this, &TfrmBenutzerWahl::btnBeendenClick));
     // Return in the password field logs in (edtPasswortKeyDown); on a button it presses that button.
     ReturnNurAufKnopf(*this);
     HilfeTaste(*this, QStringLiteral("anmeldung"));
-}
-
-void TfrmBenutzerWahl::FormCreate() {
-    Benutzerdatenbank = &VokabelDB->Benutzerdatenbank();
+    // Escape leaves the login like its title bar does: the program ends, it is not left without a window.
+    EscapeWie(btnBeenden);
 }
 
 std::string TfrmBenutzerWahl::Benutzername() const {
@@ -100,48 +99,23 @@ std::string TfrmBenutzerWahl::Benutzername() const {
 }
 
 bool TfrmBenutzerWahl::PasswortStimmt() {
-    return Benutzerdatenbank->PasswortKorrekt(Benutzername(), PasswortDigest(edtPasswort->text()));
-}
-
-void TfrmBenutzerWahl::showEvent(QShowEvent* ereignis) {
-    if (!ereignis->spontaneous()) {
-        if (frmMain)
-            UeberFensterMitte(*this, *frmMain);
-        FormShow();
-        cbbBenutzer->setFocus();
-    }
-    QDialog::showEvent(ereignis);
+    return Benutzerdatenbank.PasswortKorrekt(Benutzername(), PasswortDigest(edtPasswort->text()));
 }
 
 void TfrmBenutzerWahl::FormShow() {
+    if (Hauptfenster)
+        UeberFensterMitte(*this, *Hauptfenster);
+    Sitzung.BenutzerGewaehlt = false;
     edtPasswort->clear();
     BenutzerAnzeigen();
     PasswortPruefen();
-    BenutzerGewaehlt = false;
-}
-
-void TfrmBenutzerWahl::closeEvent(QCloseEvent* ereignis) {
-    bool schliessen = true;
-    FormCloseQuery(schliessen);
-    if (schliessen)
-        QDialog::closeEvent(ereignis);
-    else
-        ereignis->ignore();
+    cbbBenutzer->setFocus();
 }
 
 void TfrmBenutzerWahl::FormCloseQuery(bool& schliessen) {
-    if (!BenutzerGewaehlt)
+    if (!Sitzung.BenutzerGewaehlt)
         ProgrammBeenden();
     schliessen = true;
-}
-
-void TfrmBenutzerWahl::keyPressEvent(QKeyEvent* ereignis) {
-    // Escape leaves the login like its title bar does: the program ends, it is not left without a window.
-    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(ereignis);
 }
 
 bool TfrmBenutzerWahl::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -151,7 +125,7 @@ bool TfrmBenutzerWahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (ereignis->type() == QEvent::KeyPress) {
             const int taste = static_cast<QKeyEvent*>(ereignis)->key();
             if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
-                edtPasswortKeyDown(TasteReturn);
+                MitFehlerbericht([this] { edtPasswortKeyDown(TasteReturn); });
         }
     }
     return QDialog::eventFilter(objekt, ereignis);
@@ -167,12 +141,12 @@ void TfrmBenutzerWahl::edtPasswortChange() {
 }
 
 void TfrmBenutzerWahl::BenutzerAnzeigen() {
-    Benutzerdatenbank->BenutzerLaden();
+    Benutzerdatenbank.BenutzerLaden();
     // The caller checks the password once the list stands, not for every name on the way.
     const QSignalBlocker sperre(cbbBenutzer);
     cbbBenutzer->clear();
     cbbBenutzer->clearEditText();
-    for (const std::string& name : Benutzerdatenbank->Benutzerliste)
+    for (const std::string& name : Benutzerdatenbank.Benutzerliste)
         cbbBenutzer->addItem(QString::fromStdString(name));
     if (cbbBenutzer->count() > 0)
         cbbBenutzer->setCurrentIndex(0);
@@ -182,36 +156,29 @@ void TfrmBenutzerWahl::PasswortPruefen() {
     const bool korrekt = PasswortStimmt();
     btnWeiter->setEnabled(korrekt);
     if (!korrekt)
-        BenutzerGewaehlt = false;
+        Sitzung.BenutzerGewaehlt = false;
 }
 
 void TfrmBenutzerWahl::btnWeiterClick() {
     if (!PasswortStimmt())
         return;
-    // Two trainers on one data file as the same user would write back each other's stale entries.
-    if (!Sperre.Nehmen(VokabelDB->Datenbankpfad, Benutzername())) {
+    if (!Sitzung.BenutzerWaehlen(Benutzername())) {
         Meldung(QStringLiteral("Dieser Benutzer ist bereits angemeldet."), QStringLiteral("Anmelden"),
                 TSymbol::Information, TKnoepfe::OK, this);
         return;
     }
-    VokabelDB->SetBenutzer(Benutzername());
-    BenutzerGewaehlt = true;
     accept();
-}
-
-void TfrmBenutzerWahl::Abmelden() {
-    Sperre.Freigeben();
 }
 
 void TfrmBenutzerWahl::btnNeuClick() {
     const std::string name = Benutzername();
     // A name the registry would refuse is not even asked about.
-    if (name.empty() || Benutzerdatenbank->NameVergeben(name))
+    if (name.empty() || Benutzerdatenbank.NameVergeben(name))
         return;
     if (Meldung(QStringLiteral("Soll ein neuer Benutzer angelegt werden?"),
                 QStringLiteral("Benutzer anlegen?"), TSymbol::Frage, TKnoepfe::JaNein, this) != TAntwort::Ja)
         return;
-    Benutzerdatenbank->BenutzerAnlegen(name, PasswortDigest(edtPasswort->text()));
+    Benutzerdatenbank.BenutzerAnlegen(name, PasswortDigest(edtPasswort->text()));
     edtPasswort->clear();
     BenutzerAnzeigen();
     PasswortPruefen();
@@ -225,15 +192,16 @@ void TfrmBenutzerWahl::btnLoeschenClick() {
                            "nach dem Löschen nicht wiederhergestellt werden!"),
             QStringLiteral("Benutzer löschen?"), TSymbol::Warnung, TKnoepfe::JaNein, this) != TAntwort::Ja)
         return;
-    if (!SicherungVorAenderung(TSicherungsAnlass::BenutzerLoeschen, *VokabelDB, this))
-        return;
-    Benutzerdatenbank->BenutzerLoeschen(Benutzername());
-    edtPasswort->clear();
-    BenutzerAnzeigen();
-    PasswortPruefen();
+    Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::BenutzerLoeschen, this,
+                                     [this, name = Benutzername()] {
+                                         Benutzerdatenbank.BenutzerLoeschen(name);
+                                         edtPasswort->clear();
+                                         BenutzerAnzeigen();
+                                         PasswortPruefen();
+                                     });
 }
 
 void TfrmBenutzerWahl::btnBeendenClick() {
-    BenutzerGewaehlt = false;
+    Sitzung.BenutzerGewaehlt = false;
     close(); // the close query asks for the end of the program
 }

@@ -3,9 +3,10 @@
 // as the MD5 digest of what was typed.
 #pragma once
 
-#include "trainer/uAnmeldeSperre.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <string>
 
@@ -14,15 +15,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TBenutzerDatenbank;
+class TSitzung;
 
 // The stored form of a password: the MD5 digest of its UTF-8 bytes as 32 lower-case hex digits.
 std::string PasswortDigest(const QString& passwort);
 
-class TfrmBenutzerWahl : public QDialog {
+// The bold 19-pixel "Lernquirl II" that heads the login and the main window.
+QLabel* TitelLabel(QWidget* eltern, int links, int oben);
+
+class TfrmBenutzerWahl : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmBenutzerWahl(QWidget* eltern = nullptr);
-    ~TfrmBenutzerWahl() override; // FormDestroy
+    // Stands alone, without a parent: it has its own task-bar button while the main window is hidden. It
+    // shows itself over the middle of the main window.
+    explicit TfrmBenutzerWahl(TSitzung& sitzung, QWidget* hauptfenster = nullptr);
 
     QLabel* Label9;
     QLabel* Label1;
@@ -34,8 +40,8 @@ public:
     QPushButton* btnLoeschen;
     QPushButton* btnBeenden;
 
-    void FormShow();
-    void FormCloseQuery(bool& schliessen);
+    void FormShow() override;
+    void FormCloseQuery(bool& schliessen) override;
     void BenutzerAnzeigen();
     void PasswortPruefen();
     void btnWeiterClick();
@@ -44,22 +50,15 @@ public:
     void btnBeendenClick();
     void edtPasswortChange();
     void edtPasswortKeyDown(int taste);
-    // The main window logs out: the user may now log in elsewhere.
-    void Abmelden();
 
 protected:
-    void showEvent(QShowEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
-    void keyPressEvent(QKeyEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    TBenutzerDatenbank* Benutzerdatenbank; // the registry of VokabelDB, which owns it
-    TAnmeldeSperre Sperre;                 // of the logged-in user, released with the window at the end
+    TSitzung& Sitzung;
+    QPointer<QWidget> Hauptfenster;
+    TBenutzerDatenbank& Benutzerdatenbank; // the registry of the session's database, which owns it
     void ControlsAnlegen();
-    void FormCreate();
     std::string Benutzername() const;
     bool PasswortStimmt();
 };
-
-extern TfrmBenutzerWahl* frmBenutzerWahl;

@@ -8,7 +8,7 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "trainer/uLernHilfen.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uVorlesen.h"
 
 #include <QAbstractItemView>
@@ -21,9 +21,6 @@
 
 #include <utility>
 
-TfrmEingabe* frmEingabe = nullptr;
-int EingabeZaehler = 0;
-
 namespace {
 
 const QString FachAufforderung = QStringLiteral("Bitte Fach wählen");
@@ -31,7 +28,7 @@ const QString KategorieAufforderung = QStringLiteral("Bitte Kategorie wählen");
 
 } // namespace
 
-TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
+TfrmEingabe::TfrmEingabe(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Eingabe"));
     resize(783, 361);
 
@@ -53,7 +50,7 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     // Below "Speichern", beside the foreign text.
     btnVorlesen =
         VorleseKnopf(this, QRect(576, 152, 200, 25), QStringLiteral("Das Fremde vorlesen (Strg+L)"));
-    Vorlesen = new TVorlesen(*btnVorlesen, [this]() -> std::optional<TVorlesetext> {
+    Vorlesen = new TVorlesen(*btnVorlesen, &Sitzung.Einstellungen, [this]() -> std::optional<TVorlesetext> {
         if (!mmoFremd->isEnabled())
             return std::nullopt;
         return TVorlesetext{MemoText(*mmoFremd), cbbFach->currentText().toStdString()};
@@ -70,13 +67,13 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     EscapeWie(btnZuruck, {cbbFach, cbbKategorie, mmoBekannt, mmoFremd});
     HilfeTaste(*this, QStringLiteral("eingabe"));
 
-    connect(cbbFach, &QComboBox::editTextChanged, this, &TfrmEingabe::cbbFachChange);
+    connect(cbbFach, &QComboBox::editTextChanged, this, MitBericht(this, &TfrmEingabe::cbbFachChange));
     // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus
     // or gets Return; only a pick in the open list moves on to the category.
-    connect(cbbFach, &QComboBox::activated, this, [this] {
-        if (std::exchange(FachGewaehlt, false))
-            cbbFachSelect();
-    });
+    connect(cbbFach, &QComboBox::activated, this, MitBericht([this] {
+                if (std::exchange(FachGewaehlt, false))
+                    cbbFachSelect();
+            }));
     cbbFach->installEventFilter(this);
     cbbFach->lineEdit()->installEventFilter(this);
     cbbFach->view()->installEventFilter(this);
@@ -84,8 +81,8 @@ TfrmEingabe::TfrmEingabe(QWidget* eltern) : TFormular(eltern) {
     cbbKategorie->installEventFilter(this);
     cbbKategorie->lineEdit()->installEventFilter(this);
     mmoFremd->installEventFilter(this);
-    connect(btnSpeichern, &QPushButton::clicked, this, &TfrmEingabe::btnSpeichernClick);
-    connect(btnZuruck, &QPushButton::clicked, this, &TfrmEingabe::btnZuruckClick);
+    connect(btnSpeichern, &QPushButton::clicked, this, MitBericht(this, &TfrmEingabe::btnSpeichernClick));
+    connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmEingabe::btnZuruckClick));
 }
 
 void TfrmEingabe::FachWahlVerfolgen(QObject* ziel, QEvent* ereignis) {
@@ -107,18 +104,21 @@ void TfrmEingabe::FachWahlVerfolgen(QObject* ziel, QEvent* ereignis) {
 }
 
 bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
-    FachWahlVerfolgen(ziel, ereignis);
-    if (ereignis->type() == QEvent::FocusIn && (ziel == cbbKategorie || ziel == cbbKategorie->lineEdit()))
-        cbbKategorieEnter();
-    if (ziel == mmoFremd && ereignis->type() == QEvent::KeyPress) {
-        auto* taste = static_cast<QKeyEvent*>(ereignis);
-        return mmoFremdKeyDown(taste->key(), taste->modifiers());
-    }
-    return QDialog::eventFilter(ziel, ereignis);
+    bool erledigt = false;
+    MitFehlerbericht([&] {
+        FachWahlVerfolgen(ziel, ereignis);
+        if (ereignis->type() == QEvent::FocusIn && (ziel == cbbKategorie || ziel == cbbKategorie->lineEdit()))
+            cbbKategorieEnter();
+        if (ziel == mmoFremd && ereignis->type() == QEvent::KeyPress) {
+            auto* taste = static_cast<QKeyEvent*>(ereignis);
+            erledigt = mmoFremdKeyDown(taste->key(), taste->modifiers());
+        }
+    });
+    return erledigt || QDialog::eventFilter(ziel, ereignis);
 }
 
 void TfrmEingabe::FormShow() {
-    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeFuellen(*cbbFach, faecher);
     cbbFach->setEditText(FachAufforderung);
     ListeFuellen(*cbbKategorie, kategorien);
@@ -172,8 +172,8 @@ void TfrmEingabe::btnSpeichernClick() {
         return;
     }
     {
-        TVokabel neu(0, fach, kategorie, bekannt, fremd, Einstellungen);
-        VokabelDB->VokabelHinzufuegen(neu);
+        TVokabel neu(0, fach, kategorie, bekannt, fremd, &Sitzung.Einstellungen);
+        Sitzung.DB.VokabelHinzufuegen(neu);
     }
     mmoBekannt->clear();
     mmoFremd->clear();

@@ -13,10 +13,12 @@ class QPlainTextEdit;
 class QPushButton;
 class TVorlesen;
 
+class TSitzung;
+
 class TfrmEingabe : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmEingabe(QWidget* eltern = nullptr);
+    explicit TfrmEingabe(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label4;
     QLabel* lblZaehler;
@@ -42,17 +44,17 @@ public:
     void btnSpeichernClick();
     void btnZuruckClick();
 
+    // Entries saved since the window was last shown.
+    int EingabeZaehler = 0;
+
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    TSitzung& Sitzung;
     // Set by a pick in the open subject list; cleared by a key, the wheel or the loss of the focus in the box
     // itself, which come before every activation that Qt reports for a typed text.
     bool FachGewaehlt = false;
     void TexteFreigeben(bool frei);
     void FachWahlVerfolgen(QObject* ziel, QEvent* ereignis);
 };
-
-extern TfrmEingabe* frmEingabe;
-// Entries saved since the entry window was last shown.
-extern int EingabeZaehler;

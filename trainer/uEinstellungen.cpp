@@ -8,8 +8,8 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uSchrift.h"
-#include "trainer/uMain.h"
 #include "trainer/uSicherungen.h"
+#include "trainer/uSitzung.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,14 +24,12 @@
 #include <charconv>
 #include <stdexcept>
 
-TfrmEinstellungen* frmEinstellungen = nullptr;
-
 namespace {
 
 // Whether a new file can be made in the folder of the running program; an installed copy usually has none.
 // The database needs that as well as the settings: SQLite puts its journal beside the file.
-bool ProgrammordnerBeschreibbar() {
-    const QString ordner = QFileInfo(QString::fromStdString(Einstellungen->Programmpfad)).absolutePath();
+bool ProgrammordnerBeschreibbar(const TEinstellungen& einstellungen) {
+    const QString ordner = QFileInfo(QString::fromStdString(einstellungen.Programmpfad)).absolutePath();
     QTemporaryFile probe(ordner + QStringLiteral("/.lernquirl-probe-XXXXXX"));
     return probe.open(); // removed again with the object
 }
@@ -50,7 +48,8 @@ int32_t GanzzahlAusText(const std::string& text) {
     return zahl;
 }
 
-TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
+TfrmEinstellungen::TfrmEinstellungen(TSitzung& sitzung, QWidget* eltern)
+    : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     resize(321, 380);
 
@@ -99,13 +98,14 @@ TfrmEinstellungen::TfrmEinstellungen(QWidget* eltern) : TFormular(eltern) {
 
     Tabreihenfolge({btnOK, btnAbbrechen, rbProgrammverzeichnis, rbBenutzerdatenverzeichnis, edtKartei1,
                     edtKartei2, edtKartei3, edtKartei4, edtKartei5, edtKartei6});
-    SicherungenKnopfAnlegen(*this, edtKartei6);
+    SicherungenKnopfAnlegen(*this, Sitzung, edtKartei6);
     EscapeWie(btnAbbrechen, {rbProgrammverzeichnis, edtKartei1, edtKartei2, edtKartei3, edtKartei4,
                              edtKartei5, edtKartei6});
     HilfeTaste(*this, QStringLiteral("einstellungen"));
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmEinstellungen::btnOKClick);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::btnAbbrechenClick);
+    connect(btnOK, &QPushButton::clicked, this, MitBericht(this, &TfrmEinstellungen::btnOKClick));
+    connect(btnAbbrechen, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmEinstellungen::btnAbbrechenClick));
 }
 
 std::array<QLineEdit*, KarteiAnzahl> TfrmEinstellungen::KarteiFelder() const {
@@ -119,13 +119,13 @@ int TfrmEinstellungen::SpeicherortIndex() const {
 }
 
 void TfrmEinstellungen::FormShow() {
-    if (Einstellungen->SpeicherOrt == 1)
+    if (Sitzung.Einstellungen.SpeicherOrt == 1)
         rbProgrammverzeichnis->setChecked(true);
     else
         rbBenutzerdatenverzeichnis->setChecked(true);
     const auto felder = KarteiFelder();
     for (int n = 0; n < KarteiAnzahl; ++n)
-        felder[n]->setText(QString::number(Einstellungen->GibKarteiAbstand(n + 1)));
+        felder[n]->setText(QString::number(Sitzung.Einstellungen.GibKarteiAbstand(n + 1)));
 }
 
 bool TfrmEinstellungen::edtKarteiKeyPress(const QString& zeichen) {
@@ -144,7 +144,8 @@ bool TfrmEinstellungen::eventFilter(QObject* objekt, QEvent* ereignis) {
 
 void TfrmEinstellungen::btnOKClick() {
     // Refused before anything is written: the first write would already fail in that folder.
-    if (SpeicherortIndex() == 0 && Einstellungen->SpeicherOrt != 1 && !ProgrammordnerBeschreibbar()) {
+    if (SpeicherortIndex() == 0 && Sitzung.Einstellungen.SpeicherOrt != 1 &&
+        !ProgrammordnerBeschreibbar(Sitzung.Einstellungen)) {
         rbBenutzerdatenverzeichnis->setChecked(true);
         Meldung(QStringLiteral("Das Programmverzeichnis ist nicht beschreibbar. Die Vokabeln und die "
                                "Einstellungen bleiben im Benutzerdatenverzeichnis."),
@@ -153,13 +154,13 @@ void TfrmEinstellungen::btnOKClick() {
     }
     // The file at the old place learns the new choice first; the intervals follow into the file at the
     // place now chosen, which the next start reads.
-    Einstellungen->SpeicherOrt = SpeicherortIndex() == 0 ? 1 : 0;
-    Einstellungen->Speichern();
-    Einstellungen->SpeicherpfadErmitteln();
+    Sitzung.Einstellungen.SpeicherOrt = SpeicherortIndex() == 0 ? 1 : 0;
+    Sitzung.Einstellungen.Speichern();
+    Sitzung.Einstellungen.SpeicherpfadErmitteln();
     const auto felder = KarteiFelder();
     for (int n = 0; n < KarteiAnzahl; ++n)
-        Einstellungen->SetKarteiAbstand(n + 1, GanzzahlAusText(felder[n]->text().toStdString()));
-    Einstellungen->Speichern();
+        Sitzung.Einstellungen.SetKarteiAbstand(n + 1, GanzzahlAusText(felder[n]->text().toStdString()));
+    Sitzung.Einstellungen.Speichern();
     hide();
     Meldung(QStringLiteral("Sie müssen die Anwendung neu starten, falls Sie etwas verändert haben."),
             QStringLiteral("Neustart erforderlich"), TSymbol::Information, TKnoepfe::OK, parentWidget());

@@ -17,10 +17,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class TSitzung;
+
 class TfrmEinstellungen : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmEinstellungen(QWidget* eltern = nullptr);
+    explicit TfrmEinstellungen(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QGroupBox* rgrpSpeicherort;
@@ -45,10 +47,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    TSitzung& Sitzung;
     std::array<QLineEdit*, KarteiAnzahl> KarteiFelder() const;
 };
 
 // The decimal text of a signed 32-bit number; raises "\"<text>\" is an invalid integer" for anything else.
 int32_t GanzzahlAusText(const std::string& text);
-
-extern TfrmEinstellungen* frmEinstellungen;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csv/uExport.h"
+#include "trainer/uExport.h"
+
+#include "trainer/uSitzung.h"
 
 #include "csv/uImportExport.h"
 #include "store/uUtils.h"
@@ -14,8 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-
-TfrmExport* frmExport = nullptr;
 
 namespace {
 
@@ -38,8 +38,7 @@ std::string Filter(const char* feld, const QComboBox* liste) {
 
 } // namespace
 
-TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
-    : TFormular(eltern), VokabelDB(&datenbank) {
+TfrmExport::TfrmExport(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Exportieren"));
     resize(315, 390);
 
@@ -77,12 +76,12 @@ TfrmExport::TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern)
     EscapeWie(btnZurueck);
     HilfeTaste(*this, QStringLiteral("export"));
 
-    connect(btnZurueck, &QPushButton::clicked, this, &TfrmExport::btnZurueckClick);
-    connect(btnExport, &QPushButton::clicked, this, &TfrmExport::btnExportClick);
+    connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmExport::btnZurueckClick));
+    connect(btnExport, &QPushButton::clicked, this, MitBericht(this, &TfrmExport::btnExportClick));
 }
 
 void TfrmExport::FormShow() {
-    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeMitAlleFuellen(*cbbFach, faecher);
     ListeMitAlleFuellen(*cbbKategorie, kategorien);
     for (int i = 0; i < cklstbFelder->count(); ++i)
@@ -123,5 +122,5 @@ void TfrmExport::btnExportClick() {
         return;
     TExporter exporter(dateiname.toStdString(), mitSpaltennamen, feldAktiv);
     exporter.Exportieren(
-        [&](const TVokabelEmpfaenger& jede) { VokabelDB->VokabelnDurchlaufen(vorlage, jede); });
+        [&](const TVokabelEmpfaenger& jede) { Sitzung.DB.VokabelnDurchlaufen(vorlage, jede); });
 }

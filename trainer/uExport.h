@@ -15,13 +15,14 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TVokabelDatenbank;
+
+class TSitzung;
 
 class TfrmExport : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    // The entries come from datenbank, which must outlive the window.
-    explicit TfrmExport(TVokabelDatenbank& datenbank, QWidget* eltern = nullptr);
+    // The entries come from the session's database.
+    explicit TfrmExport(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QLabel* Label2;
@@ -42,7 +43,5 @@ public:
     std::string ExportVorlage() const;
 
 private:
-    TVokabelDatenbank* const VokabelDB; // handed in, not owned
+    TSitzung& Sitzung;
 };
-
-extern TfrmExport* frmExport;

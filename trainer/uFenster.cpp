@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/uFenster.h"
 
-#include "csv/uExport.h"
-#include "csv/uImport.h"
-#include "csv/uImportVorschau.h"
+#include "store/uUtils.h"
+#include "store/uVokabelDatenbank.h"
+#include "store/uVokabeln.h"
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uHilfe.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uExport.h"
+#include "trainer/uImport.h"
+#include "trainer/uImportVorschau.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -23,21 +29,28 @@
 #include <QRect>
 #include <QTimer>
 
+#include <chrono>
 #include <exception>
-#include <utility>
 
 namespace {
 
-std::function<void()> ProgrammEndeFunktion;
+uint32_t TickCount() {
+    auto seit = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(seit).count());
+}
+
+std::unique_ptr<TVokabelDatenbank> DatenbankOeffnen(const std::string& programmpfad) {
+    // Held here until the database object takes it: a failure to open the database must not leave the
+    // settings behind.
+    auto einstellungen = std::make_unique<TEinstellungen>(
+        programmpfad.empty() ? QCoreApplication::applicationFilePath().toStdString() : programmpfad);
+    einstellungen->Laden();
+    return std::make_unique<TVokabelDatenbank>(std::move(einstellungen));
+}
 
 template <typename T> void Freigeben(T*& fenster) {
     delete fenster;
     fenster = nullptr;
-}
-
-void HauptfensterErzeugen(const std::string& programmpfad) {
-    // The main window creates the settings and the database object; every later window may use both.
-    frmMain = programmpfad.empty() ? new TfrmMain : new TfrmMain(programmpfad);
 }
 
 template <typename T, typename... Argumente> void Erzeugen(T*& fenster, Argumente&&... argumente) {
@@ -45,102 +58,147 @@ template <typename T, typename... Argumente> void Erzeugen(T*& fenster, Argument
         fenster = new T(std::forward<Argumente>(argumente)...);
 }
 
-// Makes the other windows in the first pause after the login was drawn, and is gone.
+// Calls its function in the first pause after the window it watches was drawn, and is gone.
 class TNachDemErstenBild : public QObject {
 public:
-    using QObject::QObject;
+    TNachDemErstenBild(QObject* fenster, std::function<void()> danach)
+        : QObject(fenster), Danach(std::move(danach)) {}
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override {
         if (ereignis->type() == QEvent::Paint) {
             ziel->removeEventFilter(this);
-            QTimer::singleShot(0, frmMain, [] { UebrigeFensterErzeugen(); });
+            QTimer::singleShot(0, ziel, MitBericht(std::move(Danach)));
             deleteLater();
         }
         return false;
     }
+
+private:
+    std::function<void()> Danach;
 };
 
 } // namespace
 
-void FensterErzeugen(const std::string& programmpfad) {
-    HauptfensterErzeugen(programmpfad);
-    UebrigeFensterErzeugen();
+TProgramm::TProgramm(const std::string& programmpfad) : EigeneDB(DatenbankOeffnen(programmpfad)) {
+    Datenbank = EigeneDB.get();
+    SitzungAnlegen();
 }
 
-void UebrigeFensterErzeugen() {
-    Erzeugen(frmVorAbfrage, frmMain);
-    Erzeugen(frmAbfrage, frmMain);
-    Erzeugen(frmEingabe, frmMain);
-    Erzeugen(frmStatistik, frmMain);
-    Erzeugen(frmVorVokabeltest, frmMain);
-    Erzeugen(frmEinstellungen, frmMain);
-    Erzeugen(frmExport, *VokabelDB, frmMain);
-    if (!frmImport) {
-        frmImport = new TfrmImport(*VokabelDB, frmMain);
-        // However the import window is left, the main window comes back with the due line of what was
-        // imported.
-        QObject::connect(frmImport, &TfrmImport::Geschlossen, frmMain, [haupt = frmMain] {
-            haupt->show();
-            haupt->raise();
-            haupt->FaelligeAnzeigen();
-        });
+TProgramm::TProgramm(TVokabelDatenbank& datenbank) : Datenbank(&datenbank) {
+    SitzungAnlegen();
+}
+
+void TProgramm::SitzungAnlegen() {
+    // The review window's shuffling relies on this seed.
+    ZufallInitialisieren(TickCount());
+    SetDatenordner(QString::fromStdString(Datenbank->Einstellungen->Speicherpfad));
+    Sicherungen = std::make_unique<TSicherungsDienst>(*Datenbank);
+    SitzungWert = std::make_unique<TSitzung>(*Datenbank, *Sicherungen);
+}
+
+TProgramm::~TProgramm() {
+    Freigeben();
+}
+
+TVokabelDatenbank& TProgramm::DB() {
+    return *Datenbank;
+}
+
+TFensterVerzeichnis& TProgramm::Fenster() {
+    return SitzungWert->Fenster;
+}
+
+void TProgramm::Erzeugen(bool alle) {
+    TFensterVerzeichnis& f = Fenster();
+    // The main window is every other window's parent; the login stands alone, with its own task-bar
+    // button while the main window is hidden.
+    if (!f.frmMain) {
+        f.frmMain = new TfrmMain(Sitzung());
+        // Where the program started with the login alone and the login ended at once.
+        QObject::connect(f.frmMain, &TfrmMain::FensterBenoetigt, f.frmMain,
+                         MitBericht([this] { UebrigeErzeugen(); }));
     }
-    // The login stands alone: it has its own task-bar button while the main window is hidden.
-    Erzeugen(frmBenutzerWahl);
-    Erzeugen(frmImportVorschau, frmMain);
-    Erzeugen(frmVerwaltung, frmMain);
-    Erzeugen(frmVokabelBearbeiten, frmMain);
-    Erzeugen(frmLernverlauf, frmMain);
+    ::Erzeugen(f.frmBenutzerWahl, Sitzung(), f.frmMain);
+    if (alle)
+        UebrigeErzeugen();
+    else
+        f.frmBenutzerWahl->installEventFilter(
+            new TNachDemErstenBild(f.frmBenutzerWahl, [this] { UebrigeErzeugen(); }));
 }
 
-void FensterFreigeben() {
-    // In reverse order, so that no window outlives the database object its destructor may still use.
-    Freigeben(frmLernverlauf);
-    Freigeben(frmVokabelBearbeiten);
-    Freigeben(frmVerwaltung);
-    Freigeben(frmImportVorschau);
-    Freigeben(frmBenutzerWahl);
-    Freigeben(frmImport);
-    Freigeben(frmExport);
-    Freigeben(frmEinstellungen);
-    Freigeben(frmVorVokabeltest);
-    Freigeben(frmStatistik);
-    Freigeben(frmEingabe);
-    Freigeben(frmAbfrage);
-    Freigeben(frmVorAbfrage);
-    Freigeben(frmMain);
+void TProgramm::UebrigeErzeugen() {
+    TSitzung& sitzung = Sitzung();
+    TFensterVerzeichnis& f = Fenster();
+    ::Erzeugen(f.frmVorAbfrage, sitzung, f.frmMain);
+    ::Erzeugen(f.frmAbfrage, sitzung, f.frmMain);
+    ::Erzeugen(f.frmEingabe, sitzung, f.frmMain);
+    ::Erzeugen(f.frmStatistik, sitzung, f.frmMain);
+    ::Erzeugen(f.frmVorVokabeltest, sitzung, f.frmMain);
+    ::Erzeugen(f.frmEinstellungen, sitzung, f.frmMain);
+    ::Erzeugen(f.frmExport, sitzung, f.frmMain);
+    ::Erzeugen(f.frmImport, sitzung, f.frmMain);
+    ::Erzeugen(f.frmImportVorschau, f.frmMain);
+    ::Erzeugen(f.frmVerwaltung, sitzung, f.frmMain);
+    ::Erzeugen(f.frmVokabelBearbeiten, sitzung, f.frmMain);
+    ::Erzeugen(f.frmLernverlauf, sitzung, f.frmMain);
+    MitHauptfensterVerbinden();
 }
 
-bool ProgrammStarten(const std::string& programmpfad, bool uebrigeSpaeter) {
+void TProgramm::MitHauptfensterVerbinden() {
+    TFensterVerzeichnis& f = Fenster();
+    if (!f.frmMain)
+        return;
+    // However the review is left, the main window's due line then tells what it has left due.
+    if (f.frmAbfrage && VerbundeneAbfrage != f.frmAbfrage) {
+        QObject::connect(f.frmAbfrage, &TfrmAbfrage::Verlassen, f.frmMain,
+                         MitBericht(f.frmMain, &TfrmMain::FaelligeAnzeigen));
+        VerbundeneAbfrage = f.frmAbfrage;
+    }
+    // However the import window is left, the main window comes back with the due line of what was
+    // imported.
+    if (f.frmImport && VerbundenerImport != f.frmImport) {
+        QObject::connect(f.frmImport, &TfrmImport::Geschlossen, f.frmMain, MitBericht([haupt = f.frmMain] {
+                             haupt->show();
+                             haupt->raise();
+                             haupt->FaelligeAnzeigen();
+                         }));
+        VerbundenerImport = f.frmImport;
+    }
+}
+
+void TProgramm::Freigeben() {
+    if (SitzungWert) {
+        TFensterVerzeichnis& f = Fenster();
+        // In reverse order, so that no window outlives what its destructor may still use.
+        ::Freigeben(f.frmLernverlauf);
+        ::Freigeben(f.frmVokabelBearbeiten);
+        ::Freigeben(f.frmVerwaltung);
+        ::Freigeben(f.frmImportVorschau);
+        ::Freigeben(f.frmImport);
+        ::Freigeben(f.frmExport);
+        ::Freigeben(f.frmEinstellungen);
+        ::Freigeben(f.frmVorVokabeltest);
+        ::Freigeben(f.frmStatistik);
+        ::Freigeben(f.frmEingabe);
+        ::Freigeben(f.frmAbfrage);
+        ::Freigeben(f.frmVorAbfrage);
+        ::Freigeben(f.frmBenutzerWahl);
+        ::Freigeben(f.frmMain);
+    }
+    // The backups still running end before the database goes.
+    SitzungWert.reset();
+    Sicherungen.reset();
+    EigeneDB.reset();
+}
+
+std::unique_ptr<TProgramm> ProgrammStarten(const std::string& programmpfad, bool uebrigeSpaeter) {
     try {
-        if (!uebrigeSpaeter) {
-            FensterErzeugen(programmpfad);
-            return true;
-        }
-        HauptfensterErzeugen(programmpfad);
-        Erzeugen(frmBenutzerWahl);
-        // Made once the login has drawn itself; the main window makes them should the login end before.
-        frmBenutzerWahl->installEventFilter(new TNachDemErstenBild(frmBenutzerWahl));
-        return true;
+        auto programm = std::make_unique<TProgramm>(programmpfad);
+        programm->Erzeugen(!uebrigeSpaeter);
+        return programm;
     } catch (const std::exception& fehler) {
         FehlerMelden(fehler.what());
     }
-    FensterFreigeben();
-    return false;
-}
-
-void ProgrammBeenden() {
-    if (ProgrammEndeFunktion)
-        ProgrammEndeFunktion();
-    else
-        QCoreApplication::exit(0); // leaves every nested modal loop as well
-}
-
-void SetProgrammEndeFunktion(std::function<void()> funktion) {
-    ProgrammEndeFunktion = std::move(funktion);
-}
-
-QLabel* TitelLabel(QWidget* eltern, int links, int oben) {
-    return Ueberschrift(QStringLiteral("Lernquirl II"), QRect(links, oben, 183, 23), eltern);
+    return nullptr;
 }

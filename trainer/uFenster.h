@@ -1,32 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Creates the trainer's windows once, in their fixed order, with the main window first, releases
-// them at the end, and ends the program. Also the heading that the login and the main window share.
+// The trainer for one run: opens the settings and the database, makes the session that every window gets,
+// creates the windows in their fixed order with the main window first, and releases them at the end before
+// the database.
 #pragma once
 
-#include <functional>
+#include <QPointer>
+
+#include <memory>
 #include <string>
 
-class QLabel;
-class QWidget;
+class TSicherungsDienst;
+class TSitzung;
+class TVokabelDatenbank;
+struct TFensterVerzeichnis;
 
-// An empty program path stands for the running program file.
-void FensterErzeugen(const std::string& programmpfad = {});
-// Makes the windows besides the main window that are not made yet, in their order.
-void UebrigeFensterErzeugen();
-// Releases every window that exists, the main window (and with it the database object) last.
-void FensterFreigeben();
+class TProgramm {
+public:
+    // Opens the settings beside the program file (empty: the running one) and the database they name;
+    // raises std::runtime_error where that fails, with nothing left behind.
+    explicit TProgramm(const std::string& programmpfad = {});
+    // The same on a database opened elsewhere (tests, benchmarks); the program does not own it.
+    explicit TProgramm(TVokabelDatenbank& datenbank);
+    ~TProgramm(); // the windows in reverse order, then the backups still running, then the database
+    TProgramm(const TProgramm&) = delete;
+    TProgramm& operator=(const TProgramm&) = delete;
 
-// The start of the program: creates the windows; an error on the way (a database that cannot be opened,
-// a folder that cannot be written) goes to the error report, whatever was created is released again and
-// the result is false. With uebrigeSpaeter only the main window and the login are made at once, so that
-// the login is on the screen sooner; the others follow once the login has drawn itself, and are there
-// before the login hands over to the main window.
-bool ProgrammStarten(const std::string& programmpfad = {}, bool uebrigeSpaeter = false);
+    // Makes the main window and the login. With alle, the other windows too; otherwise they are made once
+    // the login has drawn itself, or when the main window needs them, whichever comes first.
+    void Erzeugen(bool alle = true);
+    // Makes the windows besides the main window and the login that are not made yet, in their order; after
+    // Erzeugen, since the main window is their parent.
+    void UebrigeErzeugen();
 
-// Ends the program's event loop, also from inside a modal window. Tests replace it to see that the end
-// was asked for.
-void ProgrammBeenden();
-void SetProgrammEndeFunktion(std::function<void()> funktion); // an empty function restores the real end
+    TSitzung& Sitzung() { return *SitzungWert; }
+    TVokabelDatenbank& DB();
 
-// The bold 19-pixel "Lernquirl II" that heads the login and the main window.
-QLabel* TitelLabel(QWidget* eltern, int links, int oben);
+    // The windows made so far; the program owns them.
+    TFensterVerzeichnis& Fenster();
+
+private:
+    std::unique_ptr<TVokabelDatenbank> EigeneDB;
+    TVokabelDatenbank* Datenbank = nullptr;
+    std::unique_ptr<TSicherungsDienst> Sicherungen;
+    std::unique_ptr<TSitzung> SitzungWert;
+    // The windows whose leaving the main window follows, connected once each.
+    QPointer<QObject> VerbundeneAbfrage;
+    QPointer<QObject> VerbundenerImport;
+    void SitzungAnlegen();
+    void MitHauptfensterVerbinden();
+    void Freigeben();
+};
+
+// The start of the program: opens the data and makes the windows (with uebrigeSpaeter only the main window
+// and the login at once, so that the login is on the screen sooner); an error on the way (a database that
+// cannot be opened, a folder that cannot be written) goes to the error report and the result is empty.
+std::unique_ptr<TProgramm> ProgrammStarten(const std::string& programmpfad = {}, bool uebrigeSpaeter = false);

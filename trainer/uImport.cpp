@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csv/uImport.h"
+#include "trainer/uImport.h"
 
-#include "csv/uImportVorschau.h"
+#include "trainer/uSitzung.h"
+
 #include "csv/uKvtml.h"
+#include "store/uGrenzen.h"
 #include "store/uSystem.h"
+#include "store/uText.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
@@ -14,7 +17,8 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "toolkit/uSicherungFenster.h"
+#include "trainer/uImportVorschau.h"
+#include "trainer/uSicherungFenster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +31,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-TCsvDokument* CSVDokument = nullptr;
-TfrmImport* frmImport = nullptr;
 
 namespace {
 
@@ -82,21 +83,16 @@ void WertAnlegen(int oben, QCheckBox*& box, TWert*& wert, const QRect& ort, QWid
     Verankern(wert, UntenLinks);
 }
 
-// A sample line shows so much of a row and ends in "…" where the row goes on: one line of 50 MB would keep
-// the text box busy for many seconds and take gigabytes.
-constexpr std::size_t BeispielBytes = 10000;
-
+// A sample line shows so much of a row (uGrenzen::ImportBeispielBytes) and ends in "…" where the row goes
+// on.
 QString ZeileAlsBeispiel(const TCsvDokument& dokument, int zeile) {
     std::string text;
     dokument.ZellenDurchgehen(zeile, [&](std::string_view zelle) {
         text += zelle;
         text += ';';
-        if (text.size() <= BeispielBytes)
+        if (text.size() <= uGrenzen::ImportBeispielBytes)
             return true;
-        std::size_t ende = BeispielBytes;
-        while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80)
-            --ende; // not inside a character
-        text.resize(ende);
+        text.resize(GekuerzteLaenge(text, uGrenzen::ImportBeispielBytes));
         text += "…";
         return false;
     });
@@ -156,8 +152,8 @@ void DatumWaehlen(const QCheckBox* importieren, const QSpinBox* spalte, const QC
 
 } // namespace
 
-TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
-    : TFormular(eltern), VokabelDB(&datenbank) {
+TfrmImport::TfrmImport(TSitzung& sitzung, QWidget* eltern)
+    : TFormular(eltern), CSVDokument(std::make_unique<TCsvDokument>(';', '"')), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Importieren"));
     resize(680, 506);
     setMinimumSize(680, 506);
@@ -226,14 +222,9 @@ TfrmImport::TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern)
     // A file chosen or a value typed would be lost: the window starts afresh each time.
     EscapeWie(btnZurueck, {Dateiedt, cbbDatumFormat, edtFach, edtKategorie});
     HilfeTaste(*this, QStringLiteral("import"));
-
-    CSVDokument = new TCsvDokument(';', '"');
 }
 
-TfrmImport::~TfrmImport() {
-    delete CSVDokument;
-    CSVDokument = nullptr;
-}
+TfrmImport::~TfrmImport() = default;
 
 // The heading of the mapping and its seven rows.
 void TfrmImport::ZuordnungAnlegen() {
@@ -292,21 +283,24 @@ void TfrmImport::ZuordnungAnlegen() {
 }
 
 void TfrmImport::Verbinden() {
-    connect(btnZurueck, &QPushButton::clicked, this, &TfrmImport::btnZurueckClick);
-    connect(btnDateiedt, &QToolButton::clicked, this, &TfrmImport::btnDateiedtClick);
-    connect(Dateiedt, &QLineEdit::textChanged, this, &TfrmImport::DateiedtChange);
-    connect(cbbFeldTrenner, &QComboBox::currentIndexChanged, this, &TfrmImport::cbbFeldTrennerChange);
-    connect(spnZeile, &QSpinBox::valueChanged, this, &TfrmImport::spnZeileChange);
-    connect(ckbFach, &QCheckBox::toggled, this, &TfrmImport::ckbFachChange);
-    connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmImport::ckbKategorieChange);
-    connect(ckbKartei, &QCheckBox::toggled, this, &TfrmImport::ckbKarteiChange);
-    connect(ckbImportKartei, &QCheckBox::toggled, this, &TfrmImport::ckbImportKarteiChange);
-    connect(ckbErstellung, &QCheckBox::toggled, this, &TfrmImport::ckbErstellungChange);
-    connect(ckbImportErstellung, &QCheckBox::toggled, this, &TfrmImport::ckbImportErstellungChange);
-    connect(ckbAbfrage, &QCheckBox::toggled, this, &TfrmImport::ckbAbfrageChange);
-    connect(ckbImportAbfrage, &QCheckBox::toggled, this, &TfrmImport::ckbImportAbfrageChange);
-    connect(btnVorschau, &QPushButton::clicked, this, &TfrmImport::btnVorschauClick);
-    connect(btnImport, &QPushButton::clicked, this, &TfrmImport::btnImportClick);
+    connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmImport::btnZurueckClick));
+    connect(btnDateiedt, &QToolButton::clicked, this, MitBericht(this, &TfrmImport::btnDateiedtClick));
+    connect(Dateiedt, &QLineEdit::textChanged, this, MitBericht(this, &TfrmImport::DateiedtChange));
+    connect(cbbFeldTrenner, &QComboBox::currentIndexChanged, this,
+            MitBericht(this, &TfrmImport::cbbFeldTrennerChange));
+    connect(spnZeile, &QSpinBox::valueChanged, this, MitBericht(this, &TfrmImport::spnZeileChange));
+    connect(ckbFach, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbFachChange));
+    connect(ckbKategorie, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbKategorieChange));
+    connect(ckbKartei, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbKarteiChange));
+    connect(ckbImportKartei, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbImportKarteiChange));
+    connect(ckbErstellung, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbErstellungChange));
+    connect(ckbImportErstellung, &QCheckBox::toggled, this,
+            MitBericht(this, &TfrmImport::ckbImportErstellungChange));
+    connect(ckbAbfrage, &QCheckBox::toggled, this, MitBericht(this, &TfrmImport::ckbAbfrageChange));
+    connect(ckbImportAbfrage, &QCheckBox::toggled, this,
+            MitBericht(this, &TfrmImport::ckbImportAbfrageChange));
+    connect(btnVorschau, &QPushButton::clicked, this, MitBericht(this, &TfrmImport::btnVorschauClick));
+    connect(btnImport, &QPushButton::clicked, this, MitBericht(this, &TfrmImport::btnImportClick));
 }
 
 QList<QSpinBox*> TfrmImport::Spalten() const {
@@ -594,21 +588,22 @@ bool TfrmImport::DatumTrennerPruefen() {
 void TfrmImport::btnVorschauClick() {
     if (!DatumTrennerPruefen())
         return;
+    TfrmImportVorschau* vorschau = Sitzung.Fenster.frmImportVorschau;
     const TImportEinstellung einstellung = ErstelleImportEinstellungen();
-    VorschauDB->Leeren();
+    vorschau->VorschauDB.Leeren();
     {
-        TImporter importer(einstellung, *VorschauDB, *CSVDokument);
+        TImporter importer(einstellung, vorschau->VorschauDB, *CSVDokument);
         importer.Importieren();
     }
-    frmImportVorschau->ListeAktualisieren();
-    ModalZeigen(*frmImportVorschau);
-    VorschauDB->Leeren();
+    vorschau->ListeAktualisieren();
+    ModalZeigen(*vorschau);
+    vorschau->VorschauDB.Leeren();
 }
 
 void TfrmImport::btnImportClick() {
     if (!DatumTrennerPruefen())
         return;
-    TImporter importer(ErstelleImportEinstellungen(), *VokabelDB, *CSVDokument);
+    const TImportEinstellung einstellung = ErstelleImportEinstellungen();
     const QString frage = QStringLiteral(
         "Das Importieren kann nicht rückgängig gemacht werden. Wenn Sie also einen Fehler beim "
         "Importieren machen, kann das mit sehr viel Arbeit enden.\n"
@@ -617,12 +612,13 @@ void TfrmImport::btnImportClick() {
     if (Meldung(frage, QStringLiteral("Importieren ausführen?"), TSymbol::Frage, TKnoepfe::JaNein, this) !=
         TAntwort::Ja)
         return;
-    if (!SicherungVorAenderung(TSicherungsAnlass::Import, *VokabelDB, this))
-        return;
-    // One transaction for the whole file; it is committed also when a row fails, so that the rows before
-    // it stay stored.
-    TSchreibGruppe gruppe(*VokabelDB);
-    importer.Importieren();
-    gruppe.Abschliessen();
-    Zuruecksetzen();
+    Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Import, this, [this, einstellung] {
+        // One transaction for the whole file; it is committed also when a row fails, so that the rows
+        // before it stay stored.
+        TImporter importer(einstellung, Sitzung.DB, *CSVDokument);
+        TSchreibGruppe gruppe(Sitzung.DB);
+        importer.Importieren();
+        gruppe.Abschliessen();
+        Zuruecksetzen();
+    });
 }

@@ -22,17 +22,18 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TDatumFeld;
-class TVokabelDatenbank;
 
-// The loaded file: created with the import window, released with it; it keeps the last file loaded.
-extern TCsvDokument* CSVDokument;
+class TSitzung;
 
 class TfrmImport : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    // The entries go into datenbank, which must outlive the window.
-    explicit TfrmImport(TVokabelDatenbank& datenbank, QWidget* eltern = nullptr);
+    // The entries go into the session's database.
+    explicit TfrmImport(TSitzung& sitzung, QWidget* eltern = nullptr);
     ~TfrmImport() override;
+
+    // The loaded file: it keeps the last file loaded.
+    const std::unique_ptr<TCsvDokument> CSVDokument;
 
     QLabel* Label1;
     QLabel* Label2;
@@ -117,6 +118,7 @@ protected:
     void done(int ergebnis) override;
 
 private:
+    TSitzung& Sitzung;
     // Reads the file of Dateiedt into CSVDokument with the chosen field separator, or with the one the file
     // shows when trennerVermuten, and shows it; then takes the mapping and the date separator the file
     // says. A file that cannot be read or holds nothing to import is reported and leaves nothing enabled.
@@ -131,8 +133,4 @@ private:
     void Verbinden();
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
-
-    TVokabelDatenbank* const VokabelDB; // handed in, not owned
 };
-
-extern TfrmImport* frmImport;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csv/uImportVorschau.h"
+#include "trainer/uImportVorschau.h"
+
+#include "toolkit/uAnwendung.h"
 
 #include "store/uSystem.h"
 #include "store/uVokabeln.h"
@@ -18,9 +20,6 @@
 
 #include <algorithm>
 
-TVorschauDatenbank* VorschauDB = nullptr;
-TfrmImportVorschau* frmImportVorschau = nullptr;
-
 TVorschauDatenbank::~TVorschauDatenbank() {
     VokabelListeFreigeben(Vokabeln);
 }
@@ -38,11 +37,12 @@ void TVorschauDatenbank::Leeren() {
 // VorschauDB after the preview has closed, so every read checks the bounds again.
 class TVorschauModell : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    TVorschauModell(const TVorschauDatenbank& vorschau, QObject* eltern)
+        : QAbstractTableModel(eltern), VorschauDB(vorschau) {}
 
     void Aktualisieren() {
         beginResetModel();
-        Anzahl = VorschauDB ? static_cast<int>(VorschauDB->Vokabeln.size()) : 0;
+        Anzahl = static_cast<int>(VorschauDB.Vokabeln.size());
         endResetModel();
     }
 
@@ -52,10 +52,10 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int rolle) const override {
-        if (rolle != Qt::DisplayRole || !VorschauDB || index.row() < 0 ||
-            static_cast<std::size_t>(index.row()) >= VorschauDB->Vokabeln.size())
+        if (rolle != Qt::DisplayRole || index.row() < 0 ||
+            static_cast<std::size_t>(index.row()) >= VorschauDB.Vokabeln.size())
             return {};
-        return QString::fromStdString(FeldAlsText(*VorschauDB->Vokabeln[index.row()], index.column()));
+        return QString::fromStdString(FeldAlsText(*VorschauDB.Vokabeln[index.row()], index.column()));
     }
 
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
@@ -70,19 +70,19 @@ public:
     }
 
 private:
+    const TVorschauDatenbank& VorschauDB;
     int Anzahl = 0;
 };
 
-TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
+TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Importieren - Vorschau"));
     resize(732, 327);
     setMinimumSize(732, 171);
     move(802, 238);
-    MitSchriftWachsen(*this);
 
     Label1 = Ueberschrift(QStringLiteral("Importieren - Vorschau"), QRect(8, 8, 251, 23), this);
 
-    Modell = new TVorschauModell(this);
+    Modell = new TVorschauModell(VorschauDB, this);
     strgrdVokabeln = new QTableView(this);
     strgrdVokabeln->setModel(Modell);
     strgrdVokabeln->setGeometry(8, 40, 721, 231);
@@ -93,23 +93,19 @@ TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : QDialog(eltern) {
 
     btnSchliessen = Knopf(this, QStringLiteral("S&chließen"), QRect(312, 281, 124, 40));
     Verankern(btnSchliessen, AnkerLinks | AnkerRechts | AnkerUnten);
-    // The dialog's own Escape closes the preview as "Schließen" does: nothing shown here can be lost.
-    connect(btnSchliessen, &QPushButton::clicked, this, &TfrmImportVorschau::btnSchliessenClick);
+    connect(btnSchliessen, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmImportVorschau::btnSchliessenClick));
+    // Escape closes the preview as "Schließen" does: nothing shown here can be lost.
+    EscapeWie(btnSchliessen);
     HilfeTaste(*this, QStringLiteral("vorschau"));
-
-    VorschauDB = new TVorschauDatenbank;
 }
 
-TfrmImportVorschau::~TfrmImportVorschau() {
-    delete VorschauDB;
-    VorschauDB = nullptr;
-}
+TfrmImportVorschau::~TfrmImportVorschau() = default;
 
 // The designed place lies partly off a small screen; there the window moves just far enough to be seen.
-void TfrmImportVorschau::showEvent(QShowEvent* ereignis) {
-    QDialog::showEvent(ereignis);
+void TfrmImportVorschau::FormShow() {
     const QScreen* bildschirm = screen();
-    if (ereignis->spontaneous() || !bildschirm)
+    if (!bildschirm)
         return;
     const QRect frei = bildschirm->availableGeometry();
     const QRect rahmen = frameGeometry();

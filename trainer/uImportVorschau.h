@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
 
@@ -26,27 +27,23 @@ public:
     void Leeren();
 };
 
-// Created with the preview window, released with it; filled and emptied by the import window.
-extern TVorschauDatenbank* VorschauDB;
-
-class TfrmImportVorschau : public QDialog {
+class TfrmImportVorschau : public TFormular<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmImportVorschau(QWidget* eltern = nullptr);
     ~TfrmImportVorschau() override;
 
+    // What the grid lists: filled and emptied by the import window.
+    TVorschauDatenbank VorschauDB;
+
     QLabel* Label1;
     QTableView* strgrdVokabeln;
     QPushButton* btnSchliessen;
 
+    void FormShow() override;
     void ListeAktualisieren();
     void btnSchliessenClick();
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 
 private:
     TVorschauModell* Modell;
 };
-
-extern TfrmImportVorschau* frmImportVorschau;

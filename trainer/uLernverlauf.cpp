@@ -6,7 +6,7 @@
 #include "toolkit/uBalkendiagramm.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,8 +19,6 @@
 
 #include <cmath>
 #include <numeric>
-
-TfrmLernverlauf* frmLernverlauf = nullptr;
 
 namespace {
 
@@ -122,7 +120,7 @@ void AntwortenZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
 
 } // namespace
 
-TfrmLernverlauf::TfrmLernverlauf(QWidget* eltern) : TFormular(eltern) {
+TfrmLernverlauf::TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Lernverlauf"));
     resize(820, 700);
 
@@ -162,14 +160,14 @@ TfrmLernverlauf::TfrmLernverlauf(QWidget* eltern) : TFormular(eltern) {
     ReturnNurAufKnopf(*this);
     EscapeWie(btnZuruck);
     HilfeTaste(*this, QStringLiteral("lernverlauf"));
-    connect(btnZuruck, &QPushButton::clicked, this, &TfrmLernverlauf::btnZuruckClick);
+    connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmLernverlauf::btnZuruckClick));
 }
 
 void TfrmLernverlauf::FormShow() {
     // The first showing for a large collection makes the index of the boxes, which takes a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto zurueck = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    Anzeigen(VokabelDB->GibLernverlauf());
+    Anzeigen(Sitzung.DB.GibLernverlauf());
     btnZuruck->setFocus();
 }
 

@@ -13,10 +13,12 @@ class QLabel;
 class QPushButton;
 class TBalkendiagramm;
 
+class TSitzung;
+
 class TfrmLernverlauf : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmLernverlauf(QWidget* eltern = nullptr);
+    explicit TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QLabel* lblSerie;
@@ -30,6 +32,7 @@ public:
     void btnZuruckClick();
     // The figures shown.
     void Anzeigen(const TLernverlauf& zahlen);
-};
 
-extern TfrmLernverlauf* frmLernverlauf;
+private:
+    TSitzung& Sitzung;
+};

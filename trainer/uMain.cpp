@@ -1,50 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/uMain.h"
 
-#include "csv/uExport.h"
-#include "csv/uImport.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
-#include "store/uVokabeln.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
-#include "toolkit/uSchrift.h"
-#include "toolkit/uSicherungFenster.h"
-#include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
-#include "trainer/uFenster.h"
+#include "trainer/uExport.h"
+#include "trainer/uImport.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 
-#include <chrono>
-#include <memory>
-
-TEinstellungen* Einstellungen = nullptr;
-TVokabelDatenbank* VokabelDB = nullptr;
-bool Angemeldet = false;
-bool BenutzerGewaehlt = false;
-std::string AbfrageSQL;
-bool IstVokabeltest = false;
-TfrmMain* frmMain = nullptr;
-
 namespace {
-
-uint32_t TickCount() {
-    auto seit = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(seit).count());
-}
 
 // The windows are all created at start; a test that builds only a few of them still gets a main window
 // whose buttons do nothing for the missing ones.
@@ -55,19 +34,14 @@ void Oeffnen(QDialog* fenster) {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* eltern)
-    : TfrmMain(QCoreApplication::applicationFilePath().toStdString(), eltern) {}
-
-TfrmMain::TfrmMain(const std::string& programmpfad, QWidget* eltern) : QWidget(eltern) {
+TfrmMain::TfrmMain(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     ControlsAnlegen();
-    FormCreate(programmpfad);
 }
 
 void TfrmMain::ControlsAnlegen() {
     setWindowTitle(QStringLiteral("Lernquirl II"));
     setFixedSize(497, 409);
     BildschirmMitte(*this);
-    MitSchriftWachsen(*this);
 
     Label9 = TitelLabel(this, 8, 6);
     lblFaellig = Beschriftung(QStringLiteral("Fälligkeit..."), 16, 40, this);
@@ -87,85 +61,52 @@ void TfrmMain::ControlsAnlegen() {
     ReturnNurAufKnopf(*this);
     HilfeTaste(*this, QStringLiteral("hauptfenster"));
 
-    connect(btnAbfrage, &QPushButton::clicked, this, &TfrmMain::btnAbfrageClick);
-    connect(btnEingabe, &QPushButton::clicked, this, &TfrmMain::btnEingabeClick);
-    connect(btnVokabeltest, &QPushButton::clicked, this, &TfrmMain::btnVokabeltestClick);
-    connect(btnVerwaltung, &QPushButton::clicked, this, &TfrmMain::btnVerwaltungClick);
-    connect(btnStatistik, &QPushButton::clicked, this, &TfrmMain::btnStatistikClick);
-    connect(btnEinstellungen, &QPushButton::clicked, this, &TfrmMain::btnEinstellungenClick);
-    connect(btnImport, &QPushButton::clicked, this, &TfrmMain::btnImportClick);
-    connect(btnExport, &QPushButton::clicked, this, &TfrmMain::btnExportClick);
-    connect(btnAbmelden, &QPushButton::clicked, this, &TfrmMain::btnAbmeldenClick);
-}
-
-void TfrmMain::FormCreate(const std::string& programmpfad) {
-    // The review window's shuffling relies on this seed.
-    ZufallInitialisieren(TickCount());
-    // Held here until the database object takes it: a failure to open the database must not leave
-    // the settings behind.
-    auto einstellungen = std::make_unique<TEinstellungen>(programmpfad);
-    einstellungen->Laden();
-    TEinstellungen* geladen = einstellungen.get();
-    VokabelDB = new TVokabelDatenbank(std::move(einstellungen));
-    Einstellungen = geladen;
-    SetDatenordner(QString::fromStdString(geladen->Speicherpfad));
-    Angemeldet = false;
-}
-
-TfrmMain::~TfrmMain() {
-    SicherungenAbwarten();
-    delete VokabelDB;
-    VokabelDB = nullptr;
-    Einstellungen = nullptr;
-}
-
-void TfrmMain::showEvent(QShowEvent* ereignis) {
-    QWidget::showEvent(ereignis);
-    if (ereignis->spontaneous())
-        return;
-    // The login hides this window, which must not happen while Qt is still showing it: it starts from the
-    // event loop instead. Once logged in, showing only refreshes the due line, which may happen right away.
-    if (Angemeldet)
-        FormShow();
-    else
-        QTimer::singleShot(0, this, &TfrmMain::FormShow);
+    connect(btnAbfrage, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnAbfrageClick));
+    connect(btnEingabe, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnEingabeClick));
+    connect(btnVokabeltest, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnVokabeltestClick));
+    connect(btnVerwaltung, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnVerwaltungClick));
+    connect(btnStatistik, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnStatistikClick));
+    connect(btnEinstellungen, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmMain::btnEinstellungenClick));
+    connect(btnImport, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnImportClick));
+    connect(btnExport, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnExportClick));
+    connect(btnAbmelden, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnAbmeldenClick));
 }
 
 void TfrmMain::FormShow() {
+    // The login hides this window, which must not happen while Qt is still showing it: it starts from the
+    // event loop instead. Once logged in, showing only refreshes the due line, which may happen right away.
+    if (Sitzung.Angemeldet)
+        FaelligeAnzeigen();
+    else
+        QTimer::singleShot(0, this, MitBericht(this, &TfrmMain::AnmeldenUndZeigen));
+}
+
+void TfrmMain::AnmeldenUndZeigen() {
     Anmelden();
-    if (Angemeldet)
+    if (Sitzung.Angemeldet)
         FaelligeAnzeigen();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* ereignis) {
-    // Until the settings are written the window stays: an error on the way leaves it open.
-    ereignis->ignore();
-    bool schliessen = true;
-    FormCloseQuery(schliessen);
-    if (!schliessen)
-        return;
-    ereignis->accept();
+// Until the settings are written the window stays: an error on the way leaves it open.
+void TfrmMain::FormCloseQuery(bool& schliessen) {
+    Sitzung.Einstellungen.Speichern();
+    schliessen = true;
     ProgrammBeenden();
 }
 
-void TfrmMain::FormCloseQuery(bool& schliessen) {
-    Einstellungen->Speichern();
-    schliessen = true;
-}
-
 void TfrmMain::Anmelden() {
-    if (Angemeldet)
+    if (Sitzung.Angemeldet)
         return;
     hide();
-    ModalZeigen(*frmBenutzerWahl);
-    if (!BenutzerGewaehlt)
+    Oeffnen(Sitzung.Fenster.frmBenutzerWahl);
+    if (!Sitzung.BenutzerGewaehlt)
         return; // the login asked for the end of the program
-    // Where the program started with the login alone and the login ended at once.
-    UebrigeFensterErzeugen();
+    emit FensterBenoetigt();
     // A file made by an older copy gets the indexes of the lists and counts here, once.
-    VokabelDB->IndizesAnlegen();
-    Angemeldet = true;
-    SicherungBeiAnmeldung(*VokabelDB);
+    Sitzung.DB.IndizesAnlegen();
+    Sitzung.Angemeldet = true;
+    Sitzung.Sicherungen.BeiAnmeldung();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -174,7 +115,7 @@ void TfrmMain::Anmelden() {
 
 void TfrmMain::FaelligeAnzeigen() {
     // Counted by the database: the entries themselves are not needed.
-    const int64_t anzahl = VokabelDB->GibFaelligeAnzahl();
+    const int64_t anzahl = Sitzung.DB.GibFaelligeAnzahl();
     if (anzahl == 0)
         lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
     else if (anzahl == 1)
@@ -186,42 +127,42 @@ void TfrmMain::FaelligeAnzeigen() {
 
 // The review window refreshes the due line itself, however it is left.
 void TfrmMain::btnAbfrageClick() {
-    Oeffnen(frmVorAbfrage);
+    Oeffnen(Sitzung.Fenster.frmVorAbfrage);
 }
 
 void TfrmMain::btnEingabeClick() {
-    Oeffnen(frmEingabe);
+    Oeffnen(Sitzung.Fenster.frmEingabe);
     FaelligeAnzeigen();
 }
 
 void TfrmMain::btnVokabeltestClick() {
-    Oeffnen(frmVorVokabeltest);
+    Oeffnen(Sitzung.Fenster.frmVorVokabeltest);
 }
 
 void TfrmMain::btnVerwaltungClick() {
-    Oeffnen(frmVerwaltung);
+    Oeffnen(Sitzung.Fenster.frmVerwaltung);
 }
 
 void TfrmMain::btnStatistikClick() {
-    Oeffnen(frmStatistik);
+    Oeffnen(Sitzung.Fenster.frmStatistik);
 }
 
 void TfrmMain::btnEinstellungenClick() {
-    Oeffnen(frmEinstellungen);
+    Oeffnen(Sitzung.Fenster.frmEinstellungen);
     Anmelden(); // a restore from the settings window has logged the user out
 }
 
-// Closing the import window brings the main window back with a fresh due line (wired in FensterErzeugen).
+// Closing the import window brings the main window back with a fresh due line (wired where the windows are
+// made).
 void TfrmMain::btnImportClick() {
-    Oeffnen(frmImport);
+    Oeffnen(Sitzung.Fenster.frmImport);
 }
 
 void TfrmMain::btnExportClick() {
-    Oeffnen(frmExport);
+    Oeffnen(Sitzung.Fenster.frmExport);
 }
 
 void TfrmMain::btnAbmeldenClick() {
-    Angemeldet = false;
-    frmBenutzerWahl->Abmelden();
+    Sitzung.Abmelden();
     Anmelden();
 }

@@ -1,33 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trainer's main window and the program-wide variables through which the windows hand values on.
-// The main window owns the settings and the database object for the whole run, starts the login when it
-// is shown and opens every other window modally.
+// The trainer's main window: starts the login when it is shown, tells what is due today and opens every
+// other window modally.
 #pragma once
+
+#include "toolkit/uFormular.h"
 
 #include <QWidget>
 
-#include <string>
-
 class QLabel;
 class QPushButton;
-class TEinstellungen;
-class TVokabelDatenbank;
+class TSitzung;
 
-extern TEinstellungen* Einstellungen; // owned by VokabelDB once that exists
-extern TVokabelDatenbank* VokabelDB;
-extern bool Angemeldet;
-extern bool BenutzerGewaehlt;
-extern std::string AbfrageSQL;
-extern bool IstVokabeltest;
-
-class TfrmMain : public QWidget {
+class TfrmMain : public TFormular<QWidget> {
     Q_OBJECT
 public:
-    // Creates the settings from the running program's path, and the database object on them.
-    explicit TfrmMain(QWidget* eltern = nullptr);
-    // The same with a given program path (tests put the program into a folder of their own).
-    explicit TfrmMain(const std::string& programmpfad, QWidget* eltern = nullptr);
-    ~TfrmMain() override; // FormDestroy
+    explicit TfrmMain(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     void FaelligeAnzeigen();
     void Anmelden();
@@ -44,8 +31,8 @@ public:
     QPushButton* btnExport;
     QPushButton* btnAbmelden;
 
-    void FormShow();
-    void FormCloseQuery(bool& schliessen);
+    void FormShow() override;
+    void FormCloseQuery(bool& schliessen) override;
 
     void btnAbfrageClick();
     void btnEingabeClick();
@@ -57,13 +44,12 @@ public:
     void btnExportClick();
     void btnAbmeldenClick();
 
-protected:
-    void showEvent(QShowEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
+signals:
+    // The other windows are needed now: the login ended before they were made.
+    void FensterBenoetigt();
 
 private:
+    TSitzung& Sitzung;
     void ControlsAnlegen();
-    void FormCreate(const std::string& programmpfad);
+    void AnmeldenUndZeigen();
 };
-
-extern TfrmMain* frmMain;

@@ -1,82 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/uSicherungFenster.h"
+#include "trainer/uSicherungFenster.h"
 
 #include "store/uProtokoll.h"
+#include "store/uSicherungsPlan.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uFensterHilfen.h"
+#include "toolkit/uFormular.h"
 #include "toolkit/uMeldung.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFutureWatcher>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
+#include <atomic>
+#include <exception>
 #include <stdexcept>
 
 namespace {
 
 using namespace std::chrono;
 
-// So long the windows may wait without a sign; input meanwhile waits in the queue.
+// So long a job may run without a sign; input meanwhile waits in the queue.
 constexpr milliseconds Augenblick{200};
+constexpr int Takt = 30; // ms between two looks at the progress
 constexpr int Schritte = 1000;
 
 const QString TextAnlegen = QStringLiteral("Sicherung wird angelegt …");
-
-// The day's backup at login; at most one runs at a time.
-std::unique_ptr<uSicherung::TLauf> Hintergrund;
-// The day whose login backup is done or under way.
-std::optional<local_days> AnmeldungErledigt;
-
-// Waits for the end of a background job that is no longer Hintergrund, and logs how it went.
-void HintergrundErgebnis(std::unique_ptr<uSicherung::TLauf> lauf) {
-    const std::string fehler = lauf->Ergebnis();
-    if (!fehler.empty())
-        uProtokoll::Schreiben("Die Sicherung bei der Anmeldung konnte nicht angelegt werden: " + fehler);
-}
-
-// Looks now and then whether the background job has ended, to log how it went. Whoever waits for the job
-// takes it out of Hintergrund first, so that it never ends under the feet of another.
-void HintergrundBeobachten() {
-    QTimer::singleShot(100, [] {
-        if (!Hintergrund)
-            return;
-        if (Hintergrund->Fertig())
-            HintergrundErgebnis(std::move(Hintergrund));
-        else
-            HintergrundBeobachten();
-    });
-}
-
-void Abwarten(uSicherung::TLauf& lauf, const QString& text, QWidget* eltern) {
-    if (lauf.Warten(Augenblick))
-        return;
-    TfrmFortschritt fenster(text, eltern);
-    fenster.Setzen(lauf.Anteil());
-    fenster.show();
-    QEventLoop schleife;
-    QTimer uhr;
-    QObject::connect(&uhr, &QTimer::timeout, &schleife, [&] {
-        fenster.Setzen(lauf.Anteil());
-        if (lauf.Fertig())
-            schleife.quit();
-    });
-    uhr.start(30);
-    schleife.exec();
-}
-
-void HintergrundAbwarten(QWidget* eltern) {
-    if (!Hintergrund)
-        return;
-    std::unique_ptr<uSicherung::TLauf> lauf = std::move(Hintergrund);
-    Abwarten(*lauf, TextAnlegen, eltern);
-    HintergrundErgebnis(std::move(lauf));
-}
 
 // Backups of a database in the per-user folder are for the owner's eyes only.
 bool ImBenutzerOrdner(const std::string& datenbankpfad) {
@@ -84,11 +43,47 @@ bool ImBenutzerOrdner(const std::string& datenbankpfad) {
     return datenbankpfad.compare(0, ordner.size(), ordner) == 0;
 }
 
-bool NeuesteJuengerAls(const std::string& ordner, uSicherung::TZeit jetzt, minutes abstand) {
+std::optional<uSicherung::TZeit> Neueste(const std::string& ordner) {
     const std::vector<uSicherung::TSicherung> sicherungen = uSicherung::SicherungenNachNamen(ordner);
-    return !sicherungen.empty() && sicherungen.front().Zeit <= jetzt &&
-           jetzt - sicherungen.front().Zeit < abstand;
+    if (sicherungen.empty())
+        return std::nullopt;
+    return sicherungen.front().Zeit;
 }
+
+void Aufraeumen(const std::string& ordner, uSicherung::TZeit jetzt, const std::string& vorsatz) {
+    for (const std::string& rest : uSicherung::Aufraeumen(ordner, jetzt))
+        uProtokoll::Schreiben(vorsatz + rest);
+}
+
+// Until a job's window shows, clicks, keys and the window system's close wait: the change it comes before
+// must not be asked for twice, nor anything else begun meanwhile, nor the window closed that the change
+// belongs to. Painting and timers go on.
+class TEingabeSperre : public QObject {
+public:
+    TEingabeSperre() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* /*ziel*/, QEvent* ereignis) override {
+        switch (ereignis->type()) {
+        case QEvent::Close:
+            if (!ereignis->spontaneous())
+                return false;
+            ereignis->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -102,15 +97,70 @@ uSicherung::TSicherungsAuftrag SicherungsAuftrag(const TVokabelDatenbank& datenb
     return auftrag;
 }
 
-void SicherungBeiAnmeldung(const TVokabelDatenbank& datenbank) {
-    const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(datenbank, TSicherungsAnlass::Anmeldung);
-    const local_days heute = floor<days>(auftrag.Zeit);
-    if (Hintergrund && Hintergrund->Fertig())
-        HintergrundErgebnis(std::move(Hintergrund));
-    if (AnmeldungErledigt == heute || Hintergrund)
+// One job: its work on a worker thread, its window once it takes longer than a moment, and what follows.
+struct TSicherungsDienst::TJob {
+    QString Text; // empty: in the background, without a window
+    QPointer<QWidget> Eltern;
+    uSicherung::TLauf::TArbeit Arbeit;
+    TDanach Danach;
+
+    std::shared_ptr<std::atomic<double>> Anteil = std::make_shared<std::atomic<double>>(0.0);
+    QFutureWatcher<std::string> Waechter;
+    QTimer Uhr;
+    QElapsedTimer Seit;
+    std::unique_ptr<TEingabeSperre> Sperre;
+    std::unique_ptr<TfrmFortschritt> Fenster;
+
+    void Beobachten() {
+        Seit.start();
+        Uhr.setInterval(Takt);
+        QObject::connect(&Uhr, &QTimer::timeout, &Uhr, [this] { Zeigen(); });
+        if (!Text.isEmpty())
+            Sperren();
+    }
+
+    // A job asked for with a window makes the one it waits for show that window.
+    void MitFenster(const QString& text, QWidget* eltern) {
+        if (!Text.isEmpty())
+            return;
+        Text = text;
+        Eltern = eltern;
+        Seit.start();
+        Sperren();
+    }
+
+    void Sperren() {
+        Sperre = std::make_unique<TEingabeSperre>();
+        Uhr.start();
+    }
+
+    void Zeigen() {
+        if (!Fenster && Seit.elapsed() >= Augenblick.count()) {
+            // The window is modal: it takes over from the filter.
+            Sperre.reset();
+            Fenster = std::make_unique<TfrmFortschritt>(Text, Eltern);
+            Fenster->show();
+        }
+        if (Fenster)
+            Fenster->Setzen(Anteil->load());
+    }
+};
+
+TSicherungsDienst::TSicherungsDienst(const TVokabelDatenbank& datenbank) : Datenbank(datenbank) {}
+
+TSicherungsDienst::~TSicherungsDienst() {
+    Wartend.clear();
+    if (Laufend)
+        Laufend->Waechter.waitForFinished();
+}
+
+void TSicherungsDienst::BeiAnmeldung() {
+    const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(Datenbank, TSicherungsAnlass::Anmeldung);
+    if (!uSicherung::AnmeldeSicherungFaellig(AnmeldungErledigt, auftrag.Zeit))
         return;
-    AnmeldungErledigt = heute;
-    Hintergrund = std::make_unique<uSicherung::TLauf>([auftrag](const uSicherung::TFortschritt& fortschritt) {
+    AnmeldungErledigt = floor<days>(auftrag.Zeit);
+    auto job = std::make_unique<TJob>();
+    job->Arbeit = [auftrag](const uSicherung::TFortschritt& fortschritt) {
         const std::string ordner = uSicherung::SicherungsOrdner(auftrag.Datenbankpfad);
         if (uSicherung::AnmeldeSicherungVom(ordner, auftrag.Zeit))
             return;
@@ -118,50 +168,114 @@ void SicherungBeiAnmeldung(const TVokabelDatenbank& datenbank) {
         const std::vector<std::string> fehler = uSicherung::Aufraeumen(ordner, auftrag.Zeit);
         if (!fehler.empty())
             throw std::runtime_error("Alte Sicherungen bleiben: " + fehler.front());
-    });
-    HintergrundBeobachten();
+    };
+    job->Danach = [](const std::string& fehler) {
+        if (!fehler.empty())
+            uProtokoll::Schreiben("Die Sicherung bei der Anmeldung konnte nicht angelegt werden: " + fehler);
+    };
+    Einreihen(std::move(job));
 }
 
-bool SicherungVorAenderung(TSicherungsAnlass anlass, const TVokabelDatenbank& datenbank, QWidget* eltern) {
-    HintergrundAbwarten(eltern);
-    const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(datenbank, anlass);
+void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
+                                     std::function<void()> weiter) {
+    const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(Datenbank, anlass);
     const std::string ordner = uSicherung::SicherungsOrdner(auftrag.Datenbankpfad);
-    if (anlass == TSicherungsAnlass::Verwaltung &&
-        NeuesteJuengerAls(ordner, auftrag.Zeit, uSicherung::VerwaltungsAbstand))
-        return true;
-    const std::string fehler = MitFortschritt(
-        TextAnlegen,
-        [auftrag](const uSicherung::TFortschritt& f) { uSicherung::SicherungAnlegen(auftrag, f); }, eltern);
-    if (fehler.empty()) {
-        // Before a restore the backup to be restored must not go: the rotation follows the restore.
-        if (anlass != TSicherungsAnlass::Wiederherstellung)
-            for (const std::string& rest : uSicherung::Aufraeumen(ordner, auftrag.Zeit))
-                uProtokoll::Schreiben("Alte Sicherung bleibt: " + rest);
-        return true;
+    // Decided once the jobs before it are done: the backup of the login may be the newest by then.
+    auto angelegt = std::make_shared<bool>(false);
+    auto arbeit = [auftrag, ordner, angelegt](const uSicherung::TFortschritt& fortschritt) {
+        if (!uSicherung::SicherungVorAenderungFaellig(auftrag.Anlass, Neueste(ordner), auftrag.Zeit))
+            return;
+        uSicherung::SicherungAnlegen(auftrag, fortschritt);
+        *angelegt = true;
+    };
+    QPointer<QWidget> fenster = eltern;
+    auto danach = [auftrag, ordner, angelegt, fenster,
+                   weiter = std::move(weiter)](const std::string& fehler) {
+        if (fehler.empty()) {
+            if (*angelegt && uSicherung::NachSicherungAufraeumen(auftrag.Anlass))
+                Aufraeumen(ordner, auftrag.Zeit, "Alte Sicherung bleibt: ");
+            weiter();
+            return;
+        }
+        uProtokoll::Schreiben("Die Sicherung konnte nicht angelegt werden: " + fehler);
+        QString grund = QString::fromStdString(fehler);
+        while (grund.endsWith(QLatin1Char('.')))
+            grund.chop(1);
+        if (Meldung(QStringLiteral("Die Sicherung konnte nicht angelegt werden: %1. Trotzdem fortfahren?")
+                        .arg(grund),
+                    QStringLiteral("Sicherung"), TSymbol::Warnung, TKnoepfe::JaNein, fenster,
+                    TAntwort::Nein) == TAntwort::Ja)
+            weiter();
+    };
+    MitFortschritt(TextAnlegen, std::move(arbeit), eltern, std::move(danach));
+}
+
+void TSicherungsDienst::MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit,
+                                       QWidget* eltern, TDanach danach) {
+    auto job = std::make_unique<TJob>();
+    job->Text = text;
+    job->Eltern = eltern;
+    job->Arbeit = std::move(arbeit);
+    job->Danach = std::move(danach);
+    Einreihen(std::move(job));
+}
+
+bool TSicherungsDienst::Beschaeftigt() const {
+    return Laufend || !Wartend.empty();
+}
+
+void TSicherungsDienst::Abwarten() {
+    while (Laufend) {
+        Laufend->Waechter.waitForFinished();
+        Beenden();
     }
-    uProtokoll::Schreiben("Die Sicherung konnte nicht angelegt werden: " + fehler);
-    QString grund = QString::fromStdString(fehler);
-    while (grund.endsWith(QLatin1Char('.')))
-        grund.chop(1);
-    return Meldung(QStringLiteral("Die Sicherung konnte nicht angelegt werden: %1. Trotzdem fortfahren?")
-                       .arg(grund),
-                   QStringLiteral("Sicherung"), TSymbol::Warnung, TKnoepfe::JaNein, eltern,
-                   TAntwort::Nein) == TAntwort::Ja;
 }
 
-std::string MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern) {
-    HintergrundAbwarten(eltern);
-    uSicherung::TLauf lauf(std::move(arbeit));
-    Abwarten(lauf, text, eltern);
-    return lauf.Ergebnis();
+void TSicherungsDienst::Einreihen(std::unique_ptr<TJob> job) {
+    if (Laufend && !job->Text.isEmpty())
+        Laufend->MitFenster(job->Text, job->Eltern);
+    Wartend.push_back(std::move(job));
+    if (!Laufend)
+        Starten();
 }
 
-void SicherungenAbwarten() {
-    if (Hintergrund)
-        HintergrundErgebnis(std::move(Hintergrund));
+void TSicherungsDienst::Starten() {
+    if (Wartend.empty())
+        return;
+    Laufend = std::move(Wartend.front());
+    Wartend.pop_front();
+    TJob& job = *Laufend;
+    connect(&job.Waechter, &QFutureWatcher<std::string>::finished, this,
+            MitBericht(this, &TSicherungsDienst::Beenden));
+    job.Waechter.setFuture(QtConcurrent::run([arbeit = std::move(job.Arbeit), anteil = job.Anteil] {
+        try {
+            arbeit([anteil](double wert) { anteil->store(wert); });
+            return std::string();
+        } catch (const std::exception& fehler) {
+            return std::string(fehler.what());
+        } catch (...) {
+            return std::string("Unbekannter Fehler");
+        }
+    }));
+    job.Beobachten();
 }
 
-TfrmFortschritt::TfrmFortschritt(const QString& text, QWidget* eltern) : QDialog(eltern) {
+void TSicherungsDienst::Beenden() {
+    // Abwarten may have ended the job before the watcher's signal arrives.
+    if (!Laufend || !Laufend->Waechter.future().isFinished())
+        return;
+    std::unique_ptr<TJob> job = std::move(Laufend);
+    const std::string fehler = job->Waechter.future().result();
+    TDanach danach = std::move(job->Danach);
+    job.reset(); // the window goes before what follows asks anything
+    if (danach)
+        MitFehlerbericht([&] { danach(fehler); });
+    if (!Laufend)
+        Starten();
+    emit Fertig();
+}
+
+TfrmFortschritt::TfrmFortschritt(const QString& text, QWidget* eltern) : TFormular(eltern) {
     setWindowTitle(QStringLiteral("Sicherung"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(360, 88);
@@ -179,7 +293,3 @@ void TfrmFortschritt::Setzen(double anteil) {
 }
 
 void TfrmFortschritt::reject() {}
-
-void TfrmFortschritt::closeEvent(QCloseEvent* ereignis) {
-    ereignis->ignore();
-}

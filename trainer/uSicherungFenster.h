@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Backups from the windows' side: the day's first one at login on a worker thread, the one before a change
-// with its progress shown and a question when it fails, jobs that show their progress, and waiting for a
-// backup still running when the program ends.
+// Backups from the windows' side: the day's first one at login in the background, the one before a change
+// with its progress shown and a question when it fails, and other jobs of the kind (a restore) that show
+// their progress. Each job runs on a worker thread while the windows keep being drawn; what follows it runs
+// on the window's thread once it has ended. One job runs at a time, in the order they were asked for.
 #pragma once
 
 #include "store/uSicherung.h"
+#include "toolkit/uFormular.h"
 
 #include <QDialog>
+#include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -16,30 +24,60 @@ class QProgressBar;
 class QWidget;
 class TVokabelDatenbank;
 
-// At a login: unless a backup was made at a login today, one is made in the background, so that the login
-// takes no longer. A failure only goes to the diagnostic log.
-void SicherungBeiAnmeldung(const TVokabelDatenbank& datenbank);
-
-// Before a change: makes a backup, after one still running in the background has ended. When it fails, the
-// user is asked "Die Sicherung konnte nicht angelegt werden: <Grund>. Trotzdem fortfahren?" ("Nein" the
-// default); false when the change is not to happen. Before a change in the management window a backup is
-// made only when the newest one is older than uSicherung::VerwaltungsAbstand.
-bool SicherungVorAenderung(TSicherungsAnlass anlass, const TVokabelDatenbank& datenbank, QWidget* eltern);
-
-// The auftrag for a backup of this database now.
+// The job for a backup of this database now.
 uSicherung::TSicherungsAuftrag SicherungsAuftrag(const TVokabelDatenbank& datenbank,
                                                  TSicherungsAnlass anlass);
 
-// Runs the job on a worker thread once a backup still running in the background has ended. The windows
-// keep being drawn; after a moment a window with the text and a progress bar shows that work goes on, and
-// blocks the other windows until it is done. The message of the job's failure, empty on success.
-std::string MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern);
+class TSicherungsDienst : public QObject {
+    Q_OBJECT
+public:
+    // What follows a job, with the message of its failure (empty on success).
+    using TDanach = std::function<void(const std::string& fehler)>;
 
-// Waits for a backup still running in the background.
-void SicherungenAbwarten();
+    explicit TSicherungsDienst(const TVokabelDatenbank& datenbank);
+    ~TSicherungsDienst() override; // waits for the job that runs; what was to follow it no longer happens
 
-// The window MitFortschritt shows. It cannot be closed: the work it stands for cannot be stopped halfway.
-class TfrmFortschritt : public QDialog {
+    // At a login: unless a backup was made at a login today, one is made in the background, so that the
+    // login takes no longer. A failure only goes to the diagnostic log.
+    void BeiAnmeldung();
+
+    // Before a change: makes a backup, once the jobs before it have ended, then runs weiter. When it fails,
+    // the user is asked "Die Sicherung konnte nicht angelegt werden: <Grund>. Trotzdem fortfahren?" ("Nein"
+    // the default), and weiter runs only on "Ja". Before a change in the management window a backup is
+    // made only when the newest one is older than uSicherung::VerwaltungsAbstand; weiter then runs as soon
+    // as the jobs before it are done.
+    void VorAenderung(TSicherungsAnlass anlass, QWidget* eltern, std::function<void()> weiter);
+
+    // Runs the job once the jobs before it have ended; after a moment a window with the text and a
+    // progress bar shows that work goes on, and blocks the other windows until it is done. Then danach.
+    void MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern,
+                        TDanach danach);
+
+    // True while a job runs or waits.
+    bool Beschaeftigt() const;
+    // Waits for every job that runs or waits, each followed by what follows it (tests, the end of a run).
+    void Abwarten();
+
+signals:
+    // A job and what followed it have ended.
+    void Fertig();
+
+private:
+    struct TJob;
+    const TVokabelDatenbank& Datenbank;
+    std::unique_ptr<TJob> Laufend;
+    std::deque<std::unique_ptr<TJob>> Wartend;
+    // The day whose login backup this run has seen to.
+    std::optional<std::chrono::local_days> AnmeldungErledigt;
+
+    void Einreihen(std::unique_ptr<TJob> job);
+    void Starten();
+    void Beenden();
+};
+
+// The window a job shows while it runs. It cannot be closed: the work it stands for cannot be stopped
+// halfway.
+class TfrmFortschritt : public TFormular<QDialog> {
     Q_OBJECT
 public:
     TfrmFortschritt(const QString& text, QWidget* eltern);
@@ -47,9 +85,8 @@ public:
     QLabel* lblText;
     QProgressBar* pbFortschritt;
 
+    void FormShow() override {}
+    void FormCloseQuery(bool& schliessen) override { schliessen = false; }
     void Setzen(double anteil);
     void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* ereignis) override;
 };

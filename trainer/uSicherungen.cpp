@@ -8,8 +8,8 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "toolkit/uSicherungFenster.h"
-#include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +39,7 @@ QString Zeitpunkt(const uSicherung::TSicherung& sicherung) {
 
 } // namespace
 
-TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : TFormular(eltern) {
+TfrmSicherungen::TfrmSicherungen(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Sicherungen"));
     resize(680, 368);
 
@@ -78,10 +78,11 @@ TfrmSicherungen::TfrmSicherungen(QWidget* eltern) : TFormular(eltern) {
     HilfeTaste(*this, QStringLiteral("sicherungen"));
     Tabreihenfolge({grdSicherungen, btnWiederherstellen, btnZurueck});
 
-    connect(btnWiederherstellen, &QPushButton::clicked, this, &TfrmSicherungen::btnWiederherstellenClick);
-    connect(btnZurueck, &QPushButton::clicked, this, &TfrmSicherungen::btnZurueckClick);
+    connect(btnWiederherstellen, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmSicherungen::btnWiederherstellenClick));
+    connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmSicherungen::btnZurueckClick));
     connect(grdSicherungen, &QTableWidget::itemSelectionChanged, this,
-            [this] { btnWiederherstellen->setEnabled(grdSicherungen->currentRow() >= 0); });
+            MitBericht([this] { btnWiederherstellen->setEnabled(grdSicherungen->currentRow() >= 0); }));
 }
 
 void TfrmSicherungen::FormShow() {
@@ -92,7 +93,7 @@ void TfrmSicherungen::FormShow() {
 }
 
 void TfrmSicherungen::SicherungenAnzeigen() {
-    Ordner = uSicherung::SicherungsOrdner(VokabelDB->Datenbankpfad);
+    Ordner = uSicherung::SicherungsOrdner(Sitzung.DB.Datenbankpfad);
     Sicherungen = uSicherung::SicherungenAuflisten(Ordner);
     const QString ordner = QString::fromStdString(Ordner);
     lblOrdner->setText(Sicherungen.empty() ? QStringLiteral("Noch keine Sicherungen in %1").arg(ordner)
@@ -132,18 +133,18 @@ void TfrmSicherungen::btnWiederherstellenClick() {
                 QStringLiteral("Wiederherstellen?"), TSymbol::Warnung, TKnoepfe::JaNein, this,
                 TAntwort::Nein) != TAntwort::Ja)
         return;
-    if (!SicherungVorAenderung(TSicherungsAnlass::Wiederherstellung, *VokabelDB, this)) {
-        SicherungenAnzeigen();
-        return;
-    }
     const std::string pfad = Ordner + sicherung.Name;
-    const std::string datenbank = VokabelDB->Datenbankpfad;
-    const std::string fehler = MitFortschritt(
-        QStringLiteral("Sicherung wird wiederhergestellt …"),
-        [pfad, datenbank](const uSicherung::TFortschritt& f) {
-            uSicherung::Wiederherstellen(pfad, datenbank, f);
-        },
-        this);
+    Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Wiederherstellung, this, [this, pfad, stand] {
+        Sitzung.Sicherungen.MitFortschritt(
+            QStringLiteral("Sicherung wird wiederhergestellt …"),
+            [pfad, datenbank = Sitzung.DB.Datenbankpfad](const uSicherung::TFortschritt& f) {
+                uSicherung::Wiederherstellen(pfad, datenbank, f);
+            },
+            this, [this, stand](const std::string& fehler) { NachWiederherstellung(stand, fehler); });
+    });
+}
+
+void TfrmSicherungen::NachWiederherstellung(const QString& stand, const std::string& fehler) {
     if (!fehler.empty()) {
         Meldung(QStringLiteral("Die Sicherung konnte nicht wiederhergestellt werden: %1")
                     .arg(QString::fromStdString(fehler)),
@@ -154,7 +155,7 @@ void TfrmSicherungen::btnWiederherstellenClick() {
     for (const std::string& rest : uSicherung::Aufraeumen(Ordner, uSicherung::Jetzt()))
         uProtokoll::Schreiben("Alte Sicherung bleibt: " + rest);
     // Every window reads the database anew once the user has logged in again.
-    Angemeldet = false;
+    Sitzung.Abmelden();
     Meldung(
         QStringLiteral("Der Stand vom %1 ist wiederhergestellt. Bitte melden Sie sich neu an.").arg(stand),
         QStringLiteral("Wiederhergestellt"), TSymbol::Information, TKnoepfe::OK, this);
@@ -165,7 +166,7 @@ void TfrmSicherungen::btnZurueckClick() {
     reject();
 }
 
-QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, QWidget* tabVorher) {
+QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, TSitzung& sitzung, QWidget* tabVorher) {
     QPushButton* knopf =
         Knopf(&einstellungen, QStringLiteral("Sicherungen ..."), QRect(201, 6, 108, 28),
               QStringLiteral("Zeigt die Sicherungen der Vokabeln und stellt eine wieder her."));
@@ -173,10 +174,10 @@ QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, QWidget* tabVorher)
     knopf->setAutoDefault(false);
     Verankern(knopf, AnkerRechts | AnkerOben);
     QWidget::setTabOrder(tabVorher, knopf);
-    QObject::connect(knopf, &QPushButton::clicked, &einstellungen, [&einstellungen] {
-        TfrmSicherungen fenster(&einstellungen);
-        if (ModalZeigen(fenster) == TfrmSicherungen::Wiederhergestellt)
-            einstellungen.reject();
-    });
+    QObject::connect(knopf, &QPushButton::clicked, &einstellungen, MitBericht([&einstellungen, &sitzung] {
+                         TfrmSicherungen fenster(sitzung, &einstellungen);
+                         if (ModalZeigen(fenster) == TfrmSicherungen::Wiederhergestellt)
+                             einstellungen.reject();
+                     }));
     return knopf;
 }

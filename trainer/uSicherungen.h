@@ -16,13 +16,15 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+class TSitzung;
+
 class TfrmSicherungen : public TFormular<QDialog> {
     Q_OBJECT
 public:
     // The result of the window after a restore: the user is logged out.
     static constexpr int Wiederhergestellt = 2;
 
-    explicit TfrmSicherungen(QWidget* eltern = nullptr);
+    explicit TfrmSicherungen(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QLabel* lblOrdner;
@@ -36,6 +38,9 @@ public:
     void btnZurueckClick();
 
 private:
+    // After the restore: reported, and on success the user logged out.
+    void NachWiederherstellung(const QString& stand, const std::string& fehler);
+    TSitzung& Sitzung;
     std::string Ordner;
     std::vector<uSicherung::TSicherungsInhalt> Sicherungen; // in the rows' order, newest first
 };
@@ -43,4 +48,4 @@ private:
 // The button "Sicherungen ..." in the free space of the settings window, right of its heading, next in the
 // tab order after the given control; it opens the list, and a restore closes the settings window as
 // "Abbrechen" would.
-QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, QWidget* tabVorher);
+QPushButton* SicherungenKnopfAnlegen(QDialog& einstellungen, TSitzung& sitzung, QWidget* tabVorher);

@@ -8,7 +8,7 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uLernverlauf.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -16,9 +16,7 @@
 
 #include <string>
 
-TfrmStatistik* frmStatistik = nullptr;
-
-TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
+TfrmStatistik::TfrmStatistik(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Statistik"));
     resize(415, 335);
     // Its own place on the screen rather than centred over the main window.
@@ -37,15 +35,16 @@ TfrmStatistik::TfrmStatistik(QWidget* eltern) : TFormular(eltern) {
     Benennen(*lstStatistik, *Label1);
     EscapeWie(btnZuruck);
     HilfeTaste(*this, QStringLiteral("statistik"));
-    connect(btnZuruck, &QPushButton::clicked, this, &TfrmStatistik::btnZuruckClick);
-    connect(btnLernverlauf, &QPushButton::clicked, this, &TfrmStatistik::btnLernverlaufClick);
+    connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmStatistik::btnZuruckClick));
+    connect(btnLernverlauf, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmStatistik::btnLernverlaufClick));
 }
 
 void TfrmStatistik::FormShow() {
     lstStatistik->clear();
     lstStatistik->addItem(QStringLiteral(" === Vokabeln pro Kartei === "));
     // All six boxes counted by the database in one pass, without reading the entries.
-    const auto anzahlen = VokabelDB->GibKarteiAnzahlen();
+    const auto anzahlen = Sitzung.DB.GibKarteiAnzahlen();
     for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
         lstStatistik->addItem(QString::fromStdString("  Kartei Nr." + std::to_string(kartei) + ": " +
                                                      std::to_string(anzahlen[kartei - 1])));
@@ -56,5 +55,5 @@ void TfrmStatistik::btnZuruckClick() {
 }
 
 void TfrmStatistik::btnLernverlaufClick() {
-    ModalZeigen(*frmLernverlauf);
+    ModalZeigen(*Sitzung.Fenster.frmLernverlauf);
 }

@@ -11,10 +11,12 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+class TSitzung;
+
 class TfrmStatistik : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmStatistik(QWidget* eltern = nullptr);
+    explicit TfrmStatistik(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label1;
     QListWidget* lstStatistik;
@@ -24,6 +26,7 @@ public:
     void FormShow() override;
     void btnZuruckClick();
     void btnLernverlaufClick();
-};
 
-extern TfrmStatistik* frmStatistik;
+private:
+    TSitzung& Sitzung;
+};

@@ -11,8 +11,8 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
-#include "toolkit/uSicherungFenster.h"
-#include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 #include "trainer/uVerwaltungModell.h"
 #include "trainer/uVokabelBearbeiten.h"
 
@@ -29,8 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-TfrmVerwaltung* frmVerwaltung = nullptr;
 
 namespace {
 
@@ -84,7 +82,7 @@ void ControlsBenennen(TfrmVerwaltung& f) {
 
 } // namespace
 
-TfrmVerwaltung::TfrmVerwaltung(QWidget* eltern) : TFormular(eltern) {
+TfrmVerwaltung::TfrmVerwaltung(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Verwaltung"));
     resize(930, 505);
     setMinimumSize(770, 315);
@@ -178,24 +176,28 @@ void TfrmVerwaltung::ReihenfolgeSetzen() {
 }
 
 void TfrmVerwaltung::Verbinden() {
-    connect(cbbSortieren1, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSortieren1Change);
-    connect(cbbSortieren2, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSortieren1Change);
-    connect(ckbSortieren1, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
-    connect(ckbSortieren2, &QCheckBox::toggled, this, &TfrmVerwaltung::ckbSortieren1Change);
-    connect(cbbSuche, &QComboBox::currentIndexChanged, this, &TfrmVerwaltung::cbbSucheChange);
+    connect(cbbSortieren1, &QComboBox::currentIndexChanged, this,
+            MitBericht(this, &TfrmVerwaltung::cbbSortieren1Change));
+    connect(cbbSortieren2, &QComboBox::currentIndexChanged, this,
+            MitBericht(this, &TfrmVerwaltung::cbbSortieren1Change));
+    connect(ckbSortieren1, &QCheckBox::toggled, this, MitBericht(this, &TfrmVerwaltung::ckbSortieren1Change));
+    connect(ckbSortieren2, &QCheckBox::toggled, this, MitBericht(this, &TfrmVerwaltung::ckbSortieren1Change));
+    connect(cbbSuche, &QComboBox::currentIndexChanged, this,
+            MitBericht(this, &TfrmVerwaltung::cbbSucheChange));
     SuchPause = new QTimer(this);
     SuchPause->setSingleShot(true);
     SuchPause->setInterval(SuchPauseMs);
     connect(edtSuche, &QLineEdit::textChanged, SuchPause, qOverload<>(&QTimer::start));
-    connect(SuchPause, &QTimer::timeout, this, &TfrmVerwaltung::cbbSucheChange);
+    connect(SuchPause, &QTimer::timeout, this, MitBericht(this, &TfrmVerwaltung::cbbSucheChange));
     // The view reports double clicks on rows only; one below the last row must answer as well.
     strgrdListe->viewport()->installEventFilter(this);
-    connect(btnVokabelAendern, &QPushButton::clicked, this, &TfrmVerwaltung::btnVokabelAendernClick);
-    connect(btnFach, &QPushButton::clicked, this, &TfrmVerwaltung::btnFachClick);
-    connect(btnKategorie, &QPushButton::clicked, this, &TfrmVerwaltung::btnKategorieClick);
-    connect(btnKartei, &QPushButton::clicked, this, &TfrmVerwaltung::btnKarteiClick);
-    connect(btnAbfrage, &QPushButton::clicked, this, &TfrmVerwaltung::btnAbfrageClick);
-    connect(btnZurueck, &QPushButton::clicked, this, &TfrmVerwaltung::btnZurueckClick);
+    connect(btnVokabelAendern, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmVerwaltung::btnVokabelAendernClick));
+    connect(btnFach, &QPushButton::clicked, this, MitBericht(this, &TfrmVerwaltung::btnFachClick));
+    connect(btnKategorie, &QPushButton::clicked, this, MitBericht(this, &TfrmVerwaltung::btnKategorieClick));
+    connect(btnKartei, &QPushButton::clicked, this, MitBericht(this, &TfrmVerwaltung::btnKarteiClick));
+    connect(btnAbfrage, &QPushButton::clicked, this, MitBericht(this, &TfrmVerwaltung::btnAbfrageClick));
+    connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmVerwaltung::btnZurueckClick));
 }
 
 bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {
@@ -203,7 +205,7 @@ bool TfrmVerwaltung::eventFilter(QObject* ziel, QEvent* ereignis) {
         static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
         // The first click has marked what the double click is about; the view must not take the second
         // one as a new click on a grid that the edit may have reloaded meanwhile.
-        strgrdListeDblClick();
+        MitFehlerbericht([this] { strgrdListeDblClick(); });
         return true;
     }
     return QDialog::eventFilter(ziel, ereignis);
@@ -243,7 +245,7 @@ void TfrmVerwaltung::VokabelnLaden() {
     // The grid lets go of the rows first: should the query fail, it shows an empty list.
     Modell->Leeren();
     Ansicht.reset();
-    auto ansicht = std::make_unique<TVokabelAnsicht>(*VokabelDB, SuchKlausel, Sortierung);
+    auto ansicht = std::make_unique<TVokabelAnsicht>(Sitzung.DB, SuchKlausel, Sortierung);
     // Counted and the first rows read here, so that a query that fails does so in this handler.
     if (ansicht->Anzahl() > 0)
         ansicht->Zeile(0);
@@ -330,9 +332,9 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
         return;
     }
     uProtokoll::Schreiben("Folgende Vokabel ist markiert:" + std::to_string(markiert.front()->VokNr));
-    frmVokabelBearbeiten->Vokabel = markiert.front().get();
-    ModalZeigen(*frmVokabelBearbeiten);
-    frmVokabelBearbeiten->Vokabel = nullptr;
+    Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = markiert.front().get();
+    ModalZeigen(*Sitzung.Fenster.frmVokabelBearbeiten);
+    Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = nullptr;
     VokabelnLaden();
     FachUndKategorieLaden();
 }
@@ -341,15 +343,31 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
 // anew. Should the write fail, nothing of it is stored and the grid stays as it was.
 void TfrmVerwaltung::MarkierteAendern(TFeld feld, const TFeldWert& wert) {
     const TVokabelAnsicht::TBloecke bloecke = MarkierteBloecke();
-    if (!bloecke.empty() && !SicherungVorAenderung(TSicherungsAnlass::Verwaltung, *VokabelDB, this))
-        return;
-    if (Ansicht) {
-        TSchreibGruppe gruppe(*VokabelDB);
-        Ansicht->Setzen(feld, wert, bloecke);
-        gruppe.Abschliessen();
-    }
-    VokabelnLaden();
-    FachUndKategorieLaden();
+    // The marks are rows of the grid as it stands: a search still waited for must not read it anew before
+    // the change, which follows the backup. It is applied after the change instead.
+    const bool suchen = SuchPause->isActive();
+    SuchPause->stop();
+    // The change may run after the caller is gone: a text keeps its own copy.
+    const auto* text = std::get_if<std::string_view>(&wert);
+    auto aendern = [this, feld, wert, eigen = text ? std::string(*text) : std::string(), bloecke,
+                    ansicht = Ansicht.get(), suchen] {
+        const TFeldWert neu =
+            std::holds_alternative<std::string_view>(wert) ? TFeldWert(std::string_view(eigen)) : wert;
+        if (Ansicht && Ansicht.get() == ansicht) {
+            TSchreibGruppe gruppe(Sitzung.DB);
+            Ansicht->Setzen(feld, neu, bloecke);
+            gruppe.Abschliessen();
+        }
+        if (suchen)
+            cbbSucheChange();
+        else
+            VokabelnLaden();
+        FachUndKategorieLaden();
+    };
+    if (bloecke.empty())
+        aendern();
+    else
+        Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Verwaltung, this, std::move(aendern));
 }
 
 void TfrmVerwaltung::btnFachClick() {

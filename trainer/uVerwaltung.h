@@ -26,10 +26,12 @@ class QTimer;
 class TDatumFeld;
 class TVerwaltungModell;
 
+class TSitzung;
+
 class TfrmVerwaltung : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmVerwaltung(QWidget* eltern = nullptr);
+    explicit TfrmVerwaltung(TSitzung& sitzung, QWidget* eltern = nullptr);
     ~TfrmVerwaltung() override;
 
     QLabel* lblUeberschrift;
@@ -100,6 +102,7 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    TSitzung& Sitzung;
     TVerwaltungModell* Modell;
     TSortierung Sortierung;
     QTimer* SuchPause;
@@ -109,5 +112,3 @@ private:
     void Verbinden();
     void MarkierteAendern(TFeld feld, const TFeldWert& wert);
 };
-
-extern TfrmVerwaltung* frmVerwaltung;

@@ -8,7 +8,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "trainer/uLernHilfen.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,9 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
-
-TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern) {
+TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(TSitzung& sitzung, QWidget* eltern)
+    : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Vokabel bearbeiten"));
     setFixedSize(582, 361);
 
@@ -59,8 +58,10 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(QWidget* eltern) : TFormular(eltern
     EscapeWie(btnZurueck, {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd});
     HilfeTaste(*this, QStringLiteral("bearbeiten"));
 
-    connect(btnSpeichern, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnSpeichernClick);
-    connect(btnZurueck, &QPushButton::clicked, this, &TfrmVokabelBearbeiten::btnZurueckClick);
+    connect(btnSpeichern, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmVokabelBearbeiten::btnSpeichernClick));
+    connect(btnZurueck, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmVokabelBearbeiten::btnZurueckClick));
 }
 
 void TfrmVokabelBearbeiten::FormShow() {
@@ -80,7 +81,7 @@ void TfrmVokabelBearbeiten::FormShow() {
 }
 
 void TfrmVokabelBearbeiten::FachUndKategorieAktualisieren() {
-    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeFuellen(*cbbFach, faecher);
     ListeFuellen(*cbbKategorie, kategorien);
 }
@@ -98,7 +99,7 @@ void TfrmVokabelBearbeiten::btnSpeichernClick() {
     Vokabel->Abfragedatum = dtedtAbfrage->DatumOder(0);
     Vokabel->Bekannt = MemoText(*mmoBekannt);
     Vokabel->Fremd = MemoText(*mmoFremd);
-    VokabelDB->VokabelSpeichern(*Vokabel);
+    Sitzung.DB.VokabelSpeichern(*Vokabel);
     close();
 }
 

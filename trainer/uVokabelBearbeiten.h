@@ -15,10 +15,12 @@ class QSpinBox;
 class TDatumFeld;
 class TVokabel;
 
+class TSitzung;
+
 class TfrmVokabelBearbeiten : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmVokabelBearbeiten(QWidget* eltern = nullptr);
+    explicit TfrmVokabelBearbeiten(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     TVokabel* Vokabel = nullptr; // the entry to edit; set by the caller before every showing, never owned
 
@@ -42,6 +44,7 @@ public:
     void FachUndKategorieAktualisieren();
     void btnSpeichernClick();
     void btnZurueckClick();
-};
 
-extern TfrmVokabelBearbeiten* frmVokabelBearbeiten;
+private:
+    TSitzung& Sitzung;
+};

@@ -10,16 +10,14 @@
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
-TfrmVorAbfrage* frmVorAbfrage = nullptr;
-
-TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
+TfrmVorAbfrage::TfrmVorAbfrage(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Abfrage"));
     resize(297, 222);
 
@@ -44,15 +42,16 @@ TfrmVorAbfrage::TfrmVorAbfrage(QWidget* eltern) : TFormular(eltern) {
     EscapeWie(Button1);
     HilfeTaste(*this, QStringLiteral("vorabfrage"));
 
-    connect(rbAlleFaecher, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbAlleFaecherChange);
-    connect(rbEinFach, &QRadioButton::toggled, this, &TfrmVorAbfrage::rbEinFachChange);
-    connect(Button1, &QPushButton::clicked, this, &TfrmVorAbfrage::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfrmVorAbfrage::Button2Click);
+    connect(rbAlleFaecher, &QRadioButton::toggled, this,
+            MitBericht(this, &TfrmVorAbfrage::rbAlleFaecherChange));
+    connect(rbEinFach, &QRadioButton::toggled, this, MitBericht(this, &TfrmVorAbfrage::rbEinFachChange));
+    connect(Button1, &QPushButton::clicked, this, MitBericht(this, &TfrmVorAbfrage::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, MitBericht(this, &TfrmVorAbfrage::Button2Click));
 }
 
 void TfrmVorAbfrage::FormShow() {
     // The subjects of the due entries, found by the database; there is none exactly when nothing is due.
-    const TStringArray faecher = VokabelDB->GibVerschiedene(feFach, FaelligVorlage);
+    const TStringArray faecher = Sitzung.DB.GibVerschiedene(feFach, FaelligVorlage);
     if (faecher.empty()) {
         Meldung(QStringLiteral("Heute sind keine Vokabeln fällig!"), QStringLiteral("Keine Vokabeln"),
                 TSymbol::Warnung, TKnoepfe::OK, this);
@@ -90,10 +89,10 @@ std::string TfrmVorAbfrage::Vorlage() const {
 }
 
 void TfrmVorAbfrage::Button2Click() {
-    AbfrageSQL = Vorlage();
-    IstVokabeltest = false;
+    Sitzung.AbfrageSQL = Vorlage();
+    Sitzung.Modus = TModus::Abfrage;
     hide();
-    ModalZeigen(*frmAbfrage);
+    ModalZeigen(*Sitzung.Fenster.frmAbfrage);
     close();
 }
 

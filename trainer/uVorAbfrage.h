@@ -17,10 +17,12 @@ class QRadioButton;
 inline const std::string FaelligFachVorlage =
     "SELECT * FROM <benutzer> WHERE Abfragedatum <= <datumStr> AND Fach LIKE <qryFach> AND " + NichtGelernt;
 
+class TSitzung;
+
 class TfrmVorAbfrage : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmVorAbfrage(QWidget* eltern = nullptr);
+    explicit TfrmVorAbfrage(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* Label2;
     QRadioButton* rbAlleFaecher;
@@ -38,6 +40,7 @@ public:
 
     // The template that "Weiter =>" hands to the review window.
     std::string Vorlage() const;
-};
 
-extern TfrmVorAbfrage* frmVorAbfrage;
+private:
+    TSitzung& Sitzung;
+};

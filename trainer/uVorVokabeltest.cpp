@@ -11,14 +11,12 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
 #include "trainer/uAbfrage.h"
-#include "trainer/uMain.h"
+#include "trainer/uSitzung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-
-TfrmVorVokabeltest* frmVorVokabeltest = nullptr;
 
 namespace {
 
@@ -36,17 +34,19 @@ std::string Tag(const TDatumFeld& feld) {
     return uSystem::ZahlAlsText(feld.DatumOder(0), 8);
 }
 
-void HauptfensterZeigen() {
-    if (!frmMain)
+// The main window is this window's parent.
+void HauptfensterZeigen(QWidget* haupt) {
+    if (!haupt)
         return;
-    frmMain->show();
-    frmMain->raise();
-    frmMain->activateWindow();
+    haupt->show();
+    haupt->raise();
+    haupt->activateWindow();
 }
 
 } // namespace
 
-TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
+TfrmVorVokabeltest::TfrmVorVokabeltest(TSitzung& sitzung, QWidget* eltern)
+    : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Vokabeltest"));
     resize(297, 336);
 
@@ -82,11 +82,12 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(QWidget* eltern) : TFormular(eltern) {
     EscapeWie(btnZuruck);
     HilfeTaste(*this, QStringLiteral("vorvokabeltest"));
 
-    connect(ckbFach, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbFachChange);
-    connect(ckbKategorie, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbKategorieChange);
-    connect(ckbDatum, &QCheckBox::toggled, this, &TfrmVorVokabeltest::ckbDatumChange);
-    connect(btnZuruck, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnZuruckClick);
-    connect(btnWeiter, &QPushButton::clicked, this, &TfrmVorVokabeltest::btnWeiterClick);
+    connect(ckbFach, &QCheckBox::toggled, this, MitBericht(this, &TfrmVorVokabeltest::ckbFachChange));
+    connect(ckbKategorie, &QCheckBox::toggled, this,
+            MitBericht(this, &TfrmVorVokabeltest::ckbKategorieChange));
+    connect(ckbDatum, &QCheckBox::toggled, this, MitBericht(this, &TfrmVorVokabeltest::ckbDatumChange));
+    connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmVorVokabeltest::btnZuruckClick));
+    connect(btnWeiter, &QPushButton::clicked, this, MitBericht(this, &TfrmVorVokabeltest::btnWeiterClick));
 }
 
 void TfrmVorVokabeltest::FormShow() {
@@ -98,7 +99,7 @@ void TfrmVorVokabeltest::FormShow() {
     ckbKategorieChange();
     ckbDatum->setChecked(false);
     ckbDatumChange();
-    const auto [faecher, kategorien] = VokabelDB->GibFaecherUndKategorien();
+    const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeFuellen(*cbbFach, faecher);
     ListeFuellen(*cbbKategorie, kategorien);
 }
@@ -158,15 +159,15 @@ void TfrmVorVokabeltest::btnWeiterClick() {
     std::string vorlage = Vorlage();
     if (vorlage == VokabeltestAnfang)
         return;
-    AbfrageSQL = vorlage;
-    IstVokabeltest = true;
+    Sitzung.AbfrageSQL = vorlage;
+    Sitzung.Modus = TModus::Vokabeltest;
     hide();
-    HauptfensterZeigen();
-    ModalZeigen(*frmAbfrage);
+    HauptfensterZeigen(parentWidget());
+    ModalZeigen(*Sitzung.Fenster.frmAbfrage);
     close();
 }
 
 void TfrmVorVokabeltest::btnZuruckClick() {
-    HauptfensterZeigen();
+    HauptfensterZeigen(parentWidget());
     close();
 }

@@ -15,10 +15,12 @@ class QLabel;
 class QPushButton;
 class TDatumFeld;
 
+class TSitzung;
+
 class TfrmVorVokabeltest : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    explicit TfrmVorVokabeltest(QWidget* eltern = nullptr);
+    explicit TfrmVorVokabeltest(TSitzung& sitzung, QWidget* eltern = nullptr);
 
     QLabel* lblUeberschrift;
     QCheckBox* ckbFach;
@@ -44,9 +46,8 @@ public:
     std::string Vorlage() const;
 
 private:
+    TSitzung& Sitzung;
     void WeiterFreigeben();
 };
-
-extern TfrmVorVokabeltest* frmVorVokabeltest;
 
 inline constexpr const char* VokabeltestAnfang = "SELECT * FROM <benutzer> WHERE";

@@ -3,9 +3,10 @@
 
 #include "store/uIniDatei.h"
 #include "store/uSprachen.h"
+#include "store/uUtils.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uSprache.h"
-#include "trainer/uMain.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -19,25 +20,26 @@ QPushButton* VorleseKnopf(QWidget* fenster, const QRect& lage, const QString& hi
     return knopf;
 }
 
-TVorlesen::TVorlesen(QPushButton& knopf, TQuelle quelle)
-    : QObject(&knopf), Knopf(knopf), Quelle(std::move(quelle)), Hinweis(knopf.toolTip()) {
+TVorlesen::TVorlesen(QPushButton& knopf, const TEinstellungen* einstellungen, TQuelle quelle)
+    : QObject(&knopf), Knopf(knopf), Einstellungen(einstellungen), Quelle(std::move(quelle)),
+      Hinweis(knopf.toolTip()) {
     auto* kurzwahl = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), knopf.window());
-    connect(kurzwahl, &QShortcut::activated, this, &TVorlesen::Vorlesen);
-    connect(&knopf, &QPushButton::clicked, this, &TVorlesen::Vorlesen);
+    connect(kurzwahl, &QShortcut::activated, this, MitBericht([this] { Vorlesen(); }));
+    connect(&knopf, &QPushButton::clicked, this, MitBericht([this] { Vorlesen(); }));
     // The engine is first asked for when the window shows the button, not at the program's start.
     knopf.installEventFilter(this);
     Knopf.setEnabled(false);
 }
 
 void TVorlesen::Beobachten(QPlainTextEdit& feld) {
-    connect(&feld, &QPlainTextEdit::textChanged, this, &TVorlesen::Aktualisieren);
+    connect(&feld, &QPlainTextEdit::textChanged, this, MitBericht(this, &TVorlesen::Aktualisieren));
     feld.installEventFilter(this);
 }
 
 bool TVorlesen::eventFilter(QObject* ziel, QEvent* ereignis) {
     if ((ziel == &Knopf && ereignis->type() == QEvent::Show) ||
         (ziel != &Knopf && ereignis->type() == QEvent::EnabledChange))
-        Aktualisieren();
+        MitFehlerbericht([this] { Aktualisieren(); });
     return QObject::eventFilter(ziel, ereignis);
 }
 
@@ -47,7 +49,7 @@ ISprecher& TVorlesen::AktuellerSprecher() {
         if (Verbunden)
             disconnect(Verbunden, nullptr, this, nullptr);
         Verbunden = &sprecher;
-        connect(&sprecher, &ISprecher::Geaendert, this, &TVorlesen::Aktualisieren);
+        connect(&sprecher, &ISprecher::Geaendert, this, MitBericht(this, &TVorlesen::Aktualisieren));
     }
     return sprecher;
 }

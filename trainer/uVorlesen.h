@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRect;
 class QWidget;
+class TEinstellungen;
 
 struct TVorlesetext {
     std::string Text; // as the store keeps it, lines joined with CR LF
@@ -35,7 +36,8 @@ public:
     using TQuelle = std::function<std::optional<TVorlesetext>()>;
 
     // Belongs to the button; the shortcut works in the button's window.
-    TVorlesen(QPushButton& knopf, TQuelle quelle);
+    // The settings name each subject's language; without them the subjects' defaults hold.
+    TVorlesen(QPushButton& knopf, const TEinstellungen* einstellungen, TQuelle quelle);
 
     // The button follows the text field: its text and whether it is enabled.
     void Beobachten(QPlainTextEdit& feld);
@@ -49,6 +51,7 @@ protected:
 
 private:
     QPushButton& Knopf;
+    const TEinstellungen* Einstellungen;
     TQuelle Quelle;
     QString Hinweis;
     QPointer<ISprecher> Verbunden; // the speaker whose changes the button follows

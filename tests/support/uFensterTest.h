@@ -1,38 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ground of every trainer window test: the program-wide variables set from the fixture's database (the
-// user Anna logged in), and every box and dialog scripted. Only tests that link the trainer's windows
-// include it.
+// The ground of every trainer window test: a program on the fixture's database (the user Anna logged in),
+// with its session and no window made yet, and every box and dialog scripted. A test makes the windows it
+// drives with Machen; the program owns them. Only tests that link the trainer's windows include it.
 #pragma once
 
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
-#include "trainer/uMain.h"
+#include "trainer/uFenster.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 
 #include <memory>
-
-// The trainer's program-wide variables as the windows find them: from the test's database, or (with none)
-// cleared again; no review template, review mode.
-inline void ProgrammVariablenSetzen(TVokabelDatenbank* db) {
-    VokabelDB = db;
-    Einstellungen = db ? db->Einstellungen.get() : nullptr;
-    AbfrageSQL.clear();
-    IstVokabeltest = false;
-}
+#include <utility>
 
 class FensterTest : public DatenbankTest {
 protected:
     void SetUp() override {
         DatenbankTest::SetUp();
-        ProgrammVariablenSetzen(DB.get());
+        Programm = std::make_unique<TProgramm>(*DB);
         Skript = std::make_unique<TSkript>();
     }
 
     void TearDown() override {
+        if (Programm)
+            Programm->Sitzung().Sicherungen.Abwarten();
+        Programm.reset();
         Skript.reset();
-        ProgrammVariablenSetzen(nullptr);
         DatenbankTest::TearDown();
     }
 
+    TSitzung& Sitzung() { return Programm->Sitzung(); }
+    TFensterVerzeichnis& Fenster() { return Programm->Fenster(); }
+
+    // Makes a window of the program on its session, as the program does, unless it is there already.
+    template <typename T, typename... Argumente>
+    T* Machen(T* TFensterVerzeichnis::*platz, Argumente&&... argumente) {
+        T*& fenster = Fenster().*platz;
+        if (!fenster)
+            fenster = new T(Sitzung(), std::forward<Argumente>(argumente)...);
+        return fenster;
+    }
+
+    // Waits for the backups asked for and what follows them (an import, a bulk change, a restore).
+    void SicherungenAbwarten() { Sitzung().Sicherungen.Abwarten(); }
+
+    std::unique_ptr<TProgramm> Programm;
     std::unique_ptr<TSkript> Skript;
 };
