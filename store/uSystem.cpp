@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <langinfo.h>
 #include <pwd.h>
+#include <sched.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace uSystem {
@@ -195,6 +197,14 @@ std::string LangesZeitformat() {
 
 void SetLangesZeitformat(const std::string& muster) {
     Zeitformat() = muster;
+}
+
+unsigned Prozessorkerne() {
+    cpu_set_t maske;
+    CPU_ZERO(&maske);
+    if (sched_getaffinity(0, sizeof(maske), &maske) == 0)
+        return std::max(1, CPU_COUNT(&maske));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string BenutzerDatenOrdner() {

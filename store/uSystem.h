@@ -36,6 +36,10 @@ void SetLangesZeitformat(const std::string& muster);
 // $XDG_DATA_HOME, else $HOME/.local/share; without a trailing delimiter.
 std::string BenutzerDatenOrdner();
 
+// The cores this process may run on (its affinity mask, which taskset and the desktop's limits set), at
+// least 1: the machine may have more than the program gets.
+unsigned Prozessorkerne();
+
 // What a path names, links followed: nothing (also a path that cannot be examined), a regular file, or
 // something else such as a folder, a pipe or a device.
 enum class TDateiart { Fehlt, Regulaer, Andere };

@@ -2,6 +2,7 @@
 #include "store/uTeilLesen.h"
 
 #include "store/uProtokoll.h"
+#include "store/uSystem.h"
 
 #include <sqlite3.h>
 
@@ -14,7 +15,7 @@
 namespace uTeilLesen {
 
 std::size_t HoechstensTeile() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, uGrenzen::MaxTeile);
+    return std::clamp<std::size_t>(uSystem::Prozessorkerne(), 1, uGrenzen::MaxTeile);
 }
 
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a table in parts: every row once, the same state as the caller's, and the cases where the caller
 // must read alone.
+#include "store/uSystem.h"
 #include "store/uTeilLesen.h"
 #include "tests/support/uTestUmgebung.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <latch>
 #include <mutex>
+#include <sched.h>
 #include <set>
 #include <stdexcept>
 
@@ -111,4 +113,23 @@ TEST_F(TeilLesenTest, WoDerAufruferAlleinLiest) {
     EXPECT_EQ(uTeilLesen::InTeilenLesen(speicher, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
                                         [](uSqlite::TAnweisung&, std::size_t) {}),
               0u);
+}
+
+// The parts follow the cores the process may use, not the machine's: under taskset -c 0 one part.
+TEST(TeilLesenKerne, DieTeileFolgenDerAffinitaet) {
+    cpu_set_t vorher;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(vorher), &vorher), 0);
+    int erster = 0;
+    while (!CPU_ISSET(erster, &vorher))
+        ++erster;
+    cpu_set_t einer;
+    CPU_ZERO(&einer);
+    CPU_SET(erster, &einer);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(einer), &einer), 0);
+    const unsigned kerne = uSystem::Prozessorkerne();
+    const std::size_t teile = uTeilLesen::HoechstensTeile();
+    sched_setaffinity(0, sizeof(vorher), &vorher);
+    EXPECT_EQ(kerne, 1u);
+    EXPECT_EQ(teile, 1u);
+    EXPECT_EQ(uSystem::Prozessorkerne(), static_cast<unsigned>(CPU_COUNT(&vorher)));
 }
