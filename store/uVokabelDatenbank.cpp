@@ -9,6 +9,8 @@
 #include "store/uSystem.h"
 #include "store/uTeilLesen.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
@@ -126,6 +128,16 @@ TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellung
     }
     Verbindung = std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, wartezeitMs);
     Registry = std::make_unique<TBenutzerDatenbank>(*Verbindung);
+}
+
+TVokabelDatenbank::TVokabelDatenbank(const TVokabelDatenbank& vorbild, TNurLesen)
+    : Einstellungen(std::make_unique<TEinstellungen>(*vorbild.Einstellungen)),
+      Datenbankpfad(vorbild.Datenbankpfad), AktuellerBenutzer(vorbild.AktuellerBenutzer),
+      Verbindung(std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, uSqlite::StandardWartezeitMs,
+                                                        uSqlite::TVerbindung::THelfer{})) {}
+
+void TVokabelDatenbank::Unterbrechen() {
+    sqlite3_interrupt(Verbindung->Handle());
 }
 
 // Nothing is pending here: every single write commits itself, and a group commits when its guard ends. The

@@ -46,6 +46,11 @@ public:
     // A statement that meets the other program's lock waits up to wartezeitMs for it before it fails.
     explicit TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen,
                                int wartezeitMs = uSqlite::StandardWartezeitMs);
+    // A database object for work off the windows' thread: a connection of its own to the same file that
+    // only reads, a copy of the settings, the same current user (set it anew before each job), and no
+    // registry. Made on any thread, then used by one thread at a time.
+    struct TNurLesen {};
+    TVokabelDatenbank(const TVokabelDatenbank& vorbild, TNurLesen);
     ~TVokabelDatenbank() override;
     TVokabelDatenbank(const TVokabelDatenbank&) = delete;
     TVokabelDatenbank& operator=(const TVokabelDatenbank&) = delete;
@@ -95,6 +100,9 @@ public:
     // The figures of the progress window for the current user.
     TLernverlauf GibLernverlauf();
     TBenutzerDatenbank& Benutzerdatenbank();
+    // Ends the statement that runs on this object's connection as soon as it can, with the error
+    // "interrupted"; safe from any thread while the object lives.
+    void Unterbrechen();
 
     // zusatz follows the table name: "NOT INDEXED" or "INDEXED BY ..." where the store steers the search.
     std::string BenutzerEinsetzen(const std::string& vorlage, const std::string& zusatz = {}) const;
