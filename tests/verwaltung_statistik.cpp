@@ -5,6 +5,7 @@
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBalkendiagramm.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uStatistik.h"
 
@@ -21,6 +22,7 @@ namespace {
 class StatistikTest : public FensterTest {
 protected:
     std::vector<std::string> Zeilen(TfrmStatistik& fenster) {
+        fenster.Leser->Abwarten();
         std::vector<std::string> zeilen;
         for (int i = 0; i < fenster.lstStatistik->count(); ++i)
             zeilen.push_back(fenster.lstStatistik->item(i)->text().toStdString());

@@ -7,6 +7,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uSitzung.h"
 
@@ -30,6 +31,7 @@ TfrmStatistik::TfrmStatistik(TSitzung& sitzung, QWidget* eltern) : TFormular(elt
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(208, 288, 200, 40));
     btnLernverlauf = Knopf(this, QStringLiteral("Lernverlauf"), QRect(8, 288, 192, 40));
     ReturnNurAufKnopf(*this);
+    Leser = new THintergrundLeser(Sitzung.DB, this);
 
     Tabreihenfolge({lstStatistik, btnZuruck, btnLernverlauf});
     Benennen(*lstStatistik, *Label1);
@@ -43,11 +45,15 @@ TfrmStatistik::TfrmStatistik(TSitzung& sitzung, QWidget* eltern) : TFormular(elt
 void TfrmStatistik::FormShow() {
     lstStatistik->clear();
     lstStatistik->addItem(QStringLiteral(" === Vokabeln pro Kartei === "));
-    // All six boxes counted by the database in one pass, without reading the entries.
-    const auto anzahlen = Sitzung.DB.GibKarteiAnzahlen();
-    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
-        lstStatistik->addItem(QString::fromStdString("  Kartei Nr." + std::to_string(kartei) + ": " +
-                                                     std::to_string(anzahlen[kartei - 1])));
+    // All six boxes counted by the database in one pass, without reading the entries; on a large table that
+    // is a pass over all of it, which the window does not wait for.
+    Leser->Lesen([](TVokabelDatenbank& db) { return db.GibKarteiAnzahlen(); },
+                 [this](const std::array<int64_t, KarteiAnzahl>& anzahlen) {
+                     for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+                         lstStatistik->addItem(QString::fromStdString("  Kartei Nr." +
+                                                                      std::to_string(kartei) + ": " +
+                                                                      std::to_string(anzahlen[kartei - 1])));
+                 });
 }
 
 void TfrmStatistik::btnZuruckClick() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The statistics window: the number of entries in each card box, counted anew at every showing, and the way
-// to the progress window.
+// The statistics window: the number of entries in each card box, counted anew at every showing off the
+// windows' thread (the heading shows at once, the six lines once they are counted), and the way to the
+// progress window.
 #pragma once
 
 #include "toolkit/uFormular.h"
@@ -10,6 +11,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class THintergrundLeser;
 
 class TSitzung;
 
@@ -22,6 +24,7 @@ public:
     QListWidget* lstStatistik;
     QPushButton* btnZuruck;
     QPushButton* btnLernverlauf;
+    THintergrundLeser* Leser; // counts the boxes
 
     void FormShow() override;
     void btnZuruckClick();
