@@ -29,6 +29,7 @@ void TAbfrageFolge::Leeren() {
     Wiederholung = false;
     AbfragePosition = -1;
     Aufgedeckt = false;
+    GenauUngespeichert = false;
 }
 
 void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel, TModus modus) {
@@ -45,6 +46,7 @@ long long TAbfrageFolge::DurchgangLaenge() const {
 
 TVokabel* TAbfrageFolge::Naechste() {
     Aufgedeckt = false;
+    GenauUngespeichert = false;
     Gezeigt = nullptr;
     Gelesen.reset();
     ++AbfragePosition;
@@ -79,7 +81,7 @@ long long TAbfrageFolge::Rest() const {
 }
 
 bool TAbfrageFolge::Aufdecken() {
-    if (!Aktuelle() || Aufgedeckt)
+    if (!Aktuelle() || (Aufgedeckt && !GenauUngespeichert))
         return false;
     Aufgedeckt = true;
     return true;
@@ -89,6 +91,9 @@ bool TAbfrageFolge::AntwortPruefen(const std::string& getippt) {
     const TVokabel* vokabel = Aktuelle();
     if (!vokabel || AntwortBereinigen(getippt) != vokabel->Fremd)
         return false;
+    // The user has no button to judge an exact answer by: should its write fail, revealing again is the
+    // way to judge it once more.
+    GenauUngespeichert = true;
     Werten(true);
     return true;
 }
@@ -98,12 +103,16 @@ void TAbfrageFolge::Werten(bool richtig) {
     if (!vokabel)
         return;
     const TUrteil urteil{richtig, vokabel->Kartei, Modus};
-    const int kartei = vokabel->Kartei;
+    // The entry shown takes the judgement only once the file holds it, so that a judgement made again after
+    // a failed write starts from what the file holds, not from a box already moved.
+    TVokabel gewertet = *vokabel;
     if (!richtig)
-        vokabel->SetKartei(1);
-    else if (kartei == 1 || Modus != TModus::Vokabeltest)
-        vokabel->SetKartei(kartei + 1);
-    Schreiber(*vokabel, urteil);
+        gewertet.SetKartei(1);
+    else if (urteil.KarteiVorher == 1 || Modus != TModus::Vokabeltest)
+        gewertet.SetKartei(urteil.KarteiVorher + 1);
+    Schreiber(gewertet, urteil);
+    *vokabel = std::move(gewertet);
+    GenauUngespeichert = false;
     if (richtig)
         return;
     // Kept from now on, since it is asked again; the pointer shown stays the same.

@@ -41,7 +41,8 @@ public:
     long long Rest() const;
     bool Fertig() const { return Rest() < 0; }
 
-    // True the first time for the entry shown: a second reveal would judge the same answer twice.
+    // True the first time for the entry shown: a second reveal would judge the same answer twice. True again
+    // after an exact answer whose judgement could not be written: nothing is judged yet then.
     bool Aufdecken();
     // True from the reveal of the entry shown until the next one.
     bool IstAufgedeckt() const { return Aufgedeckt; }
@@ -49,7 +50,8 @@ public:
     // right at once and the user is not asked.
     bool AntwortPruefen(const std::string& getippt);
     // Wrong: box 1, and the entry waits for the repeat pass. Right: one box up, in a vocabulary test only
-    // from box 1. The entry is written in every case; a write that fails leaves it out of the repeat pass.
+    // from box 1. The entry is written in every case and changes only once it is written: a write that fails
+    // leaves it as the file holds it and out of the repeat pass, to be judged again.
     void Werten(bool richtig);
 
 private:
@@ -67,6 +69,7 @@ private:
     TVokabelListe Falsche;             // owns the entries judged wrong: they are asked again
     TVokabelVerweise WiederholListe;   // judged wrong in this pass, in the order of judgement
     bool Aufgedeckt = false;
+    bool GenauUngespeichert = false; // an exact answer revealed whose judgement is not written yet
 
     long long DurchgangLaenge() const;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review without its window: order and repeat passes, the counter, the answer comparison and the
 // card-box rule of both modes, with a seeded generator, a small store of entries by key that counts what
-// is read, and a writer that records what it is given.
+// is read, and a writer that records what it is given or fails as often as told.
 #include "store/uAbfrageFolge.h"
 #include "store/uUtils.h"
 #include "tests/support/uTestUmgebung.h"
@@ -32,7 +32,7 @@ protected:
     std::map<int32_t, TVokabel> Bestand; // the stored entries by key
     std::vector<int32_t> Gelesen;        // the keys read, in order
     std::vector<TGeschrieben> Geschrieben;
-    bool SchreibenScheitert = false;
+    int Fehlschlaege = 0; // the next writes that fail
     TAbfrageFolge Folge{
         Zufall,
         [this](int32_t vokNr) -> std::unique_ptr<TVokabel> {
@@ -43,8 +43,10 @@ protected:
             return std::make_unique<TVokabel>(stelle->second);
         },
         [this](const TVokabel& vokabel, const ::TUrteil& urteil) {
-            if (SchreibenScheitert)
+            if (Fehlschlaege > 0) {
+                --Fehlschlaege;
                 throw std::runtime_error("disk I/O error");
+            }
             Geschrieben.push_back({vokabel.Bekannt, vokabel.Kartei, vokabel.Abfragedatum, urteil});
             Bestand.insert_or_assign(vokabel.VokNr, vokabel);
         }};
@@ -87,7 +89,7 @@ struct TUebergang {
     int Nachher; // 0: refused, nothing written
 };
 
-TEST_F(AbfrageFolgeTest, KarteiRegelBeiderArtenInJederKartei) {
+TEST_F(AbfrageFolgeTest, KarteiRegelBeiderArtenAuchNachGescheitertemSchreiben) {
     const std::vector<TUebergang> tabelle = {
         {false, true, 1, 2},  {false, true, 2, 3},  {false, true, 3, 4},  {false, true, 4, 5},
         {false, true, 5, 6},  {false, true, 6, 0},  {false, false, 1, 1}, {false, false, 2, 1},
@@ -96,39 +98,53 @@ TEST_F(AbfrageFolgeTest, KarteiRegelBeiderArtenInJederKartei) {
         {true, true, 5, 5},   {true, true, 6, 6},   {true, false, 1, 1},  {true, false, 2, 1},
         {true, false, 3, 1},  {true, false, 4, 1},  {true, false, 5, 1},  {true, false, 6, 1},
     };
-    for (const TUebergang& fall : tabelle) {
-        SCOPED_TRACE(::testing::Message() << (fall.Vokabeltest ? "test" : "review") << " "
-                                          << (fall.Richtig ? "right" : "wrong") << " box " << fall.Vorher);
-        Geschrieben.clear();
-        Vokabeltest = fall.Vokabeltest;
-        TVokabel* vokabel = EineBeginnen(fall.Vorher);
-        ASSERT_NE(vokabel, nullptr);
-        if (fall.Nachher == 0) {
-            // Only an entry moved to box 6 in the edit window gets here in review mode.
-            try {
-                Folge.Werten(fall.Richtig);
-                ADD_FAILURE() << "accepted";
-            } catch (const std::runtime_error& fehler) {
-                EXPECT_STREQ(fehler.what(), "Falscher Wertebereich");
+    for (const bool scheitertEinmal : {false, true}) {
+        for (const TUebergang& fall : tabelle) {
+            SCOPED_TRACE(::testing::Message() << (fall.Vokabeltest ? "test" : "review") << " "
+                                              << (fall.Richtig ? "right" : "wrong") << " box " << fall.Vorher
+                                              << (scheitertEinmal ? ", the first write fails" : ""));
+            Geschrieben.clear();
+            Vokabeltest = fall.Vokabeltest;
+            TVokabel* vokabel = EineBeginnen(fall.Vorher);
+            ASSERT_NE(vokabel, nullptr);
+            if (fall.Nachher == 0) {
+                // Only an entry moved to box 6 in the edit window gets here in review mode.
+                try {
+                    Folge.Werten(fall.Richtig);
+                    ADD_FAILURE() << "accepted";
+                } catch (const std::runtime_error& fehler) {
+                    EXPECT_STREQ(fehler.what(), "Falscher Wertebereich");
+                }
+                EXPECT_EQ(vokabel->Kartei, fall.Vorher);
+                EXPECT_EQ(vokabel->Abfragedatum, Alt);
+                EXPECT_TRUE(Geschrieben.empty());
+                continue;
             }
-            EXPECT_EQ(vokabel->Kartei, fall.Vorher);
-            EXPECT_EQ(vokabel->Abfragedatum, Alt);
-            EXPECT_TRUE(Geschrieben.empty());
-            continue;
+            if (scheitertEinmal) {
+                // Nothing of a judgement that was not written stays: made again, it starts from what the
+                // file holds, and the entry does not wait for the repeat pass.
+                Fehlschlaege = 1;
+                EXPECT_THROW(Folge.Werten(fall.Richtig), std::runtime_error);
+                EXPECT_EQ(vokabel->Kartei, fall.Vorher);
+                EXPECT_EQ(vokabel->Abfragedatum, Alt);
+                EXPECT_EQ(Folge.Rest(), 0);
+            }
+            Folge.Werten(fall.Richtig);
+            // Written also where nothing changed.
+            ASSERT_EQ(Geschrieben.size(), 1u);
+            EXPECT_EQ(Geschrieben[0].Kartei, fall.Nachher);
+            EXPECT_EQ(vokabel->Kartei, fall.Nachher);
+            // The history learns the judgement, the box it was made in, and the mode.
+            EXPECT_EQ(Geschrieben[0].Urteil.Richtig, fall.Richtig);
+            EXPECT_EQ(Geschrieben[0].Urteil.KarteiVorher, fall.Vorher);
+            EXPECT_EQ(Geschrieben[0].Urteil.Modus, fall.Vokabeltest ? TModus::Vokabeltest : TModus::Abfrage);
+            const bool bewegt = !fall.Richtig || fall.Nachher != fall.Vorher;
+            EXPECT_EQ(Geschrieben[0].Abfragedatum, bewegt ? Faellig(fall.Nachher) : Alt);
+            EXPECT_EQ(vokabel->Abfragedatum, Geschrieben[0].Abfragedatum);
+            // A wrong entry waits for the repeat pass, a right one is done.
+            EXPECT_EQ(Folge.Rest(), fall.Richtig ? 0 : 1);
+            EXPECT_EQ(Folge.Naechste(), fall.Richtig ? nullptr : vokabel);
         }
-        Folge.Werten(fall.Richtig);
-        // Written also where nothing changed.
-        ASSERT_EQ(Geschrieben.size(), 1u);
-        EXPECT_EQ(Geschrieben[0].Kartei, fall.Nachher);
-        // The history learns the judgement, the box it was made in, and the mode.
-        EXPECT_EQ(Geschrieben[0].Urteil.Richtig, fall.Richtig);
-        EXPECT_EQ(Geschrieben[0].Urteil.KarteiVorher, fall.Vorher);
-        EXPECT_EQ(Geschrieben[0].Urteil.Modus, fall.Vokabeltest ? TModus::Vokabeltest : TModus::Abfrage);
-        const bool bewegt = !fall.Richtig || fall.Nachher != fall.Vorher;
-        EXPECT_EQ(Geschrieben[0].Abfragedatum, bewegt ? Faellig(fall.Nachher) : Alt);
-        // A wrong entry waits for the repeat pass, a right one is done.
-        EXPECT_EQ(Folge.Rest(), fall.Richtig ? 0 : 1);
-        EXPECT_EQ(Folge.Naechste(), fall.Richtig ? nullptr : vokabel);
     }
 }
 
@@ -309,18 +325,41 @@ TEST_F(AbfrageFolgeTest, ArtGiltFuerDieGanzeAbfrage) {
     EXPECT_EQ(Geschrieben[1].Urteil.Modus, TModus::Vokabeltest);
 }
 
-TEST_F(AbfrageFolgeTest, GescheitertesSchreibenLaesstDieVokabelAusDerWiederholung) {
+// An exact answer has no button to judge it by: where its write fails, revealing again judges it again,
+// once; an answer the user judges is never judged by a reveal.
+TEST_F(AbfrageFolgeTest, GenaueAntwortNachGescheitertemSchreibenNochEinmalAufdecken) {
     TVokabel* vokabel = EineBeginnen(4);
-    SchreibenScheitert = true;
-    EXPECT_THROW(Folge.Werten(false), std::runtime_error);
-    // The changed box stays in memory only, and nothing waits for repetition.
-    EXPECT_EQ(vokabel->Kartei, 1);
-    EXPECT_EQ(Folge.Rest(), 0);
+    ASSERT_TRUE(Folge.Aufdecken());
+    Fehlschlaege = 1;
     EXPECT_THROW(Folge.AntwortPruefen("Antwort"), std::runtime_error);
-    EXPECT_EQ(vokabel->Kartei, 2);
-    SchreibenScheitert = false;
+    EXPECT_EQ(vokabel->Kartei, 4);
+    EXPECT_TRUE(Folge.IstAufgedeckt());
+    ASSERT_TRUE(Folge.Aufdecken());
+    EXPECT_TRUE(Folge.AntwortPruefen("Antwort"));
+    EXPECT_EQ(vokabel->Kartei, 5);
+    ASSERT_EQ(Geschrieben.size(), 1u);
+    EXPECT_EQ(Geschrieben[0].Urteil.KarteiVorher, 4);
+    EXPECT_FALSE(Folge.Aufdecken());
+
+    // The answer changed after the failed write, and judged by the user.
+    vokabel = EineBeginnen(3);
+    Folge.Aufdecken();
+    Fehlschlaege = 1;
+    EXPECT_THROW(Folge.AntwortPruefen("Antwort"), std::runtime_error);
+    ASSERT_TRUE(Folge.Aufdecken());
+    EXPECT_FALSE(Folge.AntwortPruefen("anders"));
     Folge.Werten(false);
+    EXPECT_FALSE(Folge.Aufdecken());
+    EXPECT_EQ(vokabel->Kartei, 1);
     EXPECT_EQ(Folge.Rest(), 1);
+
+    // A judgement of the user's that failed is made again by the user.
+    EineBeginnen(2);
+    Folge.Aufdecken();
+    EXPECT_FALSE(Folge.AntwortPruefen("falsch"));
+    Fehlschlaege = 1;
+    EXPECT_THROW(Folge.Werten(true), std::runtime_error);
+    EXPECT_FALSE(Folge.Aufdecken());
 }
 
 TEST_F(AbfrageFolgeTest, BeginnenUndLeerenVergessenDenVorigenDurchgang) {
