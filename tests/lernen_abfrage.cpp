@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review window: a whole review with repetition as the user sees it, Return revealing the answer, the
-// edit button, a failed read, and the ways out. The rules of the review are tested without the window.
+// edit button, a failed read, a failed write, and the ways out. The rules of the review are tested without
+// the window.
 #include "lernen_umgebung.h"
+#include "verwaltung_hilfen.h"
 
 #include "store/uUtils.h"
 #include "toolkit/uFarben.h"
@@ -335,6 +337,64 @@ TEST_F(AbfrageTest, RichtigInKartei6WirdAbgelehnt) {
     EXPECT_TRUE(frmAbfrage->btnNein->isEnabled());
     EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
     EXPECT_EQ(Gespeichert("Frage")->Kartei, 5);
+}
+
+// After the error report of a judgement that could not be stored, the same judgement made again starts from
+// the box the file holds: an exact answer by revealing it again, any other by its button.
+TEST_F(AbfrageTest, UrteilNachGescheitertemSchreibenNochEinmal) {
+    struct TFall {
+        const char* Bekannt;
+        int Vorher;
+        const char* Getippt; // the stored answer is "Antwort"
+        QPushButton* TfrmAbfrage::*Knopf;
+        int Nachher;
+    };
+    const std::vector<TFall> faelle = {
+        {"Ja", 1, "falsch", &TfrmAbfrage::btnJa, 2},
+        {"Nein", 3, "falsch", &TfrmAbfrage::btnNein, 1},
+        {"genau", 1, "Antwort", nullptr, 2},
+    };
+    TZweiteVerbindung zweite(DB->Datenbankpfad);
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Bekannt);
+        Hinzufuegen("Fach", "Kat", fall.Bekannt, "Antwort", fall.Vorher, TestHeute - 1);
+        Starten("SELECT * FROM <benutzer> WHERE Bekannt = " + SqlText(fall.Bekannt), false);
+        zweite.SchreibenSperren(frmAbfrage->AktuelleVokabel()->VokNr);
+        const auto urteilen = [&] {
+            if (fall.Knopf) {
+                QTest::mouseClick(frmAbfrage->*fall.Knopf, Qt::LeftButton);
+            } else {
+                frmAbfrage->mmoRichtig->setFocus();
+                Taste(Qt::Key_Return);
+            }
+        };
+        Skript->Fehlerberichte.clear();
+        Antworten(QString::fromUtf8(fall.Getippt));
+        if (fall.Knopf)
+            urteilen();
+        ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
+        EXPECT_TRUE(Skript->Fehlerberichte[0].contains(QStringLiteral("gesperrt")));
+        EXPECT_EQ(frmAbfrage->AktuelleVokabel()->Kartei, fall.Vorher);
+        EXPECT_EQ(frmAbfrage->AktuelleVokabel()->Abfragedatum, TestHeute - 1);
+        EXPECT_EQ(Gespeichert(fall.Bekannt)->Kartei, fall.Vorher);
+        EXPECT_EQ(frmAbfrage->btnJa->isEnabled(), fall.Knopf != nullptr);
+        EXPECT_FALSE(frmAbfrage->btnWeiter->isEnabled());
+
+        zweite.Ausfuehren("DROP TRIGGER Sperren");
+        urteilen();
+        EXPECT_EQ(Skript->Fehlerberichte.size(), 1u);
+        EXPECT_TRUE(frmAbfrage->btnWeiter->isEnabled());
+        EXPECT_FALSE(frmAbfrage->btnJa->isEnabled());
+        const auto gespeichert = Gespeichert(fall.Bekannt);
+        EXPECT_EQ(gespeichert->Kartei, fall.Nachher);
+        EXPECT_EQ(gespeichert->Abfragedatum, Faellig(fall.Nachher));
+        frmAbfrage->hide();
+    }
+    // The history holds each judgement once, in the box it was made in.
+    const TLernverlauf verlauf = DB->GibLernverlauf();
+    EXPECT_EQ(verlauf.ProKarteiVorher[0].Richtig, 2);
+    EXPECT_EQ(verlauf.ProKarteiVorher[2].Falsch, 1);
+    EXPECT_EQ(verlauf.ProTag.back().Gesamt(), 3);
 }
 
 TEST_F(AbfrageTest, ZurueckMittendrinLaesstDenRestUnberuehrt) {
