@@ -499,7 +499,7 @@ TEST_F(LoginTest, BereitsAngemeldeterBenutzerBleibtDraussen) {
     Registry().BenutzerAnlegen("Anna", LeerDigest);
     Registry().BenutzerAnlegen("Bert", LeerDigest);
     TAnmeldeSperre andererTrainer;
-    ASSERT_TRUE(andererTrainer.Nehmen(VokabelDB->Datenbankpfad, "Anna"));
+    ASSERT_EQ(andererTrainer.Nehmen(VokabelDB->Datenbankpfad, "Anna"), TSperrStand::Genommen);
     Wahl().show();
 
     // By "Weiter =>" and by Return in the password field: only the box, the login stays.
@@ -528,7 +528,30 @@ TEST_F(LoginTest, BereitsAngemeldeterBenutzerBleibtDraussen) {
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
     EXPECT_EQ(Skript.Meldungen.size(), 2u);
     TAnmeldeSperre dritterTrainer;
-    EXPECT_FALSE(dritterTrainer.Nehmen(VokabelDB->Datenbankpfad, "Bert"));
+    EXPECT_EQ(dritterTrainer.Nehmen(VokabelDB->Datenbankpfad, "Bert"), TSperrStand::Vergeben);
+}
+
+TEST_F(LoginTest, EtwasAnDerStelleDerSperreLaesstMitHinweisHinein) {
+    // A folder at the path can be neither locked nor removed, and its age tells nothing.
+    Registry().BenutzerAnlegen("Anna", LeerDigest);
+    const std::string pfad = SperrDateiPfad(VokabelDB->Datenbankpfad, "Anna");
+    std::filesystem::create_directory(pfad);
+    Wahl().show();
+    Eingeben("Anna", "");
+    Wahl().btnWeiterClick();
+
+    ASSERT_EQ(Skript.Meldungen.size(), 1u);
+    const TMeldungsAufruf& meldung = Skript.Meldungen.front();
+    EXPECT_TRUE(meldung.Text.contains("\n\n" + QString::fromStdString(pfad) + "\n\n"))
+        << meldung.Text.toStdString();
+    EXPECT_TRUE(meldung.Text.contains("trotzdem angemeldet")) << meldung.Text.toStdString();
+    EXPECT_EQ(meldung.Titel, "Anmelden");
+    EXPECT_EQ(meldung.Symbol, TSymbol::Warnung);
+    EXPECT_EQ(meldung.Knoepfe, TKnoepfe::OK);
+    EXPECT_TRUE(Sitzung().BenutzerGewaehlt);
+    EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
+    EXPECT_FALSE(Wahl().isVisible());
+    EXPECT_TRUE(std::filesystem::is_directory(pfad));
 }
 
 TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
@@ -540,12 +563,12 @@ TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
     frmMain->show();
     EreignisseAbarbeiten();
     ASSERT_TRUE(Sitzung().Angemeldet);
-    EXPECT_FALSE(anderer.Nehmen(datenbank, "Anna"));
+    EXPECT_EQ(anderer.Nehmen(datenbank, "Anna"), TSperrStand::Vergeben);
 
     bool freiNachAbmelden = false;
     Skript.BeiModal = [&](QDialog& fenster) {
         fenster.show();
-        freiNachAbmelden = anderer.Nehmen(datenbank, "Anna");
+        freiNachAbmelden = anderer.Nehmen(datenbank, "Anna") == TSperrStand::Genommen;
         anderer.Freigeben();
         Eingeben("Bert", "");
         Wahl().btnWeiterClick();
@@ -555,10 +578,10 @@ TEST_F(LoginTest, AbmeldenUndProgrammendeGebenDenBenutzerFrei) {
     EreignisseAbarbeiten();
     EXPECT_TRUE(freiNachAbmelden);
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
-    EXPECT_FALSE(anderer.Nehmen(datenbank, "Bert"));
+    EXPECT_EQ(anderer.Nehmen(datenbank, "Bert"), TSperrStand::Vergeben);
 
     Programm.reset();
-    EXPECT_TRUE(anderer.Nehmen(datenbank, "Bert"));
+    EXPECT_EQ(anderer.Nehmen(datenbank, "Bert"), TSperrStand::Genommen);
 }
 
 TEST_F(LoginTest, LoginVerlassenEndetOhneEinstellungenZuSchreiben) {
@@ -608,21 +631,22 @@ TEST(LoginSperre, EinHalterJeBenutzerUndDatendatei) {
     TTestUmgebung u;
     const std::string db = (u.DatenHeim / "vokabeln.db").string();
     const std::string andereDb = (u.Programmordner / "vokabeln.db").string();
+    constexpr TSperrStand ja = TSperrStand::Genommen, nein = TSperrStand::Vergeben;
     TAnmeldeSperre erster, zweiter;
-    EXPECT_TRUE(erster.Nehmen(db, "Anna"));
-    EXPECT_FALSE(zweiter.Nehmen(db, "Anna"));
-    EXPECT_TRUE(zweiter.Nehmen(db, "anna")); // names are exact
-    EXPECT_TRUE(zweiter.Nehmen(andereDb, "Anna"));
+    EXPECT_EQ(erster.Nehmen(db, "Anna"), ja);
+    EXPECT_EQ(zweiter.Nehmen(db, "Anna"), nein);
+    EXPECT_EQ(zweiter.Nehmen(db, "anna"), ja); // names are exact
+    EXPECT_EQ(zweiter.Nehmen(andereDb, "Anna"), ja);
     // Taking another lock lets go of the one held so far, so does Freigeben and the end of the holder.
-    EXPECT_TRUE(erster.Nehmen(db, "Bert"));
-    EXPECT_TRUE(zweiter.Nehmen(db, "Anna"));
+    EXPECT_EQ(erster.Nehmen(db, "Bert"), ja);
+    EXPECT_EQ(zweiter.Nehmen(db, "Anna"), ja);
     zweiter.Freigeben();
     {
         TAnmeldeSperre dritter;
-        EXPECT_TRUE(dritter.Nehmen(db, "Anna"));
-        EXPECT_FALSE(erster.Nehmen(db, "Anna"));
+        EXPECT_EQ(dritter.Nehmen(db, "Anna"), ja);
+        EXPECT_EQ(erster.Nehmen(db, "Anna"), nein);
     }
-    EXPECT_TRUE(erster.Nehmen(db, "Anna"));
+    EXPECT_EQ(erster.Nehmen(db, "Anna"), ja);
 }
 
 TEST(LoginSperre, JederNameGibtEineDateiBeiDerDatenbank) {
@@ -636,14 +660,14 @@ TEST(LoginSperre, JederNameGibtEineDateiBeiDerDatenbank) {
         EXPECT_EQ(pfad.filename().string().rfind("vokabeln.db.", 0), 0u);
         EXPECT_LE(pfad.filename().string().size(), 100u);
         TAnmeldeSperre sperre, zweite;
-        EXPECT_TRUE(sperre.Nehmen(db, name));
+        EXPECT_EQ(sperre.Nehmen(db, name), TSperrStand::Genommen);
         EXPECT_TRUE(std::filesystem::is_regular_file(pfad));
-        EXPECT_FALSE(zweite.Nehmen(db, name));
+        EXPECT_EQ(zweite.Nehmen(db, name), TSperrStand::Vergeben);
     }
     EXPECT_NE(SperrDateiPfad(db, "Anna"), SperrDateiPfad(db, "anna"));
 }
 
-TEST(LoginSperre, SperreEinesGetoetetenTrainersHaeltNichtAuf) {
+TEST(LoginSperre, SperreEinerGetoetetenAelterenFassungHaeltNichtAuf) {
     TTestUmgebung u;
     const std::string db = (u.DatenHeim / "vokabeln.db").string();
     const QString pfad = QString::fromStdString(SperrDateiPfad(db, "Anna"));
@@ -658,7 +682,10 @@ TEST(LoginSperre, SperreEinesGetoetetenTrainersHaeltNichtAuf) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(std::filesystem::exists(pfad.toStdString()));
     TAnmeldeSperre sperre;
-    EXPECT_TRUE(sperre.Nehmen(db, "Anna"));
+    EXPECT_EQ(sperre.Nehmen(db, "Anna"), TSperrStand::Genommen);
+    // and an older copy started now stays out, as the lock it finds is held
+    QLockFile aeltere(pfad);
+    EXPECT_FALSE(aeltere.tryLock(0));
 }
 
 TEST(LoginSperre, OrdnerOhneSchreibrechtSperrtNiemandenAus) {
@@ -668,7 +695,8 @@ TEST(LoginSperre, OrdnerOhneSchreibrechtSperrtNiemandenAus) {
     OhneSchreibrecht(u.Wurzel, [&] {
         chmod(u.Programmordner.c_str(), 0555);
         TAnmeldeSperre sperre;
-        return Vergleich("genommen", sperre.Nehmen(db, "Anna") ? "ja" : "nein", "ja");
+        return Vergleich("ungeschützt",
+                         sperre.Nehmen(db, "Anna") == TSperrStand::Ungeschuetzt ? "ja" : "nein", "ja");
     });
 }
 

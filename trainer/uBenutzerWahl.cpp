@@ -162,11 +162,20 @@ void TfrmBenutzerWahl::PasswortPruefen() {
 void TfrmBenutzerWahl::btnWeiterClick() {
     if (!PasswortStimmt())
         return;
-    if (!Sitzung.BenutzerWaehlen(Benutzername())) {
+    const TSitzung::TWahl wahl = Sitzung.BenutzerWaehlen(Benutzername());
+    if (!wahl) {
         Meldung(QStringLiteral("Dieser Benutzer ist bereits angemeldet."), QStringLiteral("Anmelden"),
                 TSymbol::Information, TKnoepfe::OK, this);
         return;
     }
+    if (!wahl.SperreImWeg.empty())
+        Meldung(QStringLiteral("Die Sperrdatei, die eine zweite Anmeldung dieses Benutzers zur selben Zeit "
+                               "verhindert, kann nicht angelegt werden, weil an ihrer Stelle etwas anderes "
+                               "liegt:\n\n%1\n\nSie werden trotzdem angemeldet. Solange "
+                               "es dort liegt, kann derselbe Benutzer zugleich in einem zweiten Lernquirl "
+                               "angemeldet werden. Entfernen Sie es, um das zu verhindern.")
+                    .arg(QString::fromStdString(wahl.SperreImWeg)),
+                QStringLiteral("Anmelden"), TSymbol::Warnung, TKnoepfe::OK, this);
     accept();
 }
 

@@ -6,13 +6,14 @@
 TSitzung::TSitzung(TVokabelDatenbank& datenbank, TSicherungsDienst& sicherungen)
     : DB(datenbank), Einstellungen(*datenbank.Einstellungen), Sicherungen(sicherungen) {}
 
-bool TSitzung::BenutzerWaehlen(const std::string& name) {
+TSitzung::TWahl TSitzung::BenutzerWaehlen(const std::string& name) {
     // Two trainers on one data file as the same user would write back each other's stale entries.
-    if (!Sperre.Nehmen(DB.Datenbankpfad, name))
-        return false;
+    const TSperrStand stand = Sperre.Nehmen(DB.Datenbankpfad, name);
+    if (stand == TSperrStand::Vergeben)
+        return {};
     DB.SetBenutzer(name);
     BenutzerGewaehlt = true;
-    return true;
+    return {true, stand == TSperrStand::ImWeg ? SperrDateiPfad(DB.Datenbankpfad, name) : std::string()};
 }
 
 void TSitzung::Abmelden() {

@@ -62,9 +62,15 @@ public:
     bool Angemeldet = false;
     // The login was left with a user chosen (rather than ended).
     bool BenutzerGewaehlt = false;
-    // Takes the user's lock and makes the user the database's current one; false when another trainer
-    // holds that user.
-    bool BenutzerWaehlen(const std::string& name);
+    // What came of choosing a user: false when another trainer holds that user. Where something stands in
+    // the way of the user's lock, the user is chosen without it, and SperreImWeg names that path.
+    struct TWahl {
+        bool Gewaehlt = false;
+        std::string SperreImWeg;
+        explicit operator bool() const { return Gewaehlt; }
+    };
+    // Takes the user's lock and makes the user the database's current one.
+    TWahl BenutzerWaehlen(const std::string& name);
     // Logged out: the user may now log in elsewhere.
     void Abmelden();
 
