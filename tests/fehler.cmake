@@ -11,3 +11,4 @@ lernquirl_test(fehler_sicherung SOURCES fehler_sicherung.cpp LABELS fehlerfest T
 # one could outlast its busy timeout through the other's syncs.
 set_tests_properties(fehler_prozesse fehler_sicherung PROPERTIES RESOURCE_LOCK syncende_schreiber)
 lernquirl_test(fehler_export SOURCES fehler_export.cpp LIBS csv LABELS fehlerfest)
+lernquirl_test(fehler_sperre SOURCES fehler_sperre.cpp LIBS trainer_fenster LABELS fehlerfest TIMEOUT 120)
