@@ -3,11 +3,15 @@
 // of short cells, one line without a separator, nothing but separators, nothing but line breaks, ordinary
 // rows, Windows-1252 and UTF-16 text) are read each in a fresh process of this program, and the peak
 // resident memory of that process beyond what it held before reading is set against the file's size. The
-// last line gives the one-line file of short cells, the shape the reader once needed 2 GB for.
+// last line gives the one-line file of short cells, the shape the reader once needed 2 GB for. Before it, a
+// KVTML file of 8 000 entries in 8 000 lessons nested in each other (1.5 MB; its reader once took 1.4 GB).
 //
-//   bench_csv_speicher [megabytes]   (default 50)
+//   bench_csv_speicher [megabytes]         (default 50)
+//   bench_csv_speicher --kvtml DATEI       writes that KVTML file, for measuring by hand:
+//   /usr/bin/time -v bench_csv_speicher --lesen DATEI
 #include "bench/uMessen.h"
 #include "csv/uCsvDokument.h"
+#include "csv/uKvtml.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,7 +44,12 @@ long RssKiB() {
 int Lesen(const char* pfad) {
     const long vorher = RssKiB();
     TCsvDokument dokument;
-    const double ms = uMessen::Millisekunden([&] { dokument.Laden(pfad); });
+    const double ms = uMessen::Millisekunden([&] {
+        if (IstKvtmlName(pfad))
+            KvtmlLaden(pfad, dokument);
+        else
+            dokument.Laden(pfad);
+    });
     std::printf("%ld %d %d %.0f %ld\n", vorher, dokument.Zeilenanzahl(), dokument.MaxZellenanzahl(), ms,
                 RssKiB());
     return 0;
@@ -64,6 +73,27 @@ void Schreiben(const fs::path& pfad, const TForm& form, std::size_t bytes, const
         datei.write(stueck.data(), static_cast<std::streamsize>(n));
         geschrieben += n;
     }
+    if (!datei)
+        throw std::runtime_error("cannot write " + pfad.string());
+}
+
+constexpr int LektionenTiefe = 8000;
+
+// Each lesson holds the next one and one entry: the category of the deepest names every lesson above it.
+void KvtmlSchreiben(const fs::path& pfad, int anzahl) {
+    std::ofstream datei(pfad, std::ios::binary);
+    datei << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n"
+             "<information><title>Tiefe Lektionen</title></information>\n<entries>\n";
+    for (int i = 0; i < anzahl; ++i)
+        datei << "<entry id=\"" << i << "\"><translation id=\"0\"><text>Wort " << i
+              << "</text></translation><translation id=\"1\"><text>word " << i
+              << "</text></translation></entry>\n";
+    datei << "</entries>\n<lessons>\n";
+    for (int i = 0; i < anzahl; ++i)
+        datei << "<container><name>Lektion " << i << "</name><entry id=\"" << i << "\"/>\n";
+    for (int i = 0; i < anzahl; ++i)
+        datei << "</container>";
+    datei << "\n</lessons>\n</kvtml>\n";
     if (!datei)
         throw std::runtime_error("cannot write " + pfad.string());
 }
@@ -106,6 +136,10 @@ TErgebnis Messen(const fs::path& pfad) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--lesen")
         return Lesen(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--kvtml") {
+        KvtmlSchreiben(argv[2], LektionenTiefe);
+        return 0;
+    }
     try {
         const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
         const std::size_t bytes = megabytes * 1000 * 1000;
@@ -144,6 +178,12 @@ int main(int argc, char** argv) {
                         form.Name, letztes.Zeilen, letztes.Zellen, letztes.Ms, letztes.Verhaeltnis);
             fs::remove(pfad);
         }
+        const fs::path kvtml = wurzel / "lektionen.kvtml";
+        KvtmlSchreiben(kvtml, LektionenTiefe);
+        const TErgebnis lektionen = Messen(kvtml);
+        std::printf(
+            "KVTML, 8 000 entries in 8 000 nested lessons (%.2f MB)  %6.0f ms  peak %.2f x file size\n",
+            static_cast<double>(fs::file_size(kvtml)) / 1e6, lektionen.Ms, lektionen.Verhaeltnis);
         fs::remove_all(wurzel);
         std::printf("one line of %zu MB in short cells: peak %.2f x file size\n", megabytes,
                     letztes.Verhaeltnis);

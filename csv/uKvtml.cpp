@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv/uKvtml.h"
 
+#include "csv/uZeichensatz.h"
 #include "store/uSystem.h"
+#include "store/uText.h"
 #include "store/uVokabeln.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -48,6 +53,120 @@ std::string Text(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
 }
 
+// A place in a text as an editor counts it: lines and characters from 1; CR LF, CR and LF end a line.
+struct TStelle {
+    qint64 Zeile = 1, Spalte = 1;
+    bool NachCr = false;
+
+    void Weiter(std::string_view text) {
+        for (const char c : text) {
+            const bool crLf = c == '\n' && NachCr;
+            NachCr = c == '\r';
+            if (crLf)
+                continue;
+            if (c == '\n' || c == '\r') {
+                ++Zeile;
+                Spalte = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++Spalte; // a continuation byte is part of the character before it
+            }
+        }
+    }
+};
+
+// The length of the text less a character that the end of a piece may have cut off: a start of at most
+// three bytes.
+std::size_t OhneAngeschnittenes(std::string_view text) {
+    for (std::size_t k = 1; k <= std::min<std::size_t>(3, text.size()); ++k) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - k]);
+        if (byte >= 0xC0)
+            return text.size() - k;
+        if (byte < 0x80)
+            break;
+    }
+    return text.size();
+}
+
+// Where the first byte stands that belongs to no UTF-8 character, read piece by piece from where the source
+// stands; nothing when there is none.
+std::optional<TStelle> ErstesFalschesByte(QIODevice& quelle) {
+    const QByteArray marke = QByteArray::fromRawData(Utf8Bom.data(), Utf8Bom.size());
+    if (quelle.peek(marke.size()) == marke)
+        quelle.skip(marke.size()); // no character an editor shows
+    TStelle stelle;
+    QByteArray stueck;
+    for (bool ende = false; !ende;) {
+        const QByteArray neu = quelle.read(65536);
+        ende = neu.isEmpty() || quelle.atEnd();
+        stueck += neu;
+        const std::string_view text(stueck.constData(), static_cast<std::size_t>(stueck.size()));
+        const std::size_t ganz = ende ? text.size() : OhneAngeschnittenes(text);
+        const std::size_t gueltig = GueltigesUtf8Laenge(text.substr(0, ganz));
+        stelle.Weiter(text.substr(0, gueltig));
+        if (gueltig < ganz)
+            return stelle;
+        stueck.remove(0, static_cast<qsizetype>(ganz));
+    }
+    return std::nullopt;
+}
+
+// The category of the open lessons: their names joined by " / ". Only as much of it is kept as a stored text
+// holds and the byte after that, which tells whether the last character is whole; so lessons nested ever
+// deeper cost no more than their names, and every entry of a lesson gets the one text built for it.
+class TLektionsPfad {
+public:
+    bool Offen() const { return !Offene.empty(); }
+
+    // A lesson begins; its name follows.
+    void Oeffnen() {
+        const std::size_t vorher = Laenge;
+        if (Offen())
+            Anhaengen(" / ");
+        Offene.push_back({vorher, Laenge, -1});
+    }
+    void Benennen(std::string_view name) {
+        Kuerzen(Offene.back().Name);
+        Anhaengen(name);
+        Offene.back().Kategorie = -1;
+    }
+    void Schliessen() {
+        Kuerzen(Offene.back().Anfang);
+        Offene.pop_back();
+    }
+
+    // The number of the innermost open lesson's category in Kategorien, cut as the store cuts it.
+    int Kategorie() {
+        int& nummer = Offene.back().Kategorie;
+        if (nummer < 0) {
+            nummer = static_cast<int>(Kategorien.size());
+            Kategorien.push_back(Text.substr(0, GekuerzteLaenge(Text)));
+        }
+        return nummer;
+    }
+
+    std::vector<std::string> Kategorien;
+
+private:
+    struct TLektion {
+        std::size_t Anfang; // the length of the joined names before this lesson's
+        std::size_t Name;   // ... and before its name, after the " / " in front of it
+        int Kategorie;      // -1 until an entry asks for it
+    };
+    std::vector<TLektion> Offene;
+    std::string Text;       // the start of the joined names
+    std::size_t Laenge = 0; // the length of all of them
+
+    void Anhaengen(std::string_view teil) {
+        Laenge += teil.size();
+        if (Text.size() <= MaxTextBytes)
+            Text.append(teil.substr(0, MaxTextBytes + 1 - Text.size()));
+    }
+    void Kuerzen(std::size_t laenge) {
+        Laenge = laenge;
+        Text.resize(std::min(Text.size(), laenge));
+    }
+};
+
 // The parts of a KVTML 2.0 file that become rows: the title, the entries with their first two languages in
 // file order, and for each entry the first lesson that lists it (lessons are containers under "lessons",
 // nested ones give a path). Word types and Leitner boxes are containers too, but elsewhere: not lessons.
@@ -73,13 +192,18 @@ public:
 
     std::string Titel;
     std::vector<TEintrag> Eintraege;
-    QHash<QString, std::string> LektionVon;
+    TLektionsPfad Lektionen;
+    QHash<QString, int> LektionVon; // the entry's category in Lektionen.Kategorien
+
+    std::string_view Kategorie(const QString& id) const {
+        const int nummer = LektionVon.value(id, -1);
+        return nummer < 0 ? std::string_view() : Lektionen.Kategorien[static_cast<std::size_t>(nummer)];
+    }
 
 private:
     QXmlStreamReader& Xml;
-    QStringList Pfad;      // the elements open below "kvtml"
-    QStringList Lektionen; // the names of the open lessons
-    QString Uebersetzung;  // the language of the open translation
+    QStringList Pfad;     // the elements open below "kvtml"
+    QString Uebersetzung; // the language of the open translation
 
     bool Ist(std::initializer_list<const char16_t*> pfad) const {
         if (Pfad.size() != static_cast<qsizetype>(pfad.size()))
@@ -94,7 +218,8 @@ private:
         Pfad.append(Xml.name().toString());
         const QString& name = Pfad.last();
         if (Ist({u"information", u"title"})) {
-            Titel = Text(Xml);
+            // Every row repeats it: cut once here, as the store would cut it in each.
+            Titel = TextKuerzen(Text(Xml));
             Pfad.removeLast();
         } else if (Ist({u"entries", u"entry"})) {
             Eintraege.push_back({Id(), {}, {}});
@@ -108,15 +233,15 @@ private:
             else if (Uebersetzung == u"1")
                 Eintraege.back().Fremd = text;
         } else if (InLektionen() && name == u"container") {
-            Lektionen.append(QString());
+            Lektionen.Oeffnen();
         } else if (InLektionen() && name == u"name" && Pfad.size() >= 2 &&
                    Pfad[Pfad.size() - 2] == u"container") {
-            Lektionen.last() = QString::fromStdString(Text(Xml));
+            Lektionen.Benennen(Text(Xml));
             Pfad.removeLast();
-        } else if (InLektionen() && name == u"entry" && !Lektionen.isEmpty()) {
+        } else if (InLektionen() && name == u"entry" && Lektionen.Offen()) {
             const QString id = Id();
             if (!LektionVon.contains(id))
-                LektionVon.insert(id, Lektionen.join(QStringLiteral(" / ")).toStdString());
+                LektionVon.insert(id, Lektionen.Kategorie());
         }
     }
 
@@ -124,21 +249,42 @@ private:
         if (Pfad.isEmpty())
             return; // the end of "kvtml"
         if (InLektionen() && Pfad.last() == u"container")
-            Lektionen.removeLast();
+            Lektionen.Schliessen();
         Pfad.removeLast();
     }
 
     void Pruefen() const {
-        if (Xml.hasError())
-            throw TDateiAbgelehnt(QStringLiteral("Die KVTML-Datei ist kein wohlgeformtes XML: Zeile %1: %2")
-                                      .arg(Xml.lineNumber())
-                                      .arg(Xml.errorString())
-                                      .toStdString());
+        if (!Xml.hasError())
+            return;
+        QString stelle = QString::number(Xml.lineNumber());
+        if (const auto falsch = Kodierungsfehler())
+            stelle = QStringLiteral("%1, Spalte %2").arg(falsch->Zeile).arg(falsch->Spalte);
+        throw TDateiAbgelehnt(QStringLiteral("Die KVTML-Datei ist kein wohlgeformtes XML: Zeile %1: %2")
+                                  .arg(stelle, Xml.errorString())
+                                  .toStdString());
+    }
+
+    // Bytes that are no UTF-8 in a file that is UTF-8: the reader decodes ahead of what it parses and names
+    // its own place, so the bytes are read again from the start for the place of the first.
+    std::optional<TStelle> Kodierungsfehler() const {
+        QIODevice* quelle = Xml.device();
+        const QStringView erklaert = Xml.documentEncoding();
+        if (!quelle ||
+            Xml.errorString() !=
+                QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.") ||
+            (!erklaert.isEmpty() && erklaert.compare(u"UTF-8", Qt::CaseInsensitive) != 0) || !quelle->seek(0))
+            return std::nullopt;
+        if (const QByteArray anfang = quelle->peek(2); anfang == "\xFF\xFE" || anfang == "\xFE\xFF")
+            return std::nullopt; // UTF-16 by its byte order mark
+        return ErstesFalschesByte(*quelle);
     }
 };
 
-void Uebernehmen(QXmlStreamReader& xml, const QByteArray& anfang, TCsvDokument& dokument) {
+// Read as a stream: the XML never lies in memory as a whole.
+void Uebernehmen(QIODevice& quelle, TCsvDokument& dokument) {
     dokument.Leeren();
+    const QByteArray anfang = quelle.peek(2);
+    QXmlStreamReader xml(&quelle);
     TKvtmlLeser leser(xml);
     leser.Lesen();
     const std::string heute = DatumMitStrich(uSystem::Heute());
@@ -147,9 +293,8 @@ void Uebernehmen(QXmlStreamReader& xml, const QByteArray& anfang, TCsvDokument& 
         // An entry without either text would only be an empty card.
         if (eintrag.Bekannt.empty() && eintrag.Fremd.empty())
             continue;
-        const std::string texte[FeldAnzahl] = {
-            leser.Titel, leser.LektionVon.value(eintrag.Id), eintrag.Bekannt, eintrag.Fremd, "1", heute,
-            heute};
+        const std::string_view texte[FeldAnzahl] = {
+            leser.Titel, leser.Kategorie(eintrag.Id), eintrag.Bekannt, eintrag.Fremd, "1", heute, heute};
         for (int feld = 0; feld < FeldAnzahl; ++feld)
             dokument.SetZelle(feld, zeile, texte[feld]);
         ++zeile;
@@ -175,13 +320,12 @@ void KvtmlLaden(const std::string& pfad, TCsvDokument& dokument) {
     QFile datei(QString::fromStdString(pfad));
     if (uSystem::Dateiart(pfad) != uSystem::TDateiart::Regulaer || !datei.open(QIODevice::ReadOnly))
         throw std::runtime_error("Unable to open file \"" + pfad + "\"");
-    // Read as a stream: the XML never lies in memory as a whole.
-    QXmlStreamReader xml(&datei);
-    Uebernehmen(xml, datei.peek(2), dokument);
+    Uebernehmen(datei, dokument);
 }
 
 void KvtmlLadenAusText(std::string_view bytes, TCsvDokument& dokument) {
-    const QByteArray daten = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QXmlStreamReader xml(daten);
-    Uebernehmen(xml, daten.left(2), dokument);
+    QByteArray daten = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    Uebernehmen(puffer, dokument);
 }

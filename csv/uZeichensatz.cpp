@@ -46,7 +46,7 @@ bool IstFolgebyte(unsigned char byte) {
 
 } // namespace
 
-bool IstGueltigesUtf8(std::string_view bytes) {
+std::size_t GueltigesUtf8Laenge(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
@@ -76,20 +76,24 @@ bool IstGueltigesUtf8(std::string_view bytes) {
         } else if (b >= 0xF0 && b <= 0xF4) {
             laenge = 4, zeichen = b & 0x07, kleinstes = 0x10000;
         } else {
-            return false;
+            return i;
         }
         if (n - i < laenge)
-            return false;
+            return i;
         for (std::size_t k = 1; k < laenge; ++k) {
             if (!IstFolgebyte(p[i + k]))
-                return false;
+                return i;
             zeichen = (zeichen << 6) | (p[i + k] & 0x3F);
         }
         if (zeichen < kleinstes || zeichen > 0x10FFFF || (zeichen >= 0xD800 && zeichen <= 0xDFFF))
-            return false;
+            return i;
         i += laenge;
     }
-    return true;
+    return n;
+}
+
+bool IstGueltigesUtf8(std::string_view bytes) {
+    return GueltigesUtf8Laenge(bytes) == bytes.size();
 }
 
 TZeichensatz ZeichensatzErkennen(std::string_view bytes) {

@@ -19,6 +19,9 @@ const char* ZeichensatzName(TZeichensatz zeichensatz);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IstGueltigesUtf8(std::string_view bytes);
+// The length of the longest start of the bytes that is strict UTF-8: where the first byte stands that
+// belongs to no character (a character cut off by the end counts as such), else the whole length.
+std::size_t GueltigesUtf8Laenge(std::string_view bytes);
 
 // Appends the UTF-8 of Windows-1252 bytes (the five bytes the set leaves free become the C1 controls of the
 // same number).

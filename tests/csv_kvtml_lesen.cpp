@@ -4,6 +4,7 @@
 #include "csv/uImportExport.h"
 #include "csv/uKvtml.h"
 #include "store/uSystem.h"
+#include "store/uText.h"
 #include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,103 @@ TEST(csv_kvtml_lesen, AbgelehnteDateien) {
     const std::string fehlt = (umgebung.Wurzel / "fehlt.kvtml").string();
     EXPECT_THROW(KvtmlLaden(fehlt, dokument), std::runtime_error);
     EXPECT_THROW(KvtmlLaden(umgebung.Wurzel.string(), dokument), std::runtime_error);
+}
+
+// The category of a lesson deep down names every lesson above it: it is cut where the store cuts it, and the
+// lessons beside and above get their own names back as the nesting closes.
+TEST(csv_kvtml_lesen, TiefeLektionenGebenGekuerzteKategorien) {
+    TTestUmgebung umgebung;
+    std::string eintraege, lektionen, verbunden;
+    std::vector<std::string> erwartet;
+    constexpr int tiefe = 400;
+    for (int i = 0; i < tiefe; ++i) {
+        const std::string id = std::to_string(i);
+        eintraege +=
+            "<entry id=\"" + id + "\"><translation id=\"0\"><text>w" + id + "</text></translation></entry>";
+        const std::string name = "Lektion über " + id; // "ü": a cut may fall inside a character
+        verbunden += (i ? " / " : "") + name;
+        lektionen += "<container><name>" + name + "</name><entry id=\"" + id + "\"/>";
+        erwartet.push_back(TextKuerzen(verbunden));
+    }
+    for (int i = 0; i < tiefe; ++i)
+        lektionen += "</container>";
+    // Beside the deep ones, and in the outermost again after them.
+    lektionen += "<container><name>B</name><entry id=\"400\"/></container>";
+    eintraege += "<entry id=\"400\"><translation id=\"0\"><text>b</text></translation></entry>";
+    erwartet.push_back("B");
+    const std::string titel(1000, 'T');
+
+    TCsvDokument dokument;
+    KvtmlLadenAusText(Kvtml("<information><title>" + titel + "</title></information><entries>" + eintraege +
+                            "</entries><lessons>" + lektionen + "</lessons>"),
+                      dokument);
+    ASSERT_EQ(dokument.Zeilenanzahl(), tiefe + 1);
+    int gekuerzt = 0;
+    for (int zeile = 0; zeile <= tiefe; ++zeile) {
+        SCOPED_TRACE(zeile);
+        EXPECT_EQ(dokument.Zelle(1, zeile), erwartet[static_cast<std::size_t>(zeile)]);
+        EXPECT_EQ(dokument.Zelle(0, zeile), TextKuerzen(titel));
+        gekuerzt += erwartet[static_cast<std::size_t>(zeile)].size() < MaxTextBytes - 3;
+    }
+    EXPECT_LT(gekuerzt, tiefe / 2) << "most of the categories are cut";
+
+    // Each open lesson has the name given last; the nesting that closed before it does not remain.
+    KvtmlLadenAusText(Kvtml("<entries><entry id=\"0\"><translation id=\"0\"><text>x</text></translation>"
+                            "</entry><entry id=\"1\"><translation id=\"0\"><text>y</text></translation>"
+                            "</entry></entries><lessons><container><name>A</name><container><name>B</name>"
+                            "</container><name>C</name><entry id=\"1\"/><container/><entry id=\"0\"/>"
+                            "</container></lessons>"),
+                      dokument);
+    EXPECT_EQ(Zeilen(dokument),
+              (std::vector<std::string>{"|C|x||1|01-01-2024|01-01-2024", "|C|y||1|01-01-2024|01-01-2024"}));
+}
+
+// Bytes that are no UTF-8 in a file that says it is: the message names the line and the column of the first
+// of them as an editor counts them, also where the reader meets them far into the file.
+TEST(csv_kvtml_lesen, FalscheBytesMitIhrerStelle) {
+    TTestUmgebung umgebung;
+    const std::string kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n";
+    std::string zeilen; // lines 3 to 111
+    for (int zeile = 3; zeile < 112; ++zeile)
+        zeilen += "<!-- Zeile " + std::to_string(zeile) + " -->\n";
+    // An "ä" across the end of the first 64 KiB piece in which the bytes are read again, and 100 more lines.
+    std::string weit = kopf + "<!-- ";
+    weit.append(65535 - weit.size(), 'a');
+    weit += "ä -->\r\n";
+    for (int zeile = 4; zeile < 104; ++zeile)
+        weit += "<!-- " + std::string(1000, 'b') + " -->\r\n";
+    struct TFall {
+        const char* Name;
+        std::string Bytes;
+        std::string Stelle;
+    };
+    const std::vector<TFall> faelle = {
+        {"Latin-1 in Zeile 112", kopf + zeilen + "<t>Stra\xDF</t>\n</kvtml>\n", "Zeile 112, Spalte 8"},
+        {"mit Umlauten davor", kopf + "<t>Größe \xE4</t>\n</kvtml>\n", "Zeile 3, Spalte 10"},
+        {"CR und CR LF", kopf + "<a/>\r<b/>\r\n<c/>\n\r\n  \x80</kvtml>\n", "Zeile 7, Spalte 3"},
+        {"ohne Erklärung, mit Marke", "\xEF\xBB\xBF<kvtml version=\"2.0\"><t>\xFC</t></kvtml>",
+         "Zeile 1, Spalte 25"},
+        {"weit hinten", weit + "<t>\xE4</t></kvtml>\n", "Zeile 104, Spalte 4"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const std::string meldung = "Die KVTML-Datei ist kein wohlgeformtes XML: " + fall.Stelle +
+                                    ": Encountered incorrectly encoded content.";
+        EXPECT_EQ(Abgelehnt(fall.Bytes), meldung);
+        const auto pfad = umgebung.Wurzel / "falsch.kvtml";
+        DateiSchreiben(pfad, fall.Bytes);
+        TCsvDokument dokument;
+        try {
+            KvtmlLaden(pfad.string(), dokument);
+            ADD_FAILURE() << "not refused";
+        } catch (const TDateiAbgelehnt& fehler) {
+            EXPECT_EQ(fehler.what(), meldung);
+        }
+    }
+    EXPECT_EQ(
+        Abgelehnt(DateiLesen(std::filesystem::path(CSV_TESTDATEN) / "import_latin1.kvtml")),
+        "Die KVTML-Datei ist kein wohlgeformtes XML: Zeile 8, Spalte 41: Encountered incorrectly encoded "
+        "content.");
 }
 
 TEST(csv_kvtml_lesen, NamenMitEndungKvtml) {

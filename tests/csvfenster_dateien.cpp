@@ -151,6 +151,11 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
          {},
          "Die KVTML-Datei ist kein wohlgeformtes XML: Zeile 4: Opening and ending tag mismatch.",
          {}},
+        {"import_latin1.kvtml",
+         {},
+         "Die KVTML-Datei ist kein wohlgeformtes XML: Zeile 8, Spalte 41: Encountered incorrectly encoded "
+         "content.",
+         {}},
         {"import_leer.csv", {}, "Die Datei enthält keine Zeilen.", {}},
         {"import_binaer.dat", {}, "Die Datei ist keine Textdatei.", {}},
         {"import_leerzeilen.csv",
