@@ -325,10 +325,6 @@ bool TCsvDokument::ZeileLeer(int zeile) const {
     }
 }
 
-int TCsvDokument::Dateizeile(int zeile) const {
-    return Kopfzeilen + zeile + 1;
-}
-
 std::optional<char> TCsvDokument::VermuteterTrenner() const {
     if (MaxZellen != 1)
         return std::nullopt;

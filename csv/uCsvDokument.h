@@ -54,8 +54,6 @@ public:
     void ZellenDurchgehen(int zeile, const std::function<bool(std::string_view zelle)>& jede) const;
     // Every cell of the row is empty (an empty line, ";;;;"); so is a row the document does not have.
     bool ZeileLeer(int zeile) const;
-    // The row's number in the file, 1-based as a spreadsheet shows it: the header lines count.
-    int Dateizeile(int zeile) const;
 
     // Replaces the content with that of the file. The file is only read, others may use it meanwhile;
     // memory stays within a few times its size. Raises std::runtime_error ("Unable to open file

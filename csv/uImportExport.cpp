@@ -61,14 +61,14 @@ void TImporter::Importieren() {
     const auto zelle = [this](int32_t spalte, int zeile) {
         return std::string(Dokument.Zelle(spalte, zeile));
     };
-    // A conversion error names where it stands in the file, as a spreadsheet numbers rows and columns.
+    // A conversion error names its cell as the import window's boxes count: the row as "Ab Zeile:", the
+    // column as "Spalte:", both from 0, so that either box can be set to the number the message names.
     const auto umrechnen = [this](int feld, int32_t spalte, int zeile, auto umrechnung) {
         try {
             return umrechnung(Dokument.Zelle(spalte, zeile));
         } catch (const std::runtime_error& fehler) {
-            throw std::runtime_error("Zeile " + std::to_string(Dokument.Dateizeile(zeile)) + ", Spalte " +
-                                     std::to_string(spalte + 1) + " (" + Feldnamen[feld] +
-                                     "): " + fehler.what());
+            throw std::runtime_error("Zeile " + std::to_string(zeile) + ", Spalte " + std::to_string(spalte) +
+                                     " (" + Feldnamen[feld] + "): " + fehler.what());
         }
     };
     const auto datum = [&](int feld, int32_t spalte, double wert, int zeile) {

@@ -79,8 +79,8 @@ public:
 
     // Hands one entry per row from StartZeile on to Ziel; a row whose cells are all empty is skipped. The
     // first row whose box or date cannot be converted stops it with std::runtime_error, its message led by
-    // the row's line and column in the file ("Zeile 12, Spalte 5 (Kartei): "); the rows before it have been
-    // handed over already.
+    // the cell's row and column in the document, from 0 as StartZeile and the columns count ("Zeile 11,
+    // Spalte 4 (Kartei): "); the rows before it have been handed over already.
     void Importieren();
 };
 

@@ -306,7 +306,6 @@ TEST(csv_format, ZeichensaetzeUndKopfzeilen) {
         EXPECT_EQ(dokument.Zeichensatz, fall.Zeichensatz);
         EXPECT_EQ(dokument.Trenner, fall.Trenner);
         EXPECT_EQ(dokument.Kopfzeilen, fall.Kopfzeilen);
-        EXPECT_EQ(dokument.Dateizeile(0), fall.Kopfzeilen + 1);
     }
 }
 

@@ -113,7 +113,7 @@ TEST(csv_import, NichtsZuImportieren) {
 // Without a start row of 1 the row of names is an entry, and its box "Kartei" stops the import.
 TEST(csv_import, NamenszeileOhneStartzeile) {
     TTestUmgebung umgebung;
-    EXPECT_EQ(Fehlertext(Datei, MitPunkt()), "Zeile 1, Spalte 5 (Kartei): \"Kartei\" is an invalid integer");
+    EXPECT_EQ(Fehlertext(Datei, MitPunkt()), "Zeile 0, Spalte 4 (Kartei): \"Kartei\" is an invalid integer");
     TImportEinstellung e = NurTexte();
     EXPECT_EQ(Importiert(Datei, e).size(), 4u);
 }
@@ -154,11 +154,11 @@ TEST(csv_import, KurzeZeilenUndLeerzeilen) {
     EXPECT_EQ(std::get<3>(Importiert("a;b;c;d", e).at(0)), "");
 
     const std::string kurz = "a;b\r\n";
-    EXPECT_EQ(Fehlertext(kurz, MitPunkt()), "Zeile 1, Spalte 5 (Kartei): \"\" is an invalid integer");
+    EXPECT_EQ(Fehlertext(kurz, MitPunkt()), "Zeile 0, Spalte 4 (Kartei): \"\" is an invalid integer");
     TImportEinstellung ohneKartei = MitPunkt();
     ohneKartei.SpalteKartei = NichtAusDatei;
     EXPECT_EQ(Fehlertext(kurz, ohneKartei),
-              "Zeile 1, Spalte 6 (Erstellungsdatum): \"\" is not a valid date format");
+              "Zeile 0, Spalte 5 (Erstellungsdatum): \"\" is not a valid date format");
     EXPECT_EQ(Importiert("a;b;c;d;1;5.3.2012;5.3.2012\r\n\r\n;;;;;;\r\n\r\n", MitPunkt()).size(), 1u);
 }
 
@@ -175,20 +175,20 @@ TEST(csv_import, FehlerHaltenAnDerZeile) {
     ASSERT_EQ(sammler.Vokabeln.size(), 1u);
     EXPECT_EQ(sammler.Vokabeln[0].Fach, "a");
 
-    EXPECT_EQ(Fehlertext(datei, MitPunkt()), "Zeile 2, Spalte 6 (Erstellungsdatum): Invalid date");
+    EXPECT_EQ(Fehlertext(datei, MitPunkt()), "Zeile 1, Spalte 5 (Erstellungsdatum): Invalid date");
     TImportEinstellung strich; // separator "-", as the window's "(Standard)" gives
     strich.SpalteAbfragedatum = 0;
     strich.SpalteErstellungsdatum = NichtAusDatei;
     EXPECT_EQ(Fehlertext(datei, strich),
-              "Zeile 1, Spalte 1 (Abfragedatum): \"a\" is not a valid date format");
-    // The line is the file's: header lines, empty rows and rows before the start row count, and a quoted
-    // cell over two lines counts as one row, as a spreadsheet shows it.
+              "Zeile 0, Spalte 0 (Abfragedatum): \"a\" is not a valid date format");
+    // The row is the document's, counted from 0 as the start row is: header lines are no rows, a quoted cell
+    // over two lines is one row, empty rows and the rows before the start row count.
     TImportEinstellung ab2 = MitPunkt();
     ab2.StartZeile = 2;
     EXPECT_EQ(
         Fehlertext("#separator:semicolon\n#html:false\na;;\"x\ny\";y;1;5.3.2012;5.3.2012\n\n;;;\nb;;x;y;x\n",
                    ab2),
-        "Zeile 6, Spalte 5 (Kartei): \"x\" is an invalid integer");
+        "Zeile 3, Spalte 4 (Kartei): \"x\" is an invalid integer");
 
     // An error of the sink stops the import the same way.
     TSammler scheitert;
@@ -220,7 +220,7 @@ TEST_F(csv_import_db, FehlerLaesstVorigeZeilenGespeichert) {
         gruppe.Abschliessen();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& fehler) {
-        EXPECT_STREQ(fehler.what(), "Zeile 3, Spalte 5 (Kartei): \"drei\" is an invalid integer");
+        EXPECT_STREQ(fehler.what(), "Zeile 2, Spalte 4 (Kartei): \"drei\" is an invalid integer");
     }
 
     DB.reset();

@@ -167,7 +167,7 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
          {},
          "Zeichensatz: UTF-8",
          zeile11,
-         "Zeile 12, Spalte 5 (Kartei): \"x\" is an invalid integer"},
+         "Zeile 11, Spalte 4 (Kartei): \"x\" is an invalid integer"},
     };
     int nummer = 0;
     for (const TDateiFall& fall : faelle) {

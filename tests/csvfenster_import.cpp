@@ -347,10 +347,15 @@ TEST_F(ImportFenster, AFailingRowLeavesTheRowsBeforeItStoredAndCommitted) {
     Importieren(TAntwort::Ja);
     ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_EQ(Skript->Fehlerberichte[0],
-              FehlerberichtText("Zeile 3, Spalte 5 (Kartei): \"kaputt\" is an invalid integer"));
+              FehlerberichtText("Zeile 2, Spalte 4 (Kartei): \"kaputt\" is an invalid integer"));
     EXPECT_EQ(Gespeichert().size(), 2u);
     ErwarteAktiv(true);
     EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window is not reset";
+    // The message counts as the boxes do: "Ab Zeile:" set to its row shows that row first, and the box's
+    // column is the one it names.
+    frmImport->spnZeile->setValue(2);
+    EXPECT_TRUE(frmImport->mmoBeispiel->toPlainText().startsWith("A;k;drei;three;kaputt;"));
+    EXPECT_EQ(frmImport->spnKartei->value(), 4);
 
     // The transaction has ended: another connection sees the two rows, and later writes still work.
     auto andere = Umgebung->NeueDatenbank();
