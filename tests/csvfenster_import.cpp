@@ -22,6 +22,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -139,16 +141,36 @@ TEST_F(ImportFenster, LoadingAFileSetsTheRangesAndShowsTwoSampleRowsFromTheStart
     EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "eins;zwei;drei;\n") << "the last row and an empty line";
 }
 
+// A name that is no file, typed letter by letter, disables the controls: without a word where nothing or a
+// folder has that name (as on the way to every name), with a warning for a pipe or a device, which is never
+// opened. The window is otherwise left as it was.
 TEST_F(ImportFenster, ANameThatIsNoFileDisablesTheControls) {
-    DateiWaehlen(Datei3);
-    ErwarteAktiv(true);
-    for (const std::string& name :
-         {Pfad("fehlt.csv").string(), Umgebung->Wurzel.string(), std::string("/dev/null")}) {
+    const auto rohr = Pfad("rohr.csv");
+    ASSERT_EQ(mkfifo(rohr.c_str(), 0600), 0);
+    const std::pair<std::string, bool> faelle[] = {{Pfad("fehlt.csv").string(), false},
+                                                   {Umgebung->Wurzel.string(), false},
+                                                   {rohr.string(), true},
+                                                   {"/dev/null", true}};
+    for (const auto& [name, gewarnt] : faelle) {
         SCOPED_TRACE(name);
-        frmImport->Dateiedt->setText(QString::fromStdString(name));
+        DateiWaehlen(Datei3);
+        ErwarteAktiv(true);
+        frmImport->spnBekannt->setValue(1);
+        const QString text = QString::fromStdString(name);
+        for (int laenge = 1; laenge <= text.size(); ++laenge)
+            frmImport->Dateiedt->setText(text.left(laenge));
         ErwarteAktiv(false);
-        EXPECT_TRUE(Skript->Meldungen.empty());
-        frmImport->Dateiedt->setText(QString::fromStdString(Pfad("ein.csv").string()));
+        if (gewarnt) {
+            ASSERT_EQ(Skript->Meldungen.size(), 1u);
+            EXPECT_EQ(Skript->Meldungen[0].Text, "Die Datei ist keine reguläre Datei.");
+            EXPECT_EQ(Skript->Meldungen[0].Symbol, TSymbol::Warnung);
+            EXPECT_EQ(Skript->Meldungen[0].Knoepfe, TKnoepfe::OK);
+        } else {
+            EXPECT_TRUE(Skript->Meldungen.empty());
+        }
+        Skript->Meldungen.clear();
+        EXPECT_EQ(frmImport->Dateiedt->text(), text);
+        EXPECT_EQ(frmImport->spnBekannt->value(), 1);
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -351,11 +352,17 @@ void TfrmImport::cbbFeldTrennerChange() {
 void TfrmImport::DateiEinlesen(bool trennerVermuten) {
     const std::string name = Dateiedt->text().toStdString();
     // Only a regular file is read: a folder, a device or a pipe is no file to import.
-    const bool vorhanden = uSystem::Dateiart(name) == uSystem::TDateiart::Regulaer;
+    const uSystem::TDateiart art = uSystem::Dateiart(name);
     // Disabled first, so that a file that cannot be read leaves nothing enabled on an older file.
     KomponentenAktivieren(false);
     lblZeichensatz->clear();
-    if (!vorhanden || !DateiLaden(name, trennerVermuten))
+    // A folder is on the way while a name is typed; a pipe or a device is a name the user meant, but opening
+    // it would block the window or never end.
+    std::error_code fehler;
+    if (art == uSystem::TDateiart::Andere && !std::filesystem::is_directory(name, fehler))
+        Meldung(QStringLiteral("Die Datei ist keine reguläre Datei."), QStringLiteral("Importieren"),
+                TSymbol::Warnung, TKnoepfe::OK, this);
+    if (art != uSystem::TDateiart::Regulaer || !DateiLaden(name, trennerVermuten))
         return;
     lblZeichensatz->setText(QStringLiteral("Zeichensatz: ") +
                             QString::fromStdString(CSVDokument->Zeichensatz) +
