@@ -54,6 +54,10 @@ inline constexpr int StandardWartezeitMs = 5000;
 inline constexpr int TeilWartezeitMs = 200;
 static_assert(TeilWartezeitMs < StandardWartezeitMs,
               "the parts give way before the write they meet gives up waiting for the caller's lock");
+// A program that writes the settings waits so long for another one that writes them: a read, a merge and
+// a write with its sync take milliseconds, seconds on a busy disk. After that it gives up with an error
+// rather than write over what the other one may still change.
+inline constexpr std::chrono::seconds EinstellungsWartezeit{5};
 
 // --- Reading in parts and the management grid
 

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -147,6 +151,29 @@ void ImOrtSchreiben(const std::string& pfad, const std::string& inhalt, int anle
         Schreibfehler(pfad, errno);
 }
 
+// The lock that every writer of the file takes around its read and its write is one of the folder: the
+// file itself is replaced by each write, and a lock file of its own could not be made in a folder that
+// takes no new file. The system lets go of it when its holder ends, also by a kill. A folder that cannot
+// be opened gives no descriptor: the write then tells what is wrong with it.
+int OrdnerOeffnen(const std::string& pfad) {
+    const std::string ordner = std::filesystem::path(pfad).parent_path().string();
+    return open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void OrdnerSperren(int ordner, const std::string& pfad) {
+    const auto ende = std::chrono::steady_clock::now() + uGrenzen::EinstellungsWartezeit;
+    while (flock(ordner, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        // A file system without such locks (some network shares) is written as before, without one.
+        if (errno != EWOULDBLOCK)
+            return;
+        if (std::chrono::steady_clock::now() >= ende)
+            Schreibfehler(pfad, "ein anderes Programm schreibt sie gerade");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 } // namespace
 
 TIniDatei::TIniDatei(const std::string& inhalt) {
@@ -204,6 +231,17 @@ void TIniDatei::InDatei(const std::string& pfad, unsigned neueRechte) const {
     const int fehler = errno;
     unlink(neu.c_str());
     Schreibfehler(pfad, fehler);
+}
+
+void TIniDatei::Aendern(const std::string& pfad, unsigned neueRechte,
+                        const std::function<void(TIniDatei&)>& aendern) {
+    const TDeskriptor ordner{OrdnerOeffnen(pfad)};
+    if (ordner.Nummer >= 0)
+        OrdnerSperren(ordner.Nummer, pfad);
+    std::error_code fehler;
+    TIniDatei ini = std::filesystem::exists(pfad, fehler) ? AusDatei(pfad) : TIniDatei();
+    aendern(ini);
+    ini.InDatei(pfad, neueRechte);
 }
 
 std::string TIniDatei::Text() const {

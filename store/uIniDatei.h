@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ public:
     // the path and the system's reason on failure. A new file gets `neueRechte` less the umask, a
     // replaced one keeps its mode.
     void InDatei(const std::string& pfad, unsigned neueRechte = 0666) const;
+    // Reads the file anew (a missing one as an empty document), lets `aendern` change it and writes it
+    // back as InDatei does, all under a lock of the file's folder that every program writing the file
+    // takes: of two programs that change the file at once, each keeps what the other wrote meanwhile.
+    // Waits up to uGrenzen::EinstellungsWartezeit for the other one and then raises an error with the
+    // path; where the system gives no such lock, it goes on without one.
+    static void Aendern(const std::string& pfad, unsigned neueRechte,
+                        const std::function<void(TIniDatei&)>& aendern);
 
     std::string Text() const;
 

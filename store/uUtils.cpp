@@ -5,6 +5,7 @@
 #include "store/uProtokoll.h"
 #include "store/uSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -40,12 +41,14 @@ void TEinstellungen::Laden() {
     // What a caller holds when a settings file is refused below.
     SpeicherOrt = 0;
     KarteiAbstaende = VorgabeAbstaende;
+    Bekannt = {};
     std::string datei = OrdnerVon(Programmpfad) + EinstellungsDateiName;
     if (!DateiExistiert(datei)) {
         SpeicherOrt = 0;
         SpeicherpfadErmitteln();
         datei = Speicherpfad + EinstellungsDateiName;
     }
+    const std::string ortsDatei = datei;
     if (DateiExistiert(datei))
         SpeicherOrt =
             TIniDatei::AusDatei(datei).GanzzahlLesen(AbschnittAllgemein, "SpeicherOrt", 0) != 0 ? 1 : 0;
@@ -54,29 +57,53 @@ void TEinstellungen::Laden() {
     SpeicherpfadErmitteln();
 
     datei = Speicherpfad + EinstellungsDateiName;
-    if (DateiExistiert(datei)) {
+    Bekannt.Datei = datei;
+    const bool vorhanden = DateiExistiert(datei);
+    if (vorhanden) {
         const TIniDatei ini = TIniDatei::AusDatei(datei);
         for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
             KarteiAbstaende[kartei - 1] =
                 ini.GanzzahlLesen(AbschnittKarteien, std::to_string(kartei), VorgabeAbstaende[kartei - 1]);
+        if (ortsDatei == datei)
+            Bekannt.SpeicherOrt = SpeicherOrt;
         // A developer switches the trace on in the file; the program never writes this key itself.
         if (ini.GanzzahlLesen("Diagnose", "Protokoll", 0) != 0)
             uProtokoll::AufStandardfehler();
-    } else {
-        // The location read above is kept and written with the defaults: were 0 written into the program
-        // folder, the next start would look in the per-user folder and this run's data would seem lost.
-        KarteiAbstaende = VorgabeAbstaende;
-        Speichern();
     }
+    std::copy(KarteiAbstaende.begin(), KarteiAbstaende.end(), Bekannt.KarteiAbstaende.begin());
+    // The location read above is kept and written with the defaults: were 0 written into the program
+    // folder, the next start would look in the per-user folder and this run's data would seem lost.
+    if (!vorhanden)
+        Speichern();
 }
 
 void TEinstellungen::Speichern() {
     const std::string datei = Speicherpfad + EinstellungsDateiName;
-    TIniDatei ini = DateiExistiert(datei) ? TIniDatei::AusDatei(datei) : TIniDatei();
-    ini.Schreiben(AbschnittAllgemein, "SpeicherOrt", SpeicherOrt != 0 ? "1" : "0");
-    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
-        ini.Schreiben(AbschnittKarteien, std::to_string(kartei), std::to_string(KarteiAbstaende[kartei - 1]));
-    ini.InDatei(datei, ImBenutzerOrdner() ? NurBesitzerRechte : 0666);
+    const bool bekannteDatei = Bekannt.Datei == datei;
+    // A value that this program did not change keeps what the file holds now, read under the lock that
+    // another program's write takes as well; a value that it holds no integer for gets this program's.
+    const auto wert = [bekannteDatei](const TIniDatei& ini, const char* abschnitt,
+                                      const std::string& schluessel, std::optional<int32_t> bekannt,
+                                      int32_t eigener) {
+        if (!bekannteDatei || bekannt != eigener)
+            return eigener;
+        return ini.GanzzahlLesen(abschnitt, schluessel).value_or(eigener);
+    };
+    TIniDatei::Aendern(datei, ImBenutzerOrdner() ? NurBesitzerRechte : 0666, [&](TIniDatei& ini) {
+        const int32_t ort =
+            wert(ini, AbschnittAllgemein, "SpeicherOrt", Bekannt.SpeicherOrt, SpeicherOrtWert());
+        ini.Schreiben(AbschnittAllgemein, "SpeicherOrt", ort != 0 ? "1" : "0");
+        for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei) {
+            const std::string schluessel = std::to_string(kartei);
+            ini.Schreiben(
+                AbschnittKarteien, schluessel,
+                std::to_string(wert(ini, AbschnittKarteien, schluessel, Bekannt.KarteiAbstaende[kartei - 1],
+                                    KarteiAbstaende[kartei - 1])));
+        }
+    });
+    Bekannt.Datei = datei;
+    Bekannt.SpeicherOrt = SpeicherOrtWert();
+    std::copy(KarteiAbstaende.begin(), KarteiAbstaende.end(), Bekannt.KarteiAbstaende.begin());
 }
 
 void TEinstellungen::SpeicherpfadErmitteln() {

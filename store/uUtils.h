@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The card boxes are numbered 1 to 6; the last one holds the learned entries, which are never due.
@@ -34,6 +35,20 @@ public:
     bool ImBenutzerOrdner() const;
     int32_t GibKarteiAbstand(int kartei) const; // 0 for a box that is not GueltigeKartei
     void SetKarteiAbstand(int kartei, int32_t tage);
+
+private:
+    // The file this program last read or saved, and its own values as they stood then: a value that still
+    // equals its entry here was not changed since, and Speichern keeps for it what the file holds by then,
+    // which another program on the same file may have written meanwhile. Of another file nothing is known,
+    // nor of a value read from another file (SpeicherOrt where the program folder's file decided it).
+    struct TStand {
+        std::string Datei;
+        std::optional<int32_t> SpeicherOrt; // 0 or 1
+        std::array<std::optional<int32_t>, KarteiAnzahl> KarteiAbstaende{};
+    };
+    TStand Bekannt;
+    // SpeicherOrt as it is written.
+    int32_t SpeicherOrtWert() const { return SpeicherOrt != 0 ? 1 : 0; }
 };
 
 inline constexpr const char* EinstellungsDateiName = "einstellungen.cfg";

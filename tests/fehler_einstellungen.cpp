@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and unlucky settings files: links planted beside or at the settings file, names that point to
-// endless sources or FIFOs, a full disk while the file is written in place, and who may read the files the
-// store makes.
+// endless sources or FIFOs, a full disk while the file is written in place, a writer that hangs or is
+// killed while it writes, and who may read the files the store makes.
 #include "store/uBenutzer.h"
 #include "store/uIniDatei.h"
 #include "store/uUtils.h"
@@ -16,6 +16,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -227,6 +228,42 @@ TEST(fehler_einstellungen, ImOrtWirdKeinLinkVerfolgt) {
         return Vergleich("Meldung", meldung.substr(0, beginn.size()), beginn) +
                Vergleich("Ziel", DateiLesen(ziel), inhalt);
     });
+}
+
+// Another program stops in the middle of its write of the settings: this one neither writes over it nor
+// waits for good, and once the other one is killed it writes at once.
+TEST(fehler_einstellungen, HaengenderOderGetoeteterSchreiber) {
+    TTestUmgebung u;
+    auto e = u.NeueEinstellungen();
+    const fs::path datei = u.BenutzerOrdner() / EinstellungsDateiName;
+    const std::string vorher = DateiLesen(datei);
+    int rohr[2];
+    ASSERT_EQ(pipe(rohr), 0);
+    const pid_t anderer = fork();
+    ASSERT_GE(anderer, 0);
+    if (anderer == 0) {
+        alarm(60); // should the test stop before it kills the child
+        TIniDatei::Aendern(datei.string(), 0600, [&](TIniDatei&) {
+            if (write(rohr[1], "x", 1) == 1)
+                pause();
+        });
+        _exit(1);
+    }
+    close(rohr[1]);
+    char zeichen = 0;
+    ASSERT_EQ(read(rohr[0], &zeichen, 1), 1);
+    close(rohr[0]);
+
+    e->SetKarteiAbstand(2, 5);
+    EXPECT_EQ(Fehlertext([&] { e->Speichern(); }),
+              "Die Einstellungsdatei kann nicht geschrieben werden: " + datei.string() +
+                  ": ein anderes Programm schreibt sie gerade");
+    EXPECT_EQ(DateiLesen(datei), vorher);
+
+    kill(anderer, SIGKILL);
+    waitpid(anderer, nullptr, 0);
+    EXPECT_EQ(Fehlertext([&] { e->Speichern(); }), "no error");
+    EXPECT_EQ(TIniDatei::AusDatei(datei.string()).GanzzahlLesen("Karteien", "2"), 5);
 }
 
 TEST(fehler_einstellungen, NeueDateienImBenutzerOrdnerNurFuerDenBesitzer) {

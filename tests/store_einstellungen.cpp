@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings: the four lookup cases, defaults key by key, the write that keeps foreign lines, errors.
+// The settings: the four lookup cases, defaults key by key, the write that keeps foreign lines and what
+// another program wrote meanwhile, errors.
 #include "store/uIniDatei.h"
 #include "store/uProtokoll.h"
 #include "store/uUtils.h"
@@ -7,8 +8,11 @@
 #include "tests/support/uTestUmgebung.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,6 +27,15 @@ std::string Datei(int speicherOrt, const std::string& karteien) {
 
 std::string Ordner(const fs::path& pfad) {
     return pfad.string() + "/";
+}
+
+// SpeicherOrt and the six intervals as the file holds them, "0:0,3,10,30,90,0".
+std::string Werte(const fs::path& datei) {
+    const TIniDatei ini = TIniDatei::AusDatei(datei.string());
+    std::string text = ini.Lesen("Allgemein", "SpeicherOrt").value_or("?") + ":";
+    for (int n = 1; n <= 6; ++n)
+        text += (n > 1 ? "," : "") + ini.Lesen("Karteien", std::to_string(n)).value_or("?");
+    return text;
 }
 
 } // namespace
@@ -89,6 +102,60 @@ TEST(store_einstellungen, SpeicherOrt7UndUngueltigeWerte) {
     EXPECT_EQ(DateiLesen(u.Programmordner / "einstellungen.cfg"),
               "Müll vor allem\n[ALLGEMEIN]\nspeicherort=1\n[Karteien]\n2=5\n2=4\n4=31\n6=0\n1=0\n3=10\n5=90\n"
               "[Diagnose]\nProtokoll=0\n[Fremd]\nSchluessel=Wert\n");
+}
+
+// Two trainers of different users on one file, both started before either writes.
+TEST(store_einstellungen, SpeichernBehaeltWasEinAnderesProgrammSchrieb) {
+    TTestUmgebung u;
+    const fs::path datei = u.BenutzerOrdner() / "einstellungen.cfg";
+    auto a = u.NeueEinstellungen();
+    auto b = u.NeueEinstellungen();
+    a->SetKarteiAbstand(2, 5);
+    a->SpeicherOrt = 1;
+    a->Speichern();
+    b->Speichern();
+    EXPECT_EQ(Werte(datei), "1:0,5,10,30,90,0");
+    // What b changes itself goes in beside it, also a value a changed before.
+    b->SetKarteiAbstand(4, 31);
+    b->SetKarteiAbstand(2, 6);
+    b->Speichern();
+    EXPECT_EQ(Werte(datei), "1:0,6,10,31,90,0");
+    a->Speichern();
+    EXPECT_EQ(Werte(datei), "1:0,6,10,31,90,0");
+    // A value set back to what the program read is no change of its own.
+    a->SetKarteiAbstand(3, 12);
+    a->SetKarteiAbstand(3, 10);
+    DateiSchreiben(datei, Datei(1, "3=14\n5=kaputt\n"));
+    a->Speichern();
+    EXPECT_EQ(Werte(datei), "1:0,5,14,30,90,0");
+    // Each program keeps its own values in memory until it starts again.
+    EXPECT_EQ(b->GibKarteiAbstand(3), 10);
+}
+
+// The other program's write goes on while this one wants to write: it waits, and then reads what the
+// other one wrote.
+TEST(store_einstellungen, SpeichernWartetAufDenAnderenSchreiber) {
+    TTestUmgebung u;
+    const fs::path datei = u.BenutzerOrdner() / "einstellungen.cfg";
+    auto e = u.NeueEinstellungen();
+    e->SetKarteiAbstand(2, 5);
+    std::promise<void> drin;
+    std::promise<void> weiter;
+    std::thread anderer([&] {
+        TIniDatei::Aendern(datei.string(), 0600, [&](TIniDatei& ini) {
+            drin.set_value();
+            weiter.get_future().wait();
+            ini.Schreiben("Karteien", "3", "11");
+        });
+    });
+    drin.get_future().wait();
+    std::thread eigener([&] { e->Speichern(); });
+    // Time enough for a write that does not wait to be done before the other one's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    weiter.set_value();
+    anderer.join();
+    eigener.join();
+    EXPECT_EQ(Werte(datei), "0:0,5,11,30,90,0");
 }
 
 TEST(store_einstellungen, KarteiAbstandAusserhalb) {
