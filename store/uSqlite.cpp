@@ -13,6 +13,48 @@ std::string Bibliotheksversion() {
 }
 
 namespace {
+const char* DeutscherFehlertext(int ergebnis) {
+    switch (ergebnis & 0xff) {
+    case SQLITE_FULL:
+        return "Der Datenträger ist voll";
+    case SQLITE_BUSY:
+        return "Die Datenbank ist gerade von einem anderen Programm gesperrt";
+    case SQLITE_LOCKED:
+        return "Die Datenbank ist gerade gesperrt";
+    case SQLITE_READONLY:
+        return "Die Datenbank ist schreibgeschützt";
+    case SQLITE_CANTOPEN:
+        return "Die Datenbankdatei kann nicht geöffnet werden";
+    case SQLITE_CORRUPT:
+        return "Die Datenbankdatei ist beschädigt";
+    case SQLITE_NOTADB:
+        return "Die Datei ist keine Datenbank";
+    case SQLITE_IOERR:
+        return "Die Datenbankdatei kann nicht gelesen oder geschrieben werden";
+    case SQLITE_PERM:
+        return "Der Zugriff auf die Datenbank ist nicht erlaubt";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+std::string Fehlertext(int ergebnis, std::string_view text, std::string_view ort) {
+    const std::string zusatz = ort.empty() ? std::string() : ": " + std::string(ort);
+    if (const char* deutsch = DeutscherFehlertext(ergebnis))
+        return deutsch + zusatz + " (" + std::string(text) + ")";
+    return std::string(text) + zusatz;
+}
+
+std::string Fehlertext(sqlite3* db) {
+    return Fehlertext(sqlite3_errcode(db), sqlite3_errmsg(db));
+}
+
+std::string Fehlertext(int ergebnis) {
+    return Fehlertext(ergebnis, sqlite3_errstr(ergebnis));
+}
+
+namespace {
 int Klasse(const TWertSicht& wert) {
     switch (wert.Typ) {
     case TWert::TTyp::Null:
@@ -72,10 +114,10 @@ void TVerbindung::Oeffnen(const std::string& pfad, int flags, int wartezeitMs) {
     [[maybe_unused]] static const bool ohneZaehlung = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     const int rc = sqlite3_open_v2(pfad.c_str(), &Db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
+        std::string text = Fehlertext(rc, Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc), pfad);
         sqlite3_close(Db);
         Db = nullptr;
-        throw TFehler(text + ": " + pfad);
+        throw TFehler(text);
     }
     sqlite3_extended_result_codes(Db, 0);
     sqlite3_busy_timeout(Db, wartezeitMs);
@@ -99,7 +141,7 @@ bool TVerbindung::InTransaktion() const {
 }
 
 void TVerbindung::Fehler() const {
-    throw TFehler(sqlite3_errmsg(Db));
+    throw TFehler(Fehlertext(Db));
 }
 
 TSicherungspunkt::TSicherungspunkt(TVerbindung& verbindung, std::string name)
@@ -234,7 +276,7 @@ bool TAnweisung::Schritt() {
     if (rc == SQLITE_DONE)
         return false;
     // The message belongs to the connection; read it before the reset can replace it.
-    const std::string meldung = sqlite3_errmsg(Verbindung->Handle());
+    const std::string meldung = Fehlertext(rc, sqlite3_errmsg(Verbindung->Handle()));
     Zuruecksetzen();
     if (rc == SQLITE_INTERRUPT)
         throw TUnterbrochen(meldung);

@@ -35,6 +35,15 @@ using uGrenzen::StandardWartezeitMs;
 // The version of the SQLite library the program runs with, such as "3.40.1".
 std::string Bibliotheksversion();
 
+// The message of an error of SQLite. The result codes that a user meets without a fault of the program (a
+// full disk, another program's lock, a file that cannot be opened, written or read, or is no database) get
+// a German sentence, with SQLite's own text after it in parentheses for a report; any other code keeps
+// SQLite's text alone. A place (the file's path) follows the sentence after a colon.
+std::string Fehlertext(int ergebnis, std::string_view text, std::string_view ort = {});
+// The same for the last error of a connection, and for a result code without one.
+std::string Fehlertext(sqlite3* db);
+std::string Fehlertext(int ergebnis);
+
 // A value as the database holds it, to be bound again unchanged (a text stays text, bytes stay bytes).
 struct TWert {
     enum class TTyp { Null, Ganzzahl, Zahl, Text, Bytes } Typ = TTyp::Null;

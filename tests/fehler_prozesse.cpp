@@ -204,7 +204,8 @@ TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
         const char* Meldung;
     };
     for (const TFall& fall :
-         {TFall{"commit fails", false, "database is locked"},
+         {TFall{"commit fails", false,
+                "Die Datenbank ist gerade von einem anderen Programm gesperrt (database is locked)"},
           TFall{"a write fails, then the commit", true, "Es ist kein Benutzer angegeben!"}}) {
         SCOPED_TRACE(fall.Name);
         DB->SetBenutzer("Anna");
@@ -232,7 +233,8 @@ TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
         sqlite3_finalize(lesen);
         sqlite3_close(leser);
         EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(),
-                             "Schreibgruppe zurückgenommen: database is locked"),
+                             "Schreibgruppe zurückgenommen: Die Datenbank ist gerade von einem anderen "
+                             "Programm gesperrt (database is locked)"),
                   fall.FehlerInDerGruppe ? 1 : 0);
 
         // Nothing of the failed group is pending: the next single write stores only itself.

@@ -848,7 +848,7 @@ TEST(LoginStart, KaputterSpeicherGehtInDenFehlerberichtUndEndet) {
              std::filesystem::create_directories(u.BenutzerOrdner());
              DateiSchreiben(u.BenutzerOrdner() / "vokabeln.db", std::string(4096, 'x'));
          },
-         "file is not a database"},
+         "Die Datei ist keine Datenbank (file is not a database)"},
         {"Ordner ist eine Datei", "Lernquirl",
          [](TTestUmgebung& u) { DateiSchreiben(u.BenutzerOrdner(), "kein Ordner"); }, ""},
         {"Einstellungsdatei zu groß", "Lernquirl/einstellungen.cfg",

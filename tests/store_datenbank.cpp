@@ -342,7 +342,7 @@ TEST(store_datenbank, KeineDatenbankDatei) {
         TVokabelDatenbank db(std::move(einstellungen));
         FAIL() << "no error";
     } catch (const std::runtime_error& fehler) {
-        EXPECT_STREQ(fehler.what(), "file is not a database");
+        EXPECT_STREQ(fehler.what(), "Die Datei ist keine Datenbank (file is not a database)");
     }
     EXPECT_EQ(DateiLesen(datei), muell);
     EXPECT_EQ(std::distance(fs::directory_iterator(u.BenutzerOrdner()), fs::directory_iterator()), 2);
@@ -363,7 +363,9 @@ TEST(store_datenbank, SchreibgeschuetzterOrdner) {
             meldung = fehler.what();
         }
         return Vergleich("Meldung", meldung,
-                         "unable to open database file: " + (u.BenutzerOrdner() / "vokabeln.db").string()) +
+                         "Die Datenbankdatei kann nicht geöffnet werden: " +
+                             (u.BenutzerOrdner() / "vokabeln.db").string() +
+                             " (unable to open database file)") +
                Vergleich("Datenbank", fs::exists(u.BenutzerOrdner() / "vokabeln.db") ? "da" : "fehlt",
                          "fehlt") +
                Vergleich("Einstellungen", DateiLesen(u.BenutzerOrdner() / "einstellungen.cfg"), cfg);
@@ -393,7 +395,8 @@ TEST(store_datenbank, SchreibgeschuetzteDatenbankLiestNoch) {
         } catch (const std::runtime_error& fehler) {
             meldung = fehler.what();
         }
-        return Vergleich("Meldung", meldung, "attempt to write a readonly database") +
+        return Vergleich("Meldung", meldung,
+                         "Die Datenbank ist schreibgeschützt (attempt to write a readonly database)") +
                Vergleich("Datei", DateiLesen(datei) == vorher ? "gleich" : "anders", "gleich");
     });
 }
