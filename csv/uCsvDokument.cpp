@@ -325,49 +325,31 @@ bool TCsvDokument::ZeileLeer(int zeile) const {
     }
 }
 
-std::optional<char> TCsvDokument::VermuteterTrenner() const {
-    if (MaxZellen != 1)
-        return std::nullopt;
-    bool semikolon = false, tab = false, komma = false;
-    for (int zeile = 0; zeile < Zeilen; ++zeile) {
-        const std::string_view zelle = Zelle(0, zeile);
-        semikolon = semikolon || zelle.find(';') != std::string_view::npos;
-        tab = tab || zelle.find('\t') != std::string_view::npos;
-        komma = komma || zelle.find(',') != std::string_view::npos;
-    }
-    if (semikolon && Trenner != ';')
-        return ';';
-    if (tab && Trenner != '\t')
-        return '\t';
-    if (komma && !semikolon && Trenner != ',')
-        return ',';
-    return std::nullopt;
-}
+namespace {
 
-// Reads the rows of a text whose header lines are gone, cell by cell into the document. A quoted cell is
-// taken apart in a buffer of its own; any other is appended straight from the text. Windows-1252 is turned
-// into UTF-8 cell by cell, which works because the separator, the quote and the line breaks are the same
-// bytes in both.
-class TCsvDokument::TLeser {
+// Reads the rows of a text whose header lines are gone, cell by cell into a target: the document, or a
+// count of the cells of each row. A quoted cell is taken apart in a buffer of its own; any other is handed
+// on straight from the text. The target's ZeileBeginnen says whether to read another row.
+template <class TZiel> class TZeilenLeser {
 public:
-    TLeser(TCsvDokument& dokument, std::string_view text, bool windows1252)
-        : D(dokument), Text(text), Windows1252(windows1252) {}
+    TZeilenLeser(TZiel& ziel, std::string_view text, char trenner, char anfuehrung)
+        : Ziel(ziel), Text(text), Trenner(trenner), Anfuehrung(anfuehrung) {}
 
     void Lesen() {
         const std::size_t n = Text.size();
         std::size_t pos = 0;
-        if (n > 0)
-            D.ZeileBeginnen();
+        if (n == 0 || !Ziel.ZeileBeginnen())
+            return;
         while (pos < n) {
             bool angefuehrt = false;
-            if (Text[pos] == D.Anfuehrungszeichen) {
+            if (Text[pos] == Anfuehrung) {
                 Zwischen.clear();
                 pos = AngefuehrtLesen(pos + 1);
                 angefuehrt = true;
             }
             // The rest of the cell: all of an unquoted one, or what follows the closing quote.
             const std::size_t anfang = pos;
-            while (pos < n && Text[pos] != D.Trenner && !IstZeilenumbruch(Text[pos]))
+            while (pos < n && Text[pos] != Trenner && !IstZeilenumbruch(Text[pos]))
                 ++pos;
             std::string_view zelle = Text.substr(anfang, pos - anfang);
             if (angefuehrt) {
@@ -375,46 +357,36 @@ public:
                 zelle = Zwischen;
             }
             if (pos >= n) {
-                Anfuegen(zelle, true);
+                Ziel.Anfuegen(zelle, true);
                 break;
             }
-            if (Text[pos] == D.Trenner) {
-                Anfuegen(zelle, false);
+            if (Text[pos] == Trenner) {
+                Ziel.Anfuegen(zelle, false);
                 // A separator as the last byte of the file still gives a last, empty cell.
                 if (++pos == n)
-                    Anfuegen({}, true);
+                    Ziel.Anfuegen({}, true);
                 continue;
             }
-            Anfuegen(zelle, true);
+            Ziel.Anfuegen(zelle, true);
             pos = NachZeilenumbruch(Text, pos);
-            if (pos < n)
-                D.ZeileBeginnen();
+            if (pos < n && !Ziel.ZeileBeginnen())
+                break;
         }
     }
 
 private:
-    TCsvDokument& D;
+    TZiel& Ziel;
     std::string_view Text;
-    bool Windows1252;
+    char Trenner, Anfuehrung;
     std::string Zwischen;
-
-    void Anfuegen(std::string_view zelle, bool zeilenende) {
-        if (!Windows1252) {
-            D.ZelleAnfuegen(zelle, zeilenende);
-            return;
-        }
-        D.KopfAnhaengen(Windows1252Laenge(zelle), zeilenende, false);
-        Windows1252Anhaengen(D.Puffer, zelle);
-    }
 
     // Reads the text of a quoted cell from just after its opening quote; returns the position after the
     // closing quote.
     std::size_t AngefuehrtLesen(std::size_t pos) {
         const std::size_t n = Text.size();
-        const char quote = D.Anfuehrungszeichen;
         while (pos < n) {
             std::size_t ende = pos;
-            while (ende < n && Text[ende] != quote && !IstZeilenumbruch(Text[ende]))
+            while (ende < n && Text[ende] != Anfuehrung && !IstZeilenumbruch(Text[ende]))
                 ++ende;
             Zwischen.append(Text.substr(pos, ende - pos));
             pos = ende;
@@ -423,8 +395,8 @@ private:
             if (IstZeilenumbruch(Text[pos])) {
                 Zwischen += "\r\n";
                 pos = NachZeilenumbruch(Text, pos);
-            } else if (pos + 1 < n && Text[pos + 1] == quote) {
-                Zwischen += quote;
+            } else if (pos + 1 < n && Text[pos + 1] == Anfuehrung) {
+                Zwischen += Anfuehrung;
                 pos += 2;
             } else {
                 return pos + 1;
@@ -434,7 +406,71 @@ private:
     }
 };
 
-void TCsvDokument::Einlesen(std::string_view bytes, std::string* freigeben) {
+// The cells of each of the first rows.
+struct TZellenZaehler {
+    std::vector<int> Zellen;
+    int Zeile = 0;
+    bool ZeileBeginnen() { return Zellen.size() < static_cast<std::size_t>(uGrenzen::TrennerProbeZeilen); }
+    void Anfuegen(std::string_view, bool zeilenende) {
+        ++Zeile;
+        if (zeilenende)
+            Zellen.push_back(std::exchange(Zeile, 0));
+    }
+};
+
+// How many rows share the number of cells, more than one, that most of them have.
+std::size_t GleichLangeZeilen(std::vector<int> zellen) {
+    std::sort(zellen.begin(), zellen.end());
+    std::size_t meiste = 0;
+    for (auto von = zellen.begin(); von != zellen.end();) {
+        const auto bis = std::upper_bound(von, zellen.end(), *von);
+        if (*von > 1)
+            meiste = std::max(meiste, static_cast<std::size_t>(bis - von));
+        von = bis;
+    }
+    return meiste;
+}
+
+// The separator of ";", a tab and "," that gives the most of the first rows the same number of cells, more
+// than one; ";" unless another does so on more rows, as the format has it.
+char TrennerErkennen(std::string_view text, char anfuehrung) {
+    char bester = ';';
+    std::size_t besteZeilen = 0;
+    for (const char trenner : {';', '\t', ','}) {
+        TZellenZaehler zaehler;
+        TZeilenLeser(zaehler, text, trenner, anfuehrung).Lesen();
+        const std::size_t zeilen = GleichLangeZeilen(std::move(zaehler.Zellen));
+        if (zeilen > besteZeilen) {
+            bester = trenner;
+            besteZeilen = zeilen;
+        }
+    }
+    return bester;
+}
+
+} // namespace
+
+// The cells as the reader hands them on, into the document. Windows-1252 is turned into UTF-8 cell by cell,
+// which works because the separator, the quote and the line breaks are the same bytes in both.
+struct TCsvDokument::TAnhaenger {
+    TCsvDokument& D;
+    bool Windows1252;
+
+    bool ZeileBeginnen() {
+        D.ZeileBeginnen();
+        return true;
+    }
+    void Anfuegen(std::string_view zelle, bool zeilenende) {
+        if (!Windows1252) {
+            D.ZelleAnfuegen(zelle, zeilenende);
+            return;
+        }
+        D.KopfAnhaengen(Windows1252Laenge(zelle), zeilenende, false);
+        Windows1252Anhaengen(D.Puffer, zelle);
+    }
+};
+
+void TCsvDokument::Einlesen(std::string_view bytes, std::string* freigeben, bool trennerErkennen) {
     Leeren();
     Aufgefuellt = true;
     const TZeichensatz zeichensatz = ZeichensatzErkennen(bytes);
@@ -461,25 +497,31 @@ void TCsvDokument::Einlesen(std::string_view bytes, std::string* freigeben) {
         const auto kopf = Kopfzeile(text.substr(0, ende));
         if (!kopf)
             break;
-        if (GleichOhneGross(kopf->first, "separator"))
-            Trenner = TrennerAusKopf(kopf->second).value_or(Trenner);
+        if (const auto trenner =
+                GleichOhneGross(kopf->first, "separator") ? TrennerAusKopf(kopf->second) : std::nullopt) {
+            Trenner = *trenner;
+            trennerErkennen = false; // the file says it
+        }
         ++Kopfzeilen;
         text.remove_prefix(ende < text.size() ? NachZeilenumbruch(text, ende) : ende);
     }
+    if (trennerErkennen)
+        Trenner = TrennerErkennen(text, Anfuehrungszeichen);
 
     const bool windows1252 = zeichensatz == TZeichensatz::Windows1252;
     const std::size_t laenge = windows1252 ? Windows1252Laenge(text) : text.size();
     // A cell's length takes one byte where its separator stood, or two from 32 bytes of text on.
     Puffer.reserve(laenge + laenge / 32 + 16);
     Zeilenmarken.reserve(laenge / 64 / ZeilenSchritt + 1);
-    TLeser(*this, text, windows1252).Lesen();
+    TAnhaenger anhaenger{*this, windows1252};
+    TZeilenLeser(anhaenger, text, Trenner, Anfuehrungszeichen).Lesen();
 }
 
-void TCsvDokument::LadenAusText(std::string_view bytes) {
-    Einlesen(bytes, nullptr);
+void TCsvDokument::LadenAusText(std::string_view bytes, bool trennerErkennen) {
+    Einlesen(bytes, nullptr, trennerErkennen);
 }
 
-void TCsvDokument::Laden(const std::string& pfad) {
+void TCsvDokument::Laden(const std::string& pfad, bool trennerErkennen) {
     // A pipe would block the program and a device such as /dev/zero never end: only plain files are read.
     // O_NONBLOCK lets the open of a pipe put there meanwhile return, so that fstat turns it away.
     if (uSystem::Dateiart(pfad) == uSystem::TDateiart::Andere)
@@ -518,7 +560,7 @@ void TCsvDokument::Laden(const std::string& pfad) {
         throw;
     }
     close(datei);
-    Einlesen(inhalt, &inhalt);
+    Einlesen(inhalt, &inhalt, trennerErkennen);
 }
 
 template <class TZiel> void TCsvDokument::Ausgeben(TZiel& ziel) const {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,13 +57,12 @@ public:
     // Replaces the content with that of the file. The file is only read, others may use it meanwhile;
     // memory stays within a few times its size. Raises std::runtime_error ("Unable to open file
     // "<pfad>"", "Unable to read file "<pfad>"") or TDateiAbgelehnt (no text, too large).
-    void Laden(const std::string& pfad);
+    // With trennerErkennen, Trenner becomes the one of ";", a tab and "," that gives the most of the first
+    // rows (uGrenzen::TrennerProbeZeilen) the same number of cells, more than one, quotes respected; ";"
+    // where another does not do so on more rows. A header line "#separator:" decides before that.
+    void Laden(const std::string& pfad, bool trennerErkennen = false);
     // Replaces the content with the cells read from the bytes of a file.
-    void LadenAusText(std::string_view bytes);
-
-    // For a document of one column: the other separator its rows hold (";", else a tab, else "," where
-    // they hold no ";"), with which the file is likely meant to be read.
-    std::optional<char> VermuteterTrenner() const;
+    void LadenAusText(std::string_view bytes, bool trennerErkennen = false);
 
     // Writes the file beside its place and puts it there when whole (TCsvSchreiber).
     void Speichern(const std::string& pfad) const;
@@ -107,9 +105,8 @@ private:
     std::size_t NaechsteZeile(std::size_t stelle) const;
     void NeuAufbauen(int spalte, int zeile, std::string_view wert);
 
-    class TLeser;
-    friend class TLeser;
-    void Einlesen(std::string_view bytes, std::string* freigeben);
+    struct TAnhaenger;
+    void Einlesen(std::string_view bytes, std::string* freigeben, bool trennerErkennen);
     template <class TZiel> void Ausgeben(TZiel& ziel) const;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes read as a CSV file: the reader refuses them only as no text, every row counts as padded to
-// the longest, and writing the cells (with the separator the file's header chose) and reading them back
-// gives the same cells.
+// Any bytes read as a CSV file, with the separator found as the import window finds it: the reader refuses
+// them only as no text, every row counts as padded to the longest, and writing the cells (with the separator
+// found) and reading them back gives the same cells.
 #include "csv/uCsvDokument.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
     TCsvDokument dokument;
     try {
-        dokument.LadenAusText(text);
+        dokument.LadenAusText(text, true);
     } catch (const TDateiAbgelehnt&) {
         if (text.find('\0') == std::string_view::npos && !text.starts_with("\xFF\xFE") &&
             !text.starts_with("\xFE\xFF"))

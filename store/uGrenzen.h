@@ -36,6 +36,9 @@ inline constexpr std::size_t MaxGanzzahlZellenBytes = 255;
 // So many rows with dates tell the import the date separator well enough; a file of a million rows needs
 // no more.
 inline constexpr int DatumsProbeZeilen = 1000;
+// So many of the first rows tell the import the field separator: the one that gives most of them the same
+// number of cells. Each row is read once for each separator on offer.
+inline constexpr int TrennerProbeZeilen = 1000;
 
 // A sample line of the import window shows so much of a row and ends in "…" where the row goes on: one
 // line of 50 MB would keep the text box busy for many seconds and take gigabytes.

@@ -2,6 +2,7 @@
 // The file format of the CSV document: cells to bytes and back, the reading rules that only apply in one
 // direction, and files that cannot be read or written.
 #include "csv/uCsvDokument.h"
+#include "store/uGrenzen.h"
 #include "tests/support/uTestUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -333,29 +334,49 @@ TEST(csv_format, KeineTextdatei) {
     }
 }
 
-TEST(csv_format, VermuteterTrennerEinesEinspaltigenDokuments) {
+// The separator that gives the most of the first rows the same number of cells wins; ";" keeps a tie. A
+// header line and a load without the guess keep theirs.
+TEST(csv_format, TrennerAusDenErstenZeilen) {
     struct TFall {
         const char* Name;
         std::string Bytes;
-        char Trenner;
-        std::optional<char> Vermutet;
+        char Erkannt;
     };
+    std::string vieleZeilen, vieleTabs;
+    for (int zeile = 0; zeile < uGrenzen::TrennerProbeZeilen; ++zeile) {
+        vieleZeilen += "a;b\r\n";
+        vieleTabs += "a\tb\r\nc\td\r\n";
+    }
     const std::vector<TFall> faelle = {
-        {"Tabulatoren", "a\tb\r\nc\td\r\n", ';', '\t'},
-        {"Kommas", "a,b\r\nc\r\n", ';', ','},
-        {"Tab vor Komma", "a,b\tc\r\n", ';', '\t'},
-        {"Semikolon in Anführung: kein Komma", "\"a;b\",c\r\n", ';', std::nullopt},
-        {"mehrere Spalten", "a;b,c\r\n", ';', std::nullopt},
-        {"nichts davon", "abc\r\n", ';', std::nullopt},
-        {"mit Tab gelesen: Semikolon", "a;b\r\n", '\t', ';'},
-        {"leer", "", ';', std::nullopt},
+        {"Tab mit Semikolon in einem Text", "Hund\tdog; hound\r\nKatze\tcat\r\nMaus\tmouse\r\n", '\t'},
+        {"Tabulatoren", "a\tb\r\nc\td\r\n", '\t'},
+        {"Kommas", "a,b\r\nc\r\n", ','},
+        {"Komma vor Tab", "a,b\tc\r\nd,e\r\n", ','},
+        {"Semikolon in Anführung", "\"a;b\",c\r\n\"d;e\",f\r\n", ','},
+        {"Zeilenumbruch in Anführung", "\"a\r\nb;c\"\td\r\ne\tf\r\n", '\t'},
+        {"Semikolon mit Kommas in Texten", "der Hund, klein;dog\r\nKatze;cat\r\nMaus;mouse, small\r\n", ';'},
+        {"Gleichstand: Semikolon", "a;b\tc\r\n", ';'},
+        {"Gleichstand zwischen Tab und Komma: Tab", "a\tb\r\nc,d\r\n", '\t'},
+        {"nur eine Spalte", "abc\r\ndef\r\n", ';'},
+        {"Zeilen einer Spalte zählen nicht", "a,b\r\n\r\nc,d\r\n;x\r\n", ','},
+        {"leer", "", ';'},
+        {"nur die ersten Zeilen", vieleZeilen + vieleTabs, ';'},
+        {"Kopfzeile entscheidet", "#separator:comma\na\tb\r\nc\td\r\n", ','},
+        {"UTF-16", Utf16(u"a\tb\r\nc\td", false), '\t'},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Name);
-        TCsvDokument dokument(fall.Trenner);
-        dokument.LadenAusText(fall.Bytes);
-        EXPECT_EQ(dokument.VermuteterTrenner(), fall.Vermutet);
+        TCsvDokument dokument;
+        dokument.LadenAusText(fall.Bytes, true);
+        EXPECT_EQ(dokument.Trenner, fall.Erkannt);
+        TCsvDokument fest('|');
+        fest.LadenAusText(fall.Bytes);
+        EXPECT_EQ(fest.Trenner, fall.Bytes.starts_with('#') ? ',' : '|');
     }
+    // Read with it: the columns line up.
+    TCsvDokument dokument;
+    dokument.LadenAusText(faelle[0].Bytes, true);
+    EXPECT_EQ(ZellenVon(dokument), (TZellen{{"Hund", "dog; hound"}, {"Katze", "cat"}, {"Maus", "mouse"}}));
 }
 
 // Rows of empty cells, in the middle and at the end, are rows that ZeileLeer names.

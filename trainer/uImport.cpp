@@ -380,14 +380,9 @@ bool TfrmImport::DateiLaden(const std::string& name, bool trennerVermuten) {
         if (IstKvtmlName(name)) {
             KvtmlLaden(name, *CSVDokument);
         } else {
-            // A file chosen anew is read as the format says, with ";"; read with another separator than its
-            // own, a file gives one column of whole lines, and its lines tell which one it is.
+            // A file chosen anew is read with the separator its first rows show, ";" where that is unclear.
             CSVDokument->Trenner = trennerVermuten ? ';' : FeldTrenner();
-            CSVDokument->Laden(name);
-            if (const auto anderer = trennerVermuten ? CSVDokument->VermuteterTrenner() : std::nullopt) {
-                CSVDokument->Trenner = *anderer;
-                CSVDokument->Laden(name);
-            }
+            CSVDokument->Laden(name, trennerVermuten);
             FeldTrennerZeigen(CSVDokument->Trenner);
         }
         if (KeineZeilenAb(*CSVDokument, SpaltenAusNamenszeile(*CSVDokument) ? 1 : 0))
