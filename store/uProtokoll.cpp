@@ -2,6 +2,7 @@
 #include "store/uProtokoll.h"
 
 #include <iostream>
+#include <mutex>
 
 namespace uProtokoll {
 
@@ -25,6 +26,9 @@ bool Eingeschaltet() {
 }
 
 void Schreiben(const std::string& zeile) {
+    // The windows' thread and the readers that work for them write lines one at a time.
+    static std::mutex sperre;
+    const std::lock_guard<std::mutex> gesperrt(sperre);
     if (auto& ziel = Ziel())
         ziel(zeile);
 }

@@ -55,7 +55,7 @@ std::string TSortierung::Klausel() const {
 
 TVokabelAnsicht::TVokabelAnsicht(TVokabelDatenbank& datenbank, std::string suchklausel,
                                  TSortierung sortierung)
-    : Datenbank(datenbank), Tabelle(datenbank.BenutzerEinsetzen("<benutzer>")),
+    : Datenbank(&datenbank), Tabelle(datenbank.BenutzerEinsetzen("<benutzer>")),
       Suchklausel(std::move(suchklausel)), Sortierung(sortierung) {}
 
 std::string TVokabelAnsicht::Bedingung() const {
@@ -143,7 +143,7 @@ bool TVokabelAnsicht::AnfangInTeilen() {
         ergebnisse[teil] = std::move(ergebnis);
     };
     const std::size_t teile =
-        uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, sql, teilLesen);
+        uTeilLesen::InTeilenLesen(*Datenbank->Verbindung, Tabelle, Schluesselspalte, sql, teilLesen);
     if (teile == 0)
         return false;
     std::vector<TRang> alle;
@@ -173,8 +173,8 @@ void TVokabelAnsicht::Suchen() {
     const std::string auswahl = "SELECT " + Schluesselspalte + " FROM " + Tabelle;
     const std::string rest = " " + Suchklausel + " " + Reihenfolge() + " LIMIT ?";
     try {
-        uSqlite::TZeitgrenze grenze(*Datenbank.Verbindung, Suchzeit);
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + rest);
+        uSqlite::TZeitgrenze grenze(*Datenbank->Verbindung, Suchzeit);
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung, auswahl + rest);
         abfrage.Binden(1, Seitenlaenge + 1);
         while (abfrage.Schritt())
             Anfang.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
@@ -189,7 +189,7 @@ void TVokabelAnsicht::Suchen() {
     }
     if (!AlleGelesen) {
         Anfang.clear();
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + " NOT INDEXED" + rest);
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung, auswahl + " NOT INDEXED" + rest);
         abfrage.Binden(1, uGrenzen::AnsichtTiefe + 1);
         while (abfrage.Schritt())
             Anfang.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
@@ -208,11 +208,11 @@ void TVokabelAnsicht::Suchen() {
 int64_t TVokabelAnsicht::Anzahl() {
     if (Gezaehlt)
         return *Gezaehlt;
-    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
+    uSqlite::TLeseGruppe gruppe(*Datenbank->Verbindung);
     AnfangLesen();
     if (!Gezaehlt) {
         // Without a search the database counts the entries of its smallest index.
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung,
                                     "SELECT COUNT(*) FROM " + Tabelle + " " + Suchklausel);
         Gezaehlt = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
         abfrage.Zuruecksetzen();
@@ -227,7 +227,7 @@ std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
     // other order would sort every row for it.
     if (!AlleGelesen && von + anzahl > uGrenzen::AnsichtTiefe && Suchklausel.empty() &&
         Sortierung.Erster.Feld == feFach) {
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung,
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung,
                                     "SELECT " + Schluesselspalte + " FROM " + Tabelle + " " + Reihenfolge());
         AlleSchluessel.reserve(static_cast<std::size_t>(Anzahl()));
         while (abfrage.Schritt())
@@ -246,9 +246,9 @@ std::vector<int32_t> TVokabelAnsicht::Schluessel(int64_t von, int64_t anzahl) {
     const int64_t alle = Anzahl();
     const bool vonHinten = von > alle / 2;
     const int64_t ende = std::min(von + anzahl, alle);
-    uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, "SELECT " + Schluesselspalte + " FROM " + Tabelle +
-                                                           " " + Suchklausel + " " + Reihenfolge(vonHinten) +
-                                                           " LIMIT ? OFFSET ?");
+    uSqlite::TAnweisung abfrage(*Datenbank->Verbindung, "SELECT " + Schluesselspalte + " FROM " + Tabelle +
+                                                            " " + Suchklausel + " " + Reihenfolge(vonHinten) +
+                                                            " LIMIT ? OFFSET ?");
     abfrage.Binden(1, std::max<int64_t>(ende - von, 0));
     abfrage.Binden(2, vonHinten ? alle - ende : von);
     std::vector<int32_t> schluessel;
@@ -264,9 +264,9 @@ TVokabelListe& TVokabelAnsicht::Seite(int64_t nummer) {
     const auto gefunden = Seiten.find(nummer);
     if (gefunden != Seiten.end())
         return gefunden->second;
-    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
+    uSqlite::TLeseGruppe gruppe(*Datenbank->Verbindung);
     const std::vector<int32_t> schluessel = Schluessel(nummer * Seitenlaenge, Seitenlaenge);
-    TVokabelListe gelesen = Datenbank.GibVokabeln(schluessel);
+    TVokabelListe gelesen = Datenbank->GibVokabeln(schluessel);
     // A row gone since it was counted leaves an empty entry in its place, so that no row moves.
     TVokabelListe seite;
     seite.reserve(schluessel.size());
@@ -304,7 +304,7 @@ TVokabelListe TVokabelAnsicht::Zeilen(int64_t von, int64_t bis) {
 }
 
 std::pair<TStringArray, TStringArray> TVokabelAnsicht::FaecherUndKategorien() {
-    uSqlite::TLeseGruppe gruppe(*Datenbank.Verbindung);
+    uSqlite::TLeseGruppe gruppe(*Datenbank->Verbindung);
     std::pair<TStringArray, TStringArray> listen;
     if (ListenUeberPaare(listen))
         return listen;
@@ -318,7 +318,8 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::FaecherUndKategorien() {
 bool TVokabelAnsicht::ListenUeberPaare(std::pair<TStringArray, TStringArray>& listen) {
     if (!Suchklausel.empty() || Sortierung.Erster.Feld != feFach || Sortierung.Zweiter.Feld != feKategorie)
         return false;
-    const auto paare = Datenbank.GibPaare(Sortierung.Erster.Absteigend, Sortierung.Zweiter.Absteigend, false);
+    const auto paare =
+        Datenbank->GibPaare(Sortierung.Erster.Absteigend, Sortierung.Zweiter.Absteigend, false);
     if (!paare)
         return false;
     std::unordered_set<std::string> faecher, kategorien;
@@ -385,7 +386,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
         auswahl + "NOT INDEXED " + Bedingung() + Schluesselspalte + " BETWEEN ?1 AND ?2";
     std::vector<TListen> teile(uTeilLesen::HoechstensTeile());
     TListen listen;
-    if (uTeilLesen::InTeilenLesen(*Datenbank.Verbindung, Tabelle, Schluesselspalte, teilSql,
+    if (uTeilLesen::InTeilenLesen(*Datenbank->Verbindung, Tabelle, Schluesselspalte, teilSql,
                                   [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
                                       TListen eigene; // this thread's own memory, as in AnfangInTeilen
                                       lesen(abfrage, eigene);
@@ -398,7 +399,7 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
                 merken(listen.Kategorien, text, erste.Erster, erste.Zweiter, erste.VokNr);
         }
     } else {
-        uSqlite::TAnweisung abfrage(*Datenbank.Verbindung, auswahl + Suchklausel);
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung, auswahl + Suchklausel);
         lesen(abfrage, listen);
     }
     auto liste = [&](const TErsteJeText& erste) {
@@ -443,7 +444,7 @@ void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& 
         sql += "WHERE " + Schluesselspalte + " IN (" + liste + ") AND ";
     }
     sql += Gelesen(feld, wert) + " IS NOT ?2";
-    uSqlite::TAnweisung anweisung(*Datenbank.Verbindung, sql);
+    uSqlite::TAnweisung anweisung(*Datenbank->Verbindung, sql);
     FeldWertBinden(anweisung, 1, wert);
     FeldWertBinden(anweisung, 2, wert, false);
     if (einBlock && !alle) {

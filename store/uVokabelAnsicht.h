@@ -37,6 +37,9 @@ public:
     // The rows of the current user's table that suchklausel ("" or "WHERE <condition>") selects. What is
     // read stays until the view is replaced: a view is made anew after every change.
     TVokabelAnsicht(TVokabelDatenbank& datenbank, std::string suchklausel, TSortierung sortierung);
+    // Reads from now on through another database object of the same file and user: a view made and read
+    // off the windows' thread on a reader's object goes on with the windows' own. What it has read stays.
+    void Umziehen(TVokabelDatenbank& datenbank) { Datenbank = &datenbank; }
 
     int64_t Anzahl();
     // The entry shown in row zeile (from 0); the reference holds until the next call of the view.
@@ -59,7 +62,7 @@ public:
     static std::chrono::milliseconds Suchzeit;
 
 private:
-    TVokabelDatenbank& Datenbank;
+    TVokabelDatenbank* Datenbank;
     std::string Tabelle; // quoted
     std::string Suchklausel;
     TSortierung Sortierung;

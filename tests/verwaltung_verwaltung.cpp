@@ -72,14 +72,21 @@ protected:
     void Oeffnen() {
         Fenster->show();
         EreignisseAbarbeiten();
+        Fenster->Leser->Abwarten();
     }
     // A search text as if typed and then the pause waited for.
     void Suchen(const QString& text) {
         Fenster->edtSuche->setText(text);
         Fenster->SucheAusfuehren();
+        Fenster->Leser->Abwarten();
     }
-    int Zeilen() const { return Fenster->strgrdListe->model()->rowCount(); }
+    // The grid as it stands once what it reads in the background is there.
+    int Zeilen() const {
+        Fenster->Leser->Abwarten();
+        return Fenster->strgrdListe->model()->rowCount();
+    }
     std::string Zelle(int zeile, int spalte) const {
+        Fenster->Leser->Abwarten();
         const QAbstractItemModel* modell = Fenster->strgrdListe->model();
         return modell->data(modell->index(zeile, spalte)).toString().toStdString();
     }
@@ -101,12 +108,14 @@ protected:
         return werte;
     }
     void Markieren(int von, int bis) {
+        Fenster->Leser->Abwarten();
         const QAbstractItemModel* modell = Fenster->strgrdListe->model();
         Fenster->strgrdListe->selectionModel()->select(
             QItemSelection(modell->index(von, 0), modell->index(bis, 6)),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QPoint Mitte(int zeile) const {
+        Fenster->Leser->Abwarten();
         const QAbstractItemModel* modell = Fenster->strgrdListe->model();
         return Fenster->strgrdListe->visualRect(modell->index(zeile, 2)).center();
     }
@@ -124,7 +133,10 @@ protected:
         return alle;
     }
     // Sorts by subject, then by the known text, so that every row has one place.
-    void EindeutigSortieren() { Fenster->cbbSortieren2->setCurrentIndex(2); }
+    void EindeutigSortieren() {
+        Fenster->cbbSortieren2->setCurrentIndex(2);
+        Fenster->Leser->Abwarten();
+    }
 };
 
 TEST_F(VerwaltungTest, ErsteOeffnungSortiertNachFachDannKategorieInByteFolge) {
@@ -250,10 +262,25 @@ TEST_F(VerwaltungTest, SucheMitSonderzeichenFindetOhneFehler) {
         std::sort(erwartet.begin(), erwartet.end());
         EXPECT_EQ(BekanntSortiert(), erwartet);
     }
-    EXPECT_TRUE(Skript->Fehlerberichte.empty());
+    EXPECT_TRUE(Skript->Fehlerberichte.empty()) << (Skript->Fehlerberichte.empty() ? std::string() : Skript->Fehlerberichte[0].toStdString());
     Suchen(QString());
     EXPECT_EQ(Fenster->SuchKlausel, "");
     EXPECT_EQ(Zeilen(), Anzahl);
+}
+
+// The grid is read off the windows' thread: the window answers while it reads, and of two searches typed
+// one after the other only the newer one's rows arrive.
+TEST_F(VerwaltungTest, RasterWirdImHintergrundGelesenUndDieNeuereSucheGilt) {
+    Oeffnen();
+    Fenster->edtSuche->setText(QStringLiteral("e"));
+    Fenster->SucheAusfuehren();
+    EXPECT_TRUE(Fenster->Leser->Beschaeftigt());
+    EXPECT_EQ(Fenster->strgrdListe->model()->rowCount(), 0) << "no rows of the old grid while it is read";
+    Fenster->edtSuche->setText(QStringLiteral("Haus"));
+    Fenster->SucheAusfuehren();
+    EXPECT_EQ(Spalte(2), std::vector<std::string>{"das Haus"});
+    EreignisseAbarbeiten();
+    EXPECT_EQ(Spalte(2), std::vector<std::string>{"das Haus"}) << "the older search never arrives";
 }
 
 TEST_F(VerwaltungTest, SuchklauselIstEinLiteralUndEinWortEineAbfrage) {

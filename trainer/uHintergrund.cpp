@@ -4,6 +4,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uAnwendung.h"
 
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -39,17 +40,23 @@ void THintergrundLeser::Starten(TAuftrag auftrag) {
         &Faden,
         [auftrag = std::move(auftrag), leser = Leser, neueste = Neueste, nummer = lauf->Nummer,
          benutzer = Vorbild.AktuellerBenutzer]() -> std::function<void()> {
+            // Lifted before the look at the number: a stop asked for after it is this job's.
+            leser->Fortsetzen();
             if (neueste->load() != nummer)
                 return {};
-            // An error is raised again on the windows' thread, where the report can show it.
+            // An error is raised again on the windows' thread, where the report can show it. Whatever the job
+            // left, the reader holds no lock afterwards.
+            std::function<void()> liefern;
             try {
                 leser->AktuellerBenutzer = benutzer;
-                return auftrag(*leser);
+                liefern = auftrag(*leser);
             } catch (const std::exception& fehler) {
-                return [meldung = std::string(fehler.what())] { throw std::runtime_error(meldung); };
+                liefern = [meldung = std::string(fehler.what())] { throw std::runtime_error(meldung); };
             } catch (...) {
-                return [] { throw std::runtime_error("Unbekannter Fehler"); };
+                liefern = [] { throw std::runtime_error("Unbekannter Fehler"); };
             }
+            leser->Fortsetzen();
+            return liefern;
         }));
     Laufend = std::move(lauf);
 }
@@ -79,6 +86,10 @@ bool THintergrundLeser::Beschaeftigt() const {
 void THintergrundLeser::Abwarten() {
     if (!Laufend)
         return;
-    Laufend->Waechter.future().waitForFinished();
+    // Not QFuture::waitForFinished: it would run a job that has not begun on this thread, beside the one the
+    // worker still runs on the same connection.
+    const QFuture<std::function<void()>> zukunft = Laufend->Waechter.future();
+    while (!zukunft.isFinished())
+        QThread::msleep(1);
     Liefern(Laufend->Nummer);
 }

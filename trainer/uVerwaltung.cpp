@@ -11,6 +11,7 @@
 #include "toolkit/uHilfe.h"
 #include "toolkit/uMeldung.h"
 #include "toolkit/uModal.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
 #include "trainer/uVerwaltungModell.h"
@@ -130,6 +131,7 @@ void TfrmVerwaltung::ObenAufbauen() {
 
     strgrdListe = new QTableView(this);
     Modell = new TVerwaltungModell(this);
+    Leser = new THintergrundLeser(Sitzung.DB, this);
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -217,8 +219,7 @@ void TfrmVerwaltung::FormShow() {
     SortierKlausel.clear();
     SuchKlausel.clear();
     SortierungAendern();
-    VokabelnLaden();
-    FachUndKategorieLaden();
+    VokabelnLaden(true);
     dtedtAbfrage->SetDatum(uSystem::Heute());
     cbbSortieren1->setFocus();
 }
@@ -241,16 +242,26 @@ std::string TfrmVerwaltung::Abfrage() const {
     return "SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel;
 }
 
-void TfrmVerwaltung::VokabelnLaden() {
+void TfrmVerwaltung::VokabelnLaden(bool mitListen) {
     // The grid lets go of the rows first: should the query fail, it shows an empty list.
     Modell->Leeren();
     Ansicht.reset();
-    auto ansicht = std::make_unique<TVokabelAnsicht>(Sitzung.DB, SuchKlausel, Sortierung);
-    // Counted and the first rows read here, so that a query that fails does so in this handler.
-    if (ansicht->Anzahl() > 0)
-        ansicht->Zeile(0);
-    Ansicht = std::move(ansicht);
-    ListeAnzeigen();
+    // Counted and the first rows read off the windows' thread: a search or an order that no index serves
+    // reads the whole table for them. The view then reads its further pages on the windows' own database.
+    Leser->Lesen(
+        [suche = SuchKlausel, sortierung = Sortierung](TVokabelDatenbank& db) {
+            auto ansicht = std::make_shared<TVokabelAnsicht>(db, suche, sortierung);
+            if (ansicht->Anzahl() > 0)
+                ansicht->Zeile(0);
+            return ansicht;
+        },
+        [this, mitListen](const std::shared_ptr<TVokabelAnsicht>& ansicht) {
+            ansicht->Umziehen(Sitzung.DB);
+            Ansicht = ansicht;
+            ListeAnzeigen();
+            if (mitListen)
+                FachUndKategorieLaden();
+        });
 }
 
 void TfrmVerwaltung::ListeAnzeigen() {
@@ -306,13 +317,17 @@ void TfrmVerwaltung::SucheAusfuehren() {
 }
 
 void TfrmVerwaltung::cbbSucheChange() {
+    SucheAendernUndLaden(false);
+}
+
+void TfrmVerwaltung::SucheAendernUndLaden(bool mitListen) {
     // The search text as it stands now is applied: a pause still waited for is over.
     SuchPause->stop();
     if (edtSuche->text().isEmpty())
         SuchKlausel.clear();
     else
         SucheAendern();
-    VokabelnLaden();
+    VokabelnLaden(mitListen);
 }
 
 void TfrmVerwaltung::strgrdListeDblClick() {
@@ -335,8 +350,7 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
     Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = markiert.front().get();
     ModalZeigen(*Sitzung.Fenster.frmVokabelBearbeiten);
     Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = nullptr;
-    VokabelnLaden();
-    FachUndKategorieLaden();
+    VokabelnLaden(true);
 }
 
 // One statement writes the new value into the marked rows that do not have it yet, then the grid is read
@@ -359,10 +373,9 @@ void TfrmVerwaltung::MarkierteAendern(TFeld feld, const TFeldWert& wert) {
             gruppe.Abschliessen();
         }
         if (suchen)
-            cbbSucheChange();
+            SucheAendernUndLaden(true);
         else
-            VokabelnLaden();
-        FachUndKategorieLaden();
+            VokabelnLaden(true);
     };
     if (bloecke.empty())
         aendern();

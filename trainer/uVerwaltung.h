@@ -26,6 +26,7 @@ class QTimer;
 class TDatumFeld;
 class TVerwaltungModell;
 
+class THintergrundLeser;
 class TSitzung;
 
 class TfrmVerwaltung : public TFormular<QDialog> {
@@ -65,16 +66,21 @@ public:
     QPushButton* btnZurueck;
 
     // The entries shown, row i of the grid the entry of row i of the query: read as they are shown.
-    std::unique_ptr<TVokabelAnsicht> Ansicht;
+    std::shared_ptr<TVokabelAnsicht> Ansicht; // empty while the grid is read anew
+    THintergrundLeser* Leser;                 // reads the grid's count and first rows
     std::string SortierKlausel;
     std::string SuchKlausel;
     // The query whose rows the grid shows: "SELECT * FROM <benutzer> " + SuchKlausel + " " + SortierKlausel.
     std::string Abfrage() const;
 
     void FormShow() override;
-    void VokabelnLaden();
+    // Reads the grid anew off the windows' thread: it is empty until the count and the first rows are read,
+    // and the window stays painted and answers meanwhile; a newer read replaces one that still runs. With
+    // mitListen the subjects and categories of the rows follow.
+    void VokabelnLaden(bool mitListen = false);
     void ListeAnzeigen();
     void FachUndKategorieLaden();
+    void SucheAendernUndLaden(bool mitListen);
     void SortierungAendern();
     void SucheAendern();
     // The marked rows as blocks (first and last row; the grid marks one block), and copies of their

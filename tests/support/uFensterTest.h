@@ -8,8 +8,12 @@
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
 #include "trainer/uFenster.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -42,8 +46,17 @@ protected:
         return fenster;
     }
 
-    // Waits for the backups asked for and what follows them (an import, a bulk change, a restore).
-    void SicherungenAbwarten() { Sitzung().Sicherungen.Abwarten(); }
+    // Waits for the backups asked for and what follows them (an import, a bulk change, a restore), and for
+    // what the windows read in the background (a grid, a count), each result delivered.
+    void SicherungenAbwarten() {
+        do {
+            Sitzung().Sicherungen.Abwarten();
+            for (QWidget* fenster : QApplication::allWidgets())
+                for (THintergrundLeser* leser :
+                     fenster->findChildren<THintergrundLeser*>(Qt::FindDirectChildrenOnly))
+                    leser->Abwarten();
+        } while (Sitzung().Sicherungen.Beschaeftigt());
+    }
 
     std::unique_ptr<TProgramm> Programm;
     std::unique_ptr<TSkript> Skript;
