@@ -100,11 +100,12 @@ uSicherung::TSicherungsAuftrag SicherungsAuftrag(const TVokabelDatenbank& datenb
 // One job: its work on a worker thread, its window once it takes longer than a moment, and what follows.
 struct TSicherungsDienst::TJob {
     QString Text; // empty: in the background, without a window
+    QString Titel = QStringLiteral("Sicherung");
     QPointer<QWidget> Eltern;
     uSicherung::TLauf::TArbeit Arbeit;
     TDanach Danach;
 
-    std::shared_ptr<std::atomic<double>> Anteil = std::make_shared<std::atomic<double>>(0.0);
+    std::shared_ptr<std::atomic<double>> Anteil = std::make_shared<std::atomic<double>>(-1.0);
     QFutureWatcher<std::string> Waechter;
     QTimer Uhr;
     QElapsedTimer Seit;
@@ -138,7 +139,7 @@ struct TSicherungsDienst::TJob {
         if (!Fenster && Seit.elapsed() >= Augenblick.count()) {
             // The window is modal: it takes over from the filter.
             Sperre.reset();
-            Fenster = std::make_unique<TfrmFortschritt>(Text, Eltern);
+            Fenster = std::make_unique<TfrmFortschritt>(Titel, Text, Eltern);
             Fenster->show();
         }
         if (Fenster)
@@ -211,9 +212,10 @@ void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
 }
 
 void TSicherungsDienst::MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit,
-                                       QWidget* eltern, TDanach danach) {
+                                       QWidget* eltern, TDanach danach, const QString& titel) {
     auto job = std::make_unique<TJob>();
     job->Text = text;
+    job->Titel = titel;
     job->Eltern = eltern;
     job->Arbeit = std::move(arbeit);
     job->Danach = std::move(danach);
@@ -275,21 +277,27 @@ void TSicherungsDienst::Beenden() {
     emit Fertig();
 }
 
-TfrmFortschritt::TfrmFortschritt(const QString& text, QWidget* eltern) : TFormular(eltern) {
-    setWindowTitle(QStringLiteral("Sicherung"));
+TfrmFortschritt::TfrmFortschritt(const QString& titel, const QString& text, QWidget* eltern)
+    : TFormular(eltern) {
+    setWindowTitle(titel);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(360, 88);
     lblText = new QLabel(text, this);
     lblText->setGeometry(16, 12, 328, 24);
     pbFortschritt = new QProgressBar(this);
     pbFortschritt->setGeometry(16, 44, 328, 24);
-    pbFortschritt->setRange(0, Schritte);
+    pbFortschritt->setRange(0, 0);
     if (eltern)
         UeberFensterMitte(*this, *eltern->window());
 }
 
 void TfrmFortschritt::Setzen(double anteil) {
-    pbFortschritt->setValue(static_cast<int>(std::clamp(anteil, 0.0, 1.0) * Schritte));
+    if (anteil < 0) {
+        pbFortschritt->setRange(0, 0);
+        return;
+    }
+    pbFortschritt->setRange(0, Schritte);
+    pbFortschritt->setValue(static_cast<int>(std::min(anteil, 1.0) * Schritte));
 }
 
 void TfrmFortschritt::reject() {}

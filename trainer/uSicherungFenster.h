@@ -48,10 +48,13 @@ public:
     // as the jobs before it are done.
     void VorAenderung(TSicherungsAnlass anlass, QWidget* eltern, std::function<void()> weiter);
 
-    // Runs the job once the jobs before it have ended; after a moment a window with the text and a
-    // progress bar shows that work goes on, and blocks the other windows until it is done. Then danach.
+    // Runs the job once the jobs before it have ended; after a moment a window titled titel with the text
+    // and a progress bar shows that work goes on, and blocks the other windows until it is done. Then
+    // danach. The bar moves as the job reports its share; until it reports one it only shows that work goes
+    // on. A job that writes through the windows' own database object may do so: nothing else uses it
+    // meanwhile, as long as the window that asked reads nothing from it (a grid shows no rows meanwhile).
     void MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern,
-                        TDanach danach);
+                        TDanach danach, const QString& titel = QStringLiteral("Sicherung"));
 
     // True while a job runs or waits.
     bool Beschaeftigt() const;
@@ -80,13 +83,14 @@ private:
 class TfrmFortschritt : public TFormular<QDialog> {
     Q_OBJECT
 public:
-    TfrmFortschritt(const QString& text, QWidget* eltern);
+    TfrmFortschritt(const QString& titel, const QString& text, QWidget* eltern);
 
     QLabel* lblText;
     QProgressBar* pbFortschritt;
 
     void FormShow() override {}
     void FormCloseQuery(bool& schliessen) override { schliessen = false; }
+    // The share done, 0 to 1; below 0: not known, the bar only shows that work goes on.
     void Setzen(double anteil);
     void reject() override;
 };

@@ -23,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -354,33 +355,69 @@ void TfrmVerwaltung::btnVokabelAendernClick() {
 }
 
 // One statement writes the new value into the marked rows that do not have it yet, then the grid is read
-// anew. Should the write fail, nothing of it is stored and the grid stays as it was.
+// anew. Should the write fail, nothing of it is stored and the grid stays as it was. The write runs off the
+// windows' thread after the backup, with its progress shown once it takes longer than a moment.
 void TfrmVerwaltung::MarkierteAendern(TFeld feld, const TFeldWert& wert) {
     const TVokabelAnsicht::TBloecke bloecke = MarkierteBloecke();
     // The marks are rows of the grid as it stands: a search still waited for must not read it anew before
     // the change, which follows the backup. It is applied after the change instead.
     const bool suchen = SuchPause->isActive();
     SuchPause->stop();
-    // The change may run after the caller is gone: a text keeps its own copy.
-    const auto* text = std::get_if<std::string_view>(&wert);
-    auto aendern = [this, feld, wert, eigen = text ? std::string(*text) : std::string(), bloecke,
-                    ansicht = Ansicht.get(), suchen] {
-        const TFeldWert neu =
-            std::holds_alternative<std::string_view>(wert) ? TFeldWert(std::string_view(eigen)) : wert;
-        if (Ansicht && Ansicht.get() == ansicht) {
-            TSchreibGruppe gruppe(Sitzung.DB);
-            Ansicht->Setzen(feld, neu, bloecke);
-            gruppe.Abschliessen();
-        }
+    auto neuLaden = [this, suchen] {
         if (suchen)
             SucheAendernUndLaden(true);
         else
             VokabelnLaden(true);
     };
-    if (bloecke.empty())
-        aendern();
-    else
-        Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Verwaltung, this, std::move(aendern));
+    if (bloecke.empty()) {
+        neuLaden();
+        return;
+    }
+    // The change runs after the caller is gone: a text keeps its own copy.
+    const auto* text = std::get_if<std::string_view>(&wert);
+    auto schreiben = [feld, wert, eigen = text ? std::string(*text) : std::string(), bloecke,
+                      ansicht = Ansicht](TVokabelDatenbank& db) {
+        const TFeldWert neu =
+            std::holds_alternative<std::string_view>(wert) ? TFeldWert(std::string_view(eigen)) : wert;
+        TSchreibGruppe gruppe(db);
+        ansicht->Setzen(feld, neu, bloecke);
+        gruppe.Abschliessen();
+    };
+    int64_t anzahl = 0;
+    for (const auto& [von, bis] : bloecke)
+        anzahl += bis - von + 1;
+    Sitzung.Sicherungen.VorAenderung(
+        TSicherungsAnlass::Verwaltung, this,
+        [this, schreiben = std::move(schreiben), neuLaden, anzahl, bloecke, ansicht = Ansicht] {
+            // A grid read anew meanwhile has other rows under the marks.
+            if (!ansicht || Ansicht != ansicht) {
+                neuLaden();
+                return;
+            }
+            // The write goes through the windows' database object: the grid reads nothing from it meanwhile.
+            // Should the write fail, the grid shows again what it showed, marks and all.
+            const QModelIndex aktuell = strgrdListe->currentIndex();
+            Modell->Leeren();
+            Sitzung.Sicherungen.MitFortschritt(
+                QStringLiteral("%1 Vokabeln werden geändert …").arg(QLocale().toString(anzahl)),
+                [schreiben, &db = Sitzung.DB](const uSicherung::TFortschritt&) { schreiben(db); }, this,
+                [this, neuLaden, bloecke, zeile = aktuell.row(),
+                 spalte = aktuell.column()](const std::string& fehler) {
+                    if (!fehler.empty()) {
+                        ListeAnzeigen();
+                        QItemSelection auswahl;
+                        for (const auto& [von, bis] : bloecke)
+                            auswahl.select(Modell->index(static_cast<int>(von), 0),
+                                           Modell->index(static_cast<int>(bis), Modell->columnCount() - 1));
+                        strgrdListe->selectionModel()->setCurrentIndex(Modell->index(zeile, spalte),
+                                                                       QItemSelectionModel::NoUpdate);
+                        strgrdListe->selectionModel()->select(auswahl, QItemSelectionModel::ClearAndSelect);
+                        throw std::runtime_error(fehler);
+                    }
+                    neuLaden();
+                },
+                windowTitle());
+        });
 }
 
 void TfrmVerwaltung::btnFachClick() {
