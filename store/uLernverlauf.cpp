@@ -3,13 +3,15 @@
 
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
+#include "store/uSystem.h"
 #include "store/uText.h"
 #include "store/uVokabeln.h"
 
+#include <array>
 #include <cmath>
-#include <exception>
+#include <cstdio>
 #include <optional>
-#include <set>
+#include <utility>
 
 namespace uLernverlauf {
 
@@ -21,57 +23,94 @@ std::string Spalte(const char* name) {
     return SqlBezeichner(name);
 }
 
-bool VerlaufVorhanden(uSqlite::TVerbindung& verbindung) {
-    uSqlite::TAnweisung abfrage(verbindung, "SELECT 1 FROM " + SqlBezeichner("sqlite_master") + " WHERE " +
-                                                Spalte("type") + " = 'table' AND " + Spalte("name") +
-                                                " = 'Verlauf' COLLATE NOCASE");
-    const bool vorhanden = abfrage.Schritt();
+// The columns of the program's own table with their types, in the order it makes them.
+constexpr std::array<std::pair<const char*, const char*>, 8> Spalten = {{
+    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"Benutzer", "INTEGER"},
+    {"VokNr", "INTEGER"},
+    {"Zeitpunkt", "DOUBLE"},
+    {"Richtig", "INTEGER"},
+    {"KarteiVorher", "INTEGER"},
+    {"KarteiNachher", "INTEGER"},
+    {"Modus", "INTEGER"},
+}};
+const char* const IndexName = "ix_Verlauf_Benutzer_Zeitpunkt";
+
+// The kind of schema object of this name ("table", "index", ...); empty where there is none. SQLite tells
+// names apart without regard to ASCII case, and so does NOCASE.
+std::string Art(uSqlite::TVerbindung& verbindung, const std::string& name) {
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + Spalte("type") + " FROM " +
+                                                SqlBezeichner("sqlite_master") + " WHERE " + Spalte("name") +
+                                                " = ? COLLATE NOCASE");
+    abfrage.Binden(1, name);
+    std::string art = abfrage.Schritt() ? abfrage.Text(0) : std::string();
     abfrage.Zuruecksetzen();
-    return vorhanden;
+    return art;
 }
 
-// The boxes counted in one pass over the index; also the box values the due entries can have.
-std::set<double> KarteienZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
-                                 TLernverlauf& zahlen) {
-    const std::string kartei = Spalte("Kartei");
-    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + kartei + ", typeof(" + kartei +
-                                                ") IN ('integer', 'real'), COUNT(*) FROM " + tabelle +
-                                                " GROUP BY " + kartei);
-    std::set<double> werte;
-    while (abfrage.Schritt()) {
-        if (abfrage.IstNull(0) || abfrage.Ganzzahl(1) == 0)
-            continue; // a text in the column equals no box, and is never due
-        const double wert = abfrage.Zahl(0);
-        werte.insert(wert);
-        if (wert == std::floor(wert) && GueltigeKartei(static_cast<int>(wert)))
-            zahlen.ProKartei[static_cast<std::size_t>(wert) - 1] += abfrage.Ganzzahl(2);
-    }
-    abfrage.Zuruecksetzen();
-    return werte;
+enum class TStand { Fehlt, Eigen, Fremd };
+
+// A table of the name made elsewhere (an older file, another program) has other columns: its rows are no
+// judgements of this program, and the program's statements would fail on it.
+TStand VerlaufStand(uSqlite::TVerbindung& verbindung) {
+    if (Art(verbindung, "Verlauf") != "table")
+        return TStand::Fehlt;
+    std::string liste;
+    for (const auto& [name, typ] : Spalten)
+        liste += (liste.empty() ? "'" : ", '") + std::string(name) + "'";
+    // Names are unique in a table, without regard to case: all of the own and no other.
+    uSqlite::TAnweisung spalten(verbindung, "SELECT COUNT(*), TOTAL(" + Spalte("name") +
+                                                " COLLATE NOCASE IN (" + liste +
+                                                ")) FROM pragma_table_info('Verlauf')");
+    spalten.Schritt();
+    const bool eigen = spalten.Ganzzahl(0) == static_cast<int64_t>(Spalten.size()) &&
+                       spalten.Zahl(1) == static_cast<double>(Spalten.size());
+    spalten.Zuruecksetzen();
+    return eigen ? TStand::Eigen : TStand::Fremd;
 }
 
-// The due rule's entries (below the last box, review date up to the day) by day, one range of the index
-// per box value, so that entries due later are never read.
-void FaelligeZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
-                     const std::set<double>& karteien, TLernverlauf& zahlen) {
+// The foreign table keeps its rows under a name of its own with today's date, so nothing of it is lost.
+void FremdenVerlaufUmbenennen(uSqlite::TVerbindung& verbindung) {
+    int jahr = 0;
+    unsigned monat = 0, tag = 0;
+    uSystem::Kalenderdatum(uSystem::Heute(), jahr, monat, tag);
+    char datum[16];
+    std::snprintf(datum, sizeof datum, "%04d-%02u-%02u", jahr, monat, tag);
+    std::string neu = std::string("Verlauf_alt_") + datum;
+    for (int nummer = 2; !Art(verbindung, neu).empty(); ++nummer)
+        neu = std::string("Verlauf_alt_") + datum + "_" + std::to_string(nummer);
+    verbindung.Ausfuehren("ALTER TABLE " + Verlauf + " RENAME TO " + SqlBezeichner(neu));
+    // Its indexes went with it; one that bears the name of the program's own would keep that from being
+    // made on the new table.
+    if (Art(verbindung, IndexName) == "index")
+        verbindung.Ausfuehren("DROP INDEX " + SqlBezeichner(IndexName));
+    uProtokoll::Schreiben("Fremde Tabelle Verlauf umbenannt in " + neu);
+}
+
+// The due rule's entries by day up to the last day shown, along the due index (whose condition is the
+// rule's own), so that entries due later are never read.
+void FaelligeZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, TLernverlauf& zahlen) {
     const std::string datum = Spalte("Abfragedatum");
     uSqlite::TAnweisung abfrage(verbindung, "SELECT " + datum + ", COUNT(*) FROM " + tabelle + " WHERE " +
-                                                Spalte("Kartei") + " = ? AND " + datum + " <= ? GROUP BY " +
-                                                datum);
-    const double letzterTag = zahlen.Heute + VorschauTage - 1;
-    for (const double kartei : karteien) {
-        if (kartei >= KarteiAnzahl)
-            continue;
-        abfrage.Binden(1, kartei);
-        abfrage.Binden(2, letzterTag);
-        while (abfrage.Schritt()) {
-            // Due on day d is a review date up to d: the first day of a date is its ceiling.
-            const double tage = std::ceil(abfrage.Zahl(0) - zahlen.Heute);
-            const auto tag = static_cast<std::size_t>(tage < 0 ? 0 : tage);
-            zahlen.Faellig[tag] += abfrage.Ganzzahl(1);
-        }
-        abfrage.Zuruecksetzen();
+                                                datum + " <= ? AND " + NichtGelernt + " GROUP BY " + datum);
+    abfrage.Binden(1, zahlen.Heute + VorschauTage - 1);
+    while (abfrage.Schritt()) {
+        // Due on day d is a review date up to d: the first day of a date is its ceiling.
+        const double tage = std::ceil(abfrage.Zahl(0) - zahlen.Heute);
+        zahlen.Faellig[static_cast<std::size_t>(tage < 0 ? 0 : tage)] += abfrage.Ganzzahl(1);
     }
+    abfrage.Zuruecksetzen();
+}
+
+// The registry row's ID, read in the figures' own snapshot; 0 where the user is gone.
+int64_t BenutzerNummer(uSqlite::TVerbindung& verbindung, const std::string& benutzer) {
+    const std::string registry = SqlBezeichner("Benutzer");
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + Spalte("ID") + " FROM " + registry + " WHERE " +
+                                                registry + " = ?");
+    abfrage.Binden(1, benutzer);
+    const int64_t id = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+    abfrage.Zuruecksetzen();
+    return id;
 }
 
 // The rows of the 90 days in the order of the index, summed here: a GROUP BY over the day would sort them
@@ -125,15 +164,22 @@ int64_t SerieZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, doubl
 } // namespace
 
 void VerlaufAnlegen(uSqlite::TVerbindung& verbindung) {
-    verbindung.Ausfuehren("CREATE TABLE IF NOT EXISTS " + Verlauf + " (" + Spalte("ID") +
-                          " INTEGER PRIMARY KEY AUTOINCREMENT, " + Spalte("Benutzer") + " INTEGER, " +
-                          Spalte("VokNr") + " INTEGER, " + Spalte("Zeitpunkt") + " DOUBLE, " +
-                          Spalte("Richtig") + " INTEGER, " + Spalte("KarteiVorher") + " INTEGER, " +
-                          Spalte("KarteiNachher") + " INTEGER, " + Spalte("Modus") + " INTEGER)");
+    std::string spalten;
+    for (const auto& [name, typ] : Spalten)
+        spalten += (spalten.empty() ? "" : ", ") + SqlBezeichner(name) + " " + typ;
+    verbindung.Ausfuehren("CREATE TABLE IF NOT EXISTS " + Verlauf + " (" + spalten + ")");
     // The judged columns in the index too, so that the figures never read the table's rows.
-    verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner("ix_Verlauf_Benutzer_Zeitpunkt") +
-                          " ON " + Verlauf + " (" + Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ", " +
-                          Spalte("KarteiVorher") + ", " + Spalte("Richtig") + ")");
+    verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner(IndexName) + " ON " + Verlauf + " (" +
+                          Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ", " + Spalte("KarteiVorher") +
+                          ", " + Spalte("Richtig") + ")");
+}
+
+void VerlaufPruefen(uSqlite::TVerbindung& verbindung, const std::string& tabelle) {
+    if (VerlaufStand(verbindung) == TStand::Fremd)
+        FremdenVerlaufUmbenennen(verbindung);
+    // Older copies made this index of the user's table for the progress window; the due index serves it
+    // now, and every change of a box paid for it.
+    verbindung.Ausfuehren("DROP INDEX IF EXISTS " + SqlBezeichner("ix_Kartei_" + tabelle));
 }
 
 void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const TVokabel& vokabel,
@@ -154,7 +200,8 @@ void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const
 }
 
 void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string& benutzer) {
-    if (!VerlaufVorhanden(verbindung))
+    // A foreign table holds no rows of the program's users.
+    if (VerlaufStand(verbindung) != TStand::Eigen)
         return;
     const std::string registry = SqlBezeichner("Benutzer");
     uSqlite::TAnweisung loeschen(verbindung, "DELETE FROM " + Verlauf + " WHERE " + Spalte("Benutzer") +
@@ -164,30 +211,18 @@ void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string
     loeschen.Ausfuehren();
 }
 
-void KarteiIndexAnlegen(uSqlite::TVerbindung& verbindung, const std::string& tabelle) {
-    // No user's table begins with "ix_", so the name never takes the table name of a later user.
-    try {
-        verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner("ix_Kartei_" + tabelle) + " ON " +
-                              SqlBezeichner(tabelle) + " (" + Spalte("Kartei") + ", " +
-                              Spalte("Abfragedatum") + ")");
-    } catch (const std::exception& fehler) {
-        uProtokoll::Schreiben(std::string("Index nicht angelegt: ") + fehler.what());
-    }
-}
-
-TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, int64_t benutzerID,
+TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
                    double heute) {
     TLernverlauf zahlen;
     zahlen.Heute = heute;
     // One snapshot: the figures agree with each other even while another program writes.
-    uSqlite::TSicherungspunkt lesen(verbindung, "lernverlauf");
-    const std::string name = SqlBezeichner(tabelle);
-    FaelligeZaehlen(verbindung, name, KarteienZaehlen(verbindung, name, zahlen), zahlen);
-    if (VerlaufVorhanden(verbindung)) {
+    uSqlite::TLeseGruppe lesen(verbindung);
+    FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);
+    if (VerlaufStand(verbindung) == TStand::Eigen) {
+        const int64_t benutzerID = BenutzerNummer(verbindung, benutzer);
         AntwortenZaehlen(verbindung, benutzerID, zahlen);
         zahlen.Serie = SerieZaehlen(verbindung, benutzerID, heute);
     }
-    lesen.Festschreiben();
     return zahlen;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review history and the figures of the progress window. The table Verlauf keeps one row per judgement:
 // whose, which entry, when, right or wrong, the box before and after, review or vocabulary test. The figures
-// come from a few aggregate queries over the user's table and the history, each served by an index.
+// come from a few aggregate queries over the user's table and the history, each served by an index: the
+// history's own lies on the history table and is made with it; the user's table is read along the indexes it
+// has anyway (the due index and the box index).
 #pragma once
 
 #include "store/uUtils.h"
@@ -49,17 +51,22 @@ namespace uLernverlauf {
 // Creates Verlauf and its index where they are missing. Nothing else in the file changes, so an older copy
 // of the program reads it as before.
 void VerlaufAnlegen(uSqlite::TVerbindung& verbindung);
+// Once for each login, before its first judgement: a table Verlauf with other columns than the program's
+// (an older file, another program) keeps its rows under the name Verlauf_alt_<date> (logged), so that
+// VerlaufAnlegen makes the program's own; the index older copies made on the user's table for the figures
+// goes.
+void VerlaufPruefen(uSqlite::TVerbindung& verbindung, const std::string& tabelle);
 // The row of one judgement of the entry, whose box is already the new one.
 void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const TVokabel& vokabel,
                      const TUrteil& urteil, double zeitpunkt);
-// Deletes the rows of the user whose registry row has this name; a file without Verlauf stays as it is.
+// Deletes the rows of the user whose registry row has this name; a file without the program's own Verlauf
+// stays as it is.
 void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string& benutzer);
 
-// The index that the figures of a user's table need, made where it is missing; where the file cannot be
-// written the figures are read without it.
-void KarteiIndexAnlegen(uSqlite::TVerbindung& verbindung, const std::string& tabelle);
-// The figures of the user with this vocabulary table and registry ID, on the day heute. Reads only.
-TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, int64_t benutzerID,
+// The figures of the user of this name with this vocabulary table on the day heute, all but ProKartei
+// (which the database object counts as the statistics window does). Reads only, in one snapshot with what
+// the caller reads in the same transaction; a foreign Verlauf counts as none.
+TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
                    double heute);
 
 } // namespace uLernverlauf

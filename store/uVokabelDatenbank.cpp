@@ -110,6 +110,7 @@ struct TVokabelDatenbank::TSchreibAnweisungen {
     std::string Benutzer;
     uSqlite::TAnweisung Einfuegen;
     uSqlite::TAnweisung Speichern;
+    bool VerlaufGeprueft = false; // the history table, since the login (uLernverlauf::VerlaufPruefen)
 };
 
 TVokabelDatenbank::TVokabelDatenbank(std::unique_ptr<TEinstellungen> einstellungen, int wartezeitMs)
@@ -146,6 +147,8 @@ TVokabelDatenbank::~TVokabelDatenbank() = default;
 
 void TVokabelDatenbank::SetBenutzer(const std::string& name) {
     AktuellerBenutzer = Registry->BenutzerExistiert(name) ? name : std::string();
+    if (Schreiben)
+        Schreiben->VerlaufGeprueft = false;
 }
 
 bool TVokabelDatenbank::IndizesAnlegen() {
@@ -459,20 +462,29 @@ void TVokabelDatenbank::VokabelSpeichern(const TVokabel& vokabel) {
 
 void TVokabelDatenbank::UrteilSpeichern(const TVokabel& vokabel, const TUrteil& urteil) {
     const int64_t benutzerID = Registry->BenutzerID(AktuellerBenutzer);
+    const bool geprueft = SchreibAnweisungen().VerlaufGeprueft;
     uSqlite::TSicherungspunkt urteilen(*Verbindung, "urteil");
+    if (!geprueft)
+        uLernverlauf::VerlaufPruefen(*Verbindung, TBenutzerDatenbank::TabellenName(AktuellerBenutzer));
+    // At every judgement, since it costs next to nothing where the table is: none ever fails for want of it.
     uLernverlauf::VerlaufAnlegen(*Verbindung);
     VokabelSpeichern(vokabel);
     uLernverlauf::UrteilEintragen(*Verbindung, benutzerID, vokabel, urteil, uSystem::Jetzt());
     urteilen.Festschreiben();
+    // Only now: a judgement that failed took its check back with it.
+    SchreibAnweisungen().VerlaufGeprueft = true;
 }
 
 TLernverlauf TVokabelDatenbank::GibLernverlauf() {
     const std::string tabelle = TBenutzerDatenbank::TabellenName(AktuellerBenutzer);
     if (AktuellerBenutzer.empty())
         throw std::runtime_error(KeinBenutzer);
-    uLernverlauf::KarteiIndexAnlegen(*Verbindung, tabelle);
-    return uLernverlauf::Lesen(*Verbindung, tabelle, Registry->BenutzerID(AktuellerBenutzer),
-                               uSystem::Heute());
+    // One snapshot for the boxes and the rest. Reads only, so that a reader off the windows' thread can run
+    // it on a connection that cannot write.
+    uSqlite::TLeseGruppe lesen(*Verbindung);
+    TLernverlauf zahlen = uLernverlauf::Lesen(*Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute());
+    zahlen.ProKartei = GibKarteiAnzahlen();
+    return zahlen;
 }
 
 TBenutzerDatenbank& TVokabelDatenbank::Benutzerdatenbank() {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review history against real files: one row per judgement in the entry's own transaction, the rows
-// leaving with their user, a file without the table, and the figures of the progress window over a small
-// fixture of entries and judgements.
+// leaving with their user, a file without the table or with a foreign one of its name, and the figures of
+// the progress window over a small fixture of entries and judgements.
 #include "store/uBenutzer.h"
 #include "store/uLernverlauf.h"
+#include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uTestUmgebung.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,15 @@ TEST_F(LernverlaufTest, store_EinUrteilEineZeileMitDemEintrag) {
     auto vokabel = Erste();
     // No table before the first judgement: a file that is only read stays as it was.
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Verlauf'"), 0);
+    // Older copies gave the user's table an index of its own for the figures, which every change of a box
+    // paid for.
+    {
+        uSqlite::TVerbindung andere(DB->Datenbankpfad);
+        andere.Ausfuehren("CREATE INDEX ix_Kartei_vok_Anna ON vok_Anna (Kartei, Abfragedatum)");
+    }
 
     Urteilen(*vokabel, true, TestHeute + 0.75);
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Kartei_vok_Anna'"), 0);
     Urteilen(*vokabel, false, TestHeute + 0.8125, TModus::Vokabeltest);
     const std::string id = std::to_string(DB->Benutzerdatenbank().BenutzerID("Anna"));
     EXPECT_EQ(id, "1");
@@ -128,12 +137,89 @@ TEST_F(LernverlaufTest, store_LoeschenNimmtNurDieZeilenDesBenutzers) {
 
 TEST_F(LernverlaufTest, store_DateiOhneVerlauf) {
     Hinzufuegen("Englisch", "", "Haus", "house", 2, TestHeute);
+    const std::vector<std::string> schema = Zeilen("SELECT name FROM sqlite_master ORDER BY name");
     const TLernverlauf zahlen = DB->GibLernverlauf();
+    // The figures only read, so that they can be read on a connection of their own that cannot write.
+    EXPECT_EQ(Zeilen("SELECT name FROM sqlite_master ORDER BY name"), schema);
     EXPECT_EQ(zahlen.ProKartei[1], 1);
     EXPECT_EQ(zahlen.Faellig[0], 1);
     EXPECT_EQ(zahlen.Serie, 0);
     EXPECT_TRUE(DB->Benutzerdatenbank().BenutzerLoeschen("Anna"));
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Verlauf'"), 0);
+}
+
+TEST_F(LernverlaufTest, store_FremderVerlaufWirdBeiseiteGelegt) {
+    const std::string eigeneSpalten =
+        "ID INTEGER PRIMARY KEY AUTOINCREMENT, Benutzer INTEGER, VokNr INTEGER, "
+        "Zeitpunkt DOUBLE, Richtig INTEGER, KarteiVorher INTEGER, KarteiNachher "
+        "INTEGER";
+    struct TFall {
+        const char* Name;
+        std::vector<std::string> Schema; // the foreign table and what else the file holds
+        const char* Beiseite;
+    };
+    const std::vector<TFall> faelle = {
+        {"other columns",
+         {"CREATE TABLE Verlauf (Nr INTEGER PRIMARY KEY, Wort VARCHAR)"},
+         "Verlauf_alt_2024-01-01"},
+        {"the own columns but one",
+         {"CREATE TABLE Verlauf (" + eigeneSpalten + ")"},
+         "Verlauf_alt_2024-01-01"},
+        {"the own columns and one more",
+         {"CREATE TABLE Verlauf (" + eigeneSpalten + ", Modus INTEGER, Notiz)"},
+         "Verlauf_alt_2024-01-01"},
+        {"another case, with the name of the own index",
+         {"CREATE TABLE verlauf (Benutzer, Zeit)",
+          "CREATE INDEX ix_Verlauf_Benutzer_Zeitpunkt ON verlauf (Zeit)"},
+         "Verlauf_alt_2024-01-01"},
+        {"the new name taken",
+         {"CREATE TABLE Verlauf (Wort)", "CREATE TABLE \"verlauf_alt_2024-01-01\" (x)"},
+         "Verlauf_alt_2024-01-01_2"},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TearDown(); // a new file for each
+        SetUp();
+        Hinzufuegen("Englisch", "", "Haus", "house", 2, TestHeute);
+        {
+            uSqlite::TVerbindung andere(DB->Datenbankpfad);
+            for (const std::string& sql : fall.Schema)
+                andere.Ausfuehren(sql);
+            andere.Ausfuehren("INSERT INTO Verlauf DEFAULT VALUES"); // one foreign row
+        }
+        const int64_t fremdeSpalten = Zahl("SELECT COUNT(*) FROM pragma_table_info('Verlauf')");
+        // Before any judgement: the figures and the deletion of a user leave the foreign table alone.
+        DB->Benutzerdatenbank().BenutzerAnlegen("Bernd", "");
+        EXPECT_TRUE(DB->Benutzerdatenbank().BenutzerLoeschen("Bernd"));
+        EXPECT_EQ(DB->GibLernverlauf().ProTag.back().Gesamt(), 0);
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM Verlauf"), 1);
+
+        std::vector<std::string> protokoll;
+        uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
+        auto vokabel = Erste();
+        Urteilen(*vokabel, true, TestHeute + 0.5);
+        Urteilen(*vokabel, false, TestHeute + 0.6);
+        uProtokoll::SetZiel({});
+        EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(),
+                             std::string("Fremde Tabelle Verlauf umbenannt in ") + fall.Beiseite),
+                  1);
+        EXPECT_EQ(Zeilen("SELECT Richtig || '|' || KarteiVorher FROM Verlauf ORDER BY ID"),
+                  (std::vector<std::string>{"1|2", "0|3"}));
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM pragma_table_info('Verlauf')"), 8);
+        EXPECT_EQ(Zeilen("SELECT tbl_name FROM sqlite_master WHERE name = 'ix_Verlauf_Benutzer_Zeitpunkt'"),
+                  std::vector<std::string>{"Verlauf"});
+        // The foreign rows are kept as they were.
+        const std::string beiseite = std::string("\"") + fall.Beiseite + "\"";
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM " + beiseite), 1);
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM pragma_table_info('" + std::string(fall.Beiseite) + "')"),
+                  fremdeSpalten);
+        const TLernverlauf zahlen = DB->GibLernverlauf();
+        EXPECT_EQ(zahlen.ProTag.back().Richtig, 1);
+        EXPECT_EQ(zahlen.ProTag.back().Falsch, 1);
+        EXPECT_TRUE(DB->Benutzerdatenbank().BenutzerLoeschen("Anna"));
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM Verlauf"), 0);
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM " + beiseite), 1);
+    }
 }
 
 TEST_F(LernverlaufTest, store_ZahlenDesFortschritts) {
