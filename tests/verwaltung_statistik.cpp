@@ -130,6 +130,20 @@ TEST_F(StatistikTest, LernverlaufZeigtDieZahlenAuchAlsText) {
     }
     TfrmLernverlauf fenster(Sitzung());
     fenster.show();
+    // Shown at once; the figures are read off the windows' thread and come with its event loop.
+    const std::vector<TBalkendiagramm*> diagramme = {fenster.dgrKarteien, fenster.dgrQuote,
+                                                     fenster.dgrFaellig, fenster.dgrAntworten};
+    auto liestNoch = [&] {
+        SCOPED_TRACE("reading");
+        EXPECT_TRUE(fenster.Leser->Beschaeftigt());
+        EXPECT_EQ(fenster.lblSerie->text(), QString());
+        for (const TBalkendiagramm* diagramm : diagramme) {
+            EXPECT_TRUE(diagramm->Balken().empty());
+            EXPECT_EQ(diagramm->accessibleDescription(), QStringLiteral("Die Zahlen werden gelesen …"));
+        }
+    };
+    liestNoch();
+    fenster.Leser->Abwarten();
     EXPECT_EQ(fenster.lblSerie->text(), QStringLiteral("Tage in Folge gelernt: 2"));
     EXPECT_EQ(Beschriftete(*fenster.dgrKarteien),
               (std::vector<std::string>{"1:2", "2:1", "3:1", "4:0", "5:0", "6:1"}));
@@ -157,16 +171,25 @@ TEST_F(StatistikTest, LernverlaufZeigtDieZahlenAuchAlsText) {
     // Every chart is reached by Tab, so that a screen reader reads it.
     EXPECT_EQ(fenster.dgrKarteien->focusPolicy(), Qt::TabFocus);
 
-    // Shown again, it reads anew.
+    // Shown again, it reads anew, and what it showed before is gone meanwhile.
     fenster.btnZuruck->click();
     EXPECT_FALSE(fenster.isVisible());
     uSystem::SetHeute(TestHeute + 1);
     fenster.show();
+    liestNoch();
+    fenster.Leser->Abwarten();
     EXPECT_EQ(fenster.lblSerie->text(),
               QStringLiteral("Tage in Folge gelernt: 2 (heute noch keine Abfrage)"));
+    // Closed before its figures came, it stops reading and gets none.
     uSystem::SetHeute(TestHeute + 3);
     fenster.hide();
     fenster.show();
+    fenster.btnZuruck->click();
+    EXPECT_FALSE(fenster.Leser->Beschaeftigt());
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.lblSerie->text(), QString());
+    fenster.show();
+    fenster.Leser->Abwarten();
     EXPECT_EQ(fenster.lblSerie->text(), QStringLiteral("Tage in Folge gelernt: 0"));
 }
 

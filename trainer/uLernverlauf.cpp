@@ -6,14 +6,14 @@
 #include "toolkit/uBalkendiagramm.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uSitzung.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -140,6 +140,7 @@ TfrmLernverlauf::TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern) : TFormular
         {{QStringLiteral("richtig"), TFarbton::Richtig}, {QStringLiteral("falsch"), TFarbton::Falsch}}, this);
     btnZuruck = Knopf(this, QStringLiteral("<= Zurück"), QRect(0, 0, 200, 40));
     btnZuruck->setFixedSize(200, 40);
+    Leser = new THintergrundLeser(Sitzung.DB, this);
 
     auto* gitter = new QGridLayout;
     gitter->addWidget(dgrKarteien, 0, 0);
@@ -164,11 +165,21 @@ TfrmLernverlauf::TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern) : TFormular
 }
 
 void TfrmLernverlauf::FormShow() {
-    // The first showing for a large collection makes the index of the boxes, which takes a moment.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto zurueck = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    Anzeigen(Sitzung.DB.GibLernverlauf());
+    // The figures of a large collection and its history take a moment to read; what the window showed
+    // before is no longer true meanwhile.
+    lblSerie->clear();
+    const QString gelesen = QStringLiteral("Die Zahlen werden gelesen …");
+    for (TBalkendiagramm* diagramm : {dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten})
+        diagramm->Setzen({}, gelesen, 0, gelesen);
+    Leser->Lesen([](TVokabelDatenbank& db) { return db.GibLernverlauf(); },
+                 [this](const TLernverlauf& zahlen) { Anzeigen(zahlen); });
     btnZuruck->setFocus();
+}
+
+void TfrmLernverlauf::hideEvent(QHideEvent* ereignis) {
+    TFormular::hideEvent(ereignis);
+    if (!ereignis->spontaneous())
+        MitFehlerbericht([this] { Leser->Abbrechen(); });
 }
 
 void TfrmLernverlauf::Anzeigen(const TLernverlauf& zahlen) {

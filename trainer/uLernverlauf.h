@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window, opened from the statistics window: the entries per box, the due entries of the next
 // 30 days, the answers of the last 90 days by day and the share of right ones by box, and the days in a row
-// with a review. Read anew at every showing; every chart tells its figures to screen readers.
+// with a review. Read anew at every showing, off the windows' thread: the window shows at once and the charts
+// fill in when the figures are read. Every chart tells its figures to screen readers.
 #pragma once
 
 #include "store/uLernverlauf.h"
@@ -12,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class TBalkendiagramm;
+class THintergrundLeser;
 
 class TSitzung;
 
@@ -27,11 +29,16 @@ public:
     TBalkendiagramm* dgrFaellig;
     TBalkendiagramm* dgrAntworten;
     QPushButton* btnZuruck;
+    THintergrundLeser* Leser; // reads the figures
 
     void FormShow() override;
     void btnZuruckClick();
     // The figures shown.
     void Anzeigen(const TLernverlauf& zahlen);
+
+protected:
+    // A window that goes needs no figures: its reading ends, and lets go of the file.
+    void hideEvent(QHideEvent* ereignis) override;
 
 private:
     TSitzung& Sitzung;
