@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress figures and the history writer at 1 000 000 entries and 1 000 000 history rows per user, in
 // two collections: a typical one (review dates spread over 260 days, history over two years, a run of 730
-// days) and the hardest one (every entry overdue, all history within the 90 days). Prints the figures'
-// time, the progress window shown and painted offscreen, a judgement's write against a plain entry write,
-// and the query plan of every statement the figures run.
+// days) and the hardest one (every entry overdue, all history within the 90 days). Prints, on the cores the
+// process may use (limit them with taskset), the progress window's opening the first time and again: shown
+// and painted offscreen, its figures in, and the longest stall of the event loop meanwhile; the figures'
+// time read directly, a judgement's write against a plain entry write, and the query plan of every
+// statement the figures run.
 #include "bench/uMessen.h"
 #include "store/uBenutzer.h"
 #include "store/uLernverlauf.h"
@@ -16,6 +18,8 @@
 #include "trainer/uSitzung.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -110,8 +114,13 @@ void PlaeneZeigen(const std::string& datei,
         std::printf("verlauf:   %.1f ms in %d run(s): %s\n", zeit.second, zeit.first, sql.c_str());
         if (sql.rfind("SELECT", 0) != 0)
             continue;
+        // A read in parts is logged with their number behind it, and its ranges bound as ?1 and ?2.
+        std::string anweisung = sql;
+        if (const auto teile = sql.rfind(" (in "); teile != std::string::npos && sql.ends_with(" Teilen)"))
+            anweisung.resize(teile);
         sqlite3_stmt* plan = nullptr;
-        Pruefen(roh, sqlite3_prepare_v2(roh, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr));
+        Pruefen(roh,
+                sqlite3_prepare_v2(roh, ("EXPLAIN QUERY PLAN " + anweisung).c_str(), -1, &plan, nullptr));
         while (sqlite3_step(plan) == SQLITE_ROW)
             std::printf("verlauf:     %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
         sqlite3_finalize(plan);
@@ -119,24 +128,96 @@ void PlaeneZeigen(const std::string& datei,
     sqlite3_close(roh);
 }
 
+std::string IndexNamen(sqlite3* db, const char* tabelle) {
+    sqlite3_stmt* abfrage = nullptr;
+    Pruefen(db, sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?",
+                                   -1, &abfrage, nullptr));
+    sqlite3_bind_text(abfrage, 1, tabelle, -1, SQLITE_STATIC);
+    std::string namen;
+    while (sqlite3_step(abfrage) == SQLITE_ROW)
+        namen += (namen.empty() ? "" : ", ") +
+                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(abfrage, 0)));
+    sqlite3_finalize(abfrage);
+    return namen;
+}
+
+struct TOeffnen {
+    double Gezeigt = 0; // show() to the window painted
+    double Fertig = 0;  // show() to the figures in
+    double Stau = 0;    // the longest time the event loop did not return meanwhile
+};
+
+// Shows the window and runs the event loop until its figures are in (its line of the days in a row is set
+// with them), while a probe timer every 5 ms records the longest gap.
+TOeffnen Oeffnen(TfrmLernverlauf& fenster) {
+    fenster.hide();
+    fenster.lblSerie->clear();
+    TOeffnen ergebnis;
+    const auto anfang = Uhr::now();
+    auto letzte = anfang;
+    auto luecke = [&] {
+        const auto jetzt = Uhr::now();
+        ergebnis.Stau =
+            std::max(ergebnis.Stau, std::chrono::duration<double, std::milli>(jetzt - letzte).count());
+        letzte = jetzt;
+    };
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, luecke);
+    probe.start();
+    fenster.show();
+    (void)fenster.grab();
+    ergebnis.Gezeigt = Millisekunden(anfang);
+    while (fenster.lblSerie->text().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    luecke();
+    ergebnis.Fertig = Millisekunden(anfang);
+    return ergebnis;
+}
+
 struct TErgebnis {
-    double Erstes = 0, Zahlen = 0, Fenster = 0;
+    TOeffnen Erstes, Wieder;
+    double Zahlen = 0;
 };
 
 TErgebnis Messen(TSitzung& sitzung, const TSammlung& sammlung) {
     TVokabelDatenbank& db = sitzung.DB;
     db.SetBenutzer(sammlung.Name);
     TErgebnis ergebnis;
+    {
+        // The first showing for this user, then again, each with a new window as after a new start.
+        TfrmLernverlauf fenster(sitzung);
+        ergebnis.Erstes = Oeffnen(fenster);
+    }
+    std::vector<TOeffnen> wieder;
+    TfrmLernverlauf fenster(sitzung);
+    for (int i = 0; i < 5; ++i)
+        wieder.push_back(Oeffnen(fenster));
+    fenster.hide();
+    auto median = [&](double TOeffnen::*feld) {
+        std::vector<double> werte;
+        for (const TOeffnen& o : wieder)
+            werte.push_back(o.*feld);
+        return Median(werte);
+    };
+    ergebnis.Wieder = {median(&TOeffnen::Gezeigt), median(&TOeffnen::Fertig), median(&TOeffnen::Stau)};
+    for (const auto& [wann, o] :
+         {std::pair{"first time", ergebnis.Erstes}, std::pair{"again", ergebnis.Wieder}})
+        std::printf("verlauf: %s: window %s: shown and painted %.1f ms, figures in %.1f ms, longest stall of "
+                    "the event loop %.1f ms%s\n",
+                    sammlung.Name, wann, o.Gezeigt, o.Fertig, o.Stau,
+                    wann[0] == 'a' ? " (medians of 5)" : "");
+
     TLernverlauf zahlen;
-    ergebnis.Erstes = Millisekunden([&] { zahlen = db.GibLernverlauf(); });
     std::vector<double> mal;
     for (int i = 0; i < 5; ++i)
         mal.push_back(Millisekunden([&] { zahlen = db.GibLernverlauf(); }));
     ergebnis.Zahlen = Median(mal);
-    std::printf("verlauf: %s: first showing (makes the box index) %.0f ms, then the figures %.1f ms "
-                "(median of 5); due today %lld, run %lld days, answers today %lld\n",
-                sammlung.Name, ergebnis.Erstes, ergebnis.Zahlen, static_cast<long long>(zahlen.Faellig[0]),
-                static_cast<long long>(zahlen.Serie), static_cast<long long>(zahlen.ProTag.back().Gesamt()));
+    std::printf(
+        "verlauf: %s: the figures alone %.1f ms (median of 5); due today %lld, run %lld days, answers "
+        "today %lld\n",
+        sammlung.Name, ergebnis.Zahlen, static_cast<long long>(zahlen.Faellig[0]),
+        static_cast<long long>(zahlen.Serie), static_cast<long long>(zahlen.ProTag.back().Gesamt()));
 
     // Each statement from its first step to the next statement's, summed over its runs: the log names
     // every statement as it starts.
@@ -160,19 +241,6 @@ TErgebnis Messen(TSitzung& sitzung, const TSammlung& sammlung) {
     abschliessen();
     uProtokoll::SetZiel({});
     PlaeneZeigen(db.Datenbankpfad, anweisungen);
-
-    TfrmLernverlauf fenster(sitzung);
-    mal.clear();
-    for (int i = 0; i < 3; ++i) {
-        mal.push_back(Millisekunden([&] {
-            fenster.show();
-            (void)fenster.grab();
-        }));
-        fenster.hide();
-    }
-    ergebnis.Fenster = Median(mal);
-    std::printf("verlauf: %s: progress window shown and painted %.1f ms (median of 3)\n", sammlung.Name,
-                ergebnis.Fenster);
     return ergebnis;
 }
 
@@ -226,15 +294,26 @@ int Bench() {
     std::printf("verlauf: one judgement written (entry and history row, one commit) %.2f ms, the entry alone "
                 "%.2f ms (medians of 21)\n",
                 urteil, eintrag);
+    // What the indexes on the user's table cost a bulk change of the box, after the window was shown.
+    const double kartei =
+        Millisekunden([&] { Ausfuehren(roh, "UPDATE vok_Typisch SET Kartei = 7 - Kartei"); });
+    std::printf(
+        "verlauf: the box of all %d entries changed in one UPDATE %.0f ms, indexes on the table: %s\n",
+        Eintraege, kartei, IndexNamen(roh, "vok_Typisch").c_str());
     sqlite3_close(roh);
     db.reset();
     std::error_code fehler;
     fs::remove_all(wurzel, fehler);
+    const TErgebnis& t = ergebnisse[0];
+    const TErgebnis& s = ergebnisse[1];
     std::printf(
-        "verlauf: %d entries, %d history rows: figures %.1f ms typical, %.1f ms hardest; window %.1f / "
-        "%.1f ms; first showing %.0f / %.0f ms; judgement %.2f ms; peak memory %.1f MiB\n",
-        Eintraege, Zeilen, ergebnisse[0].Zahlen, ergebnisse[1].Zahlen, ergebnisse[0].Fenster,
-        ergebnisse[1].Fenster, ergebnisse[0].Erstes, ergebnisse[1].Erstes, urteil, SpitzeMiB());
+        "verlauf: %d entries, %d history rows, %u cores: window shown %.1f / %.1f ms the first time, "
+        "%.1f / %.1f ms again; figures in %.0f / %.0f ms the first time, %.0f / %.0f ms again; longest "
+        "stall %.0f / %.0f ms the first time, %.0f / %.0f ms again (typical / hardest); figures alone "
+        "%.1f / %.1f ms; judgement %.2f ms; peak memory %.1f MiB\n",
+        Eintraege, Zeilen, uSystem::Prozessorkerne(), t.Erstes.Gezeigt, s.Erstes.Gezeigt, t.Wieder.Gezeigt,
+        s.Wieder.Gezeigt, t.Erstes.Fertig, s.Erstes.Fertig, t.Wieder.Fertig, s.Wieder.Fertig, t.Erstes.Stau,
+        s.Erstes.Stau, t.Wieder.Stau, s.Wieder.Stau, t.Zahlen, s.Zahlen, urteil, SpitzeMiB());
     return 0;
 }
 
