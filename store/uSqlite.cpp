@@ -107,6 +107,11 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, THelfer) : Pr
     sqlite3_exec(Db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
 }
 
+TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei) : Protokollieren(false) {
+    Oeffnen(pfad, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+            wartezeitMs);
+}
+
 void TVerbindung::Oeffnen(const std::string& pfad, int flags, int wartezeitMs) {
     // SQLite counts every allocation under one lock for statistics nothing here reads, and threads that
     // read at once queue for it. It can be switched off only before the library starts, which the first

@@ -78,6 +78,11 @@ public:
     // nothing (the log belongs to the windows' thread).
     struct THelfer {};
     TVerbindung(const std::string& pfad, int wartezeitMs, THelfer);
+    // A worker's connection to a file of its own that it fills (a restore builds one): it writes and logs
+    // nothing, refuses a link as its file, and takes "file:" names, so that it can attach another file
+    // read-only.
+    struct TArbeitsdatei {};
+    TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei);
     ~TVerbindung();
     TVerbindung(const TVerbindung&) = delete;
     TVerbindung& operator=(const TVerbindung&) = delete;
