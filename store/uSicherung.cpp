@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uSicherung.h"
 
+#include "store/uEigeneTabellen.h"
+#include "store/uSqlite.h"
 #include "store/uSystem.h"
 #include "store/uUtils.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +32,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view Vorsilbe = "vokabeln-";
 constexpr std::string_view Endung = ".db";
 constexpr std::string_view TempEndung = ".tmp";
-constexpr const char* WiederherstellungsName = ".wiederherstellung.db.tmp";
+constexpr const char* WiederherstellungsName = "wiederherstellung.db";
+// About as many rows of a users' table as one page holds: a restore copies its rows in steps of as many
+// as the backup's pages in one of its steps.
+constexpr int ZeilenJeSeite = 32;
+constexpr int WartezeitMs = static_cast<int>(milliseconds(uGrenzen::SicherungsWartezeit).count());
 
 std::optional<TZeit>& GepinntesJetzt() {
     static std::optional<TZeit> zeit;
@@ -45,8 +53,8 @@ std::string OhneSchraegstrich(std::string pfad) {
     return pfad;
 }
 
-// A connection of the raw C API: backups are copied on worker threads, away from the logged statements of
-// the program's own connection.
+// A connection of the raw C API to the database itself: backups are copied on worker threads, away from the
+// logged statements of the program's own connection.
 class TDb {
 public:
     TDb(const std::string& pfad, int flags) {
@@ -56,63 +64,14 @@ public:
             sqlite3_close(Db);
             throw std::runtime_error(text + ": " + pfad);
         }
-        sqlite3_busy_timeout(Db, static_cast<int>(milliseconds(uGrenzen::SicherungsWartezeit).count()));
+        sqlite3_busy_timeout(Db, WartezeitMs);
     }
     ~TDb() { sqlite3_close_v2(Db); }
     TDb(const TDb&) = delete;
     TDb& operator=(const TDb&) = delete;
 
     sqlite3* Db = nullptr;
-
-    void Ausfuehren(const std::string& sql) {
-        char* fehler = nullptr;
-        if (sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, &fehler) != SQLITE_OK) {
-            const std::string text = fehler ? fehler : sqlite3_errmsg(Db);
-            sqlite3_free(fehler);
-            throw std::runtime_error(text);
-        }
-    }
-
-    // The first column of every row, as text (NULL as empty text).
-    std::vector<std::string> Spalte(const std::string& sql) {
-        sqlite3_stmt* anweisung = nullptr;
-        if (sqlite3_prepare_v2(Db, sql.c_str(), -1, &anweisung, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(Db));
-        std::vector<std::string> werte;
-        int rc;
-        while ((rc = sqlite3_step(anweisung)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(anweisung, 0));
-            werte.emplace_back(text ? text : "");
-        }
-        sqlite3_finalize(anweisung);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(Db));
-        return werte;
-    }
-
-    std::string Wert(const std::string& sql) {
-        const std::vector<std::string> werte = Spalte(sql);
-        return werte.empty() ? std::string() : werte.front();
-    }
-    int64_t Zahl(const std::string& sql) { return std::stoll("0" + Wert(sql)); }
-
-    bool TabelleDa(const std::string& name) {
-        return Zahl("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = " + SqlText(name)) >
-               0;
-    }
 };
-
-int64_t EintraegeZaehlen(TDb& db) {
-    int64_t summe = 0;
-    for (const std::string& tabelle :
-         db.Spalte("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'vok\\_%' ESCAPE '\\'"))
-        summe += db.Zahl("SELECT COUNT(*) FROM " + SqlBezeichner(tabelle));
-    return summe;
-}
-
-int64_t BenutzerZaehlen(TDb& db) {
-    return db.TabelleDa("Benutzer") ? db.Zahl("SELECT COUNT(*) FROM " + SqlBezeichner("Benutzer")) : 0;
-}
 
 std::string IsoZeit(TZeit zeit) {
     const auto tag = floor<days>(zeit);
@@ -128,10 +87,10 @@ std::string IsoZeit(TZeit zeit) {
 
 // Copies page by page, so that the caller sees the progress and other connections may write in between;
 // a write by another connection makes SQLite start the copy again, so the copy is always one state.
-void Kopieren(TDb& quelle, TDb& ziel, int seitenProSchritt, const TFortschritt& fortschritt) {
-    sqlite3_backup* kopie = sqlite3_backup_init(ziel.Db, "main", quelle.Db, "main");
+void Kopieren(sqlite3* quelle, sqlite3* ziel, int seitenProSchritt, const TFortschritt& fortschritt) {
+    sqlite3_backup* kopie = sqlite3_backup_init(ziel, "main", quelle, "main");
     if (!kopie)
-        throw std::runtime_error(sqlite3_errmsg(ziel.Db));
+        throw std::runtime_error(sqlite3_errmsg(ziel));
     int neustarts = 0;
     int rest = -1;
     std::optional<steady_clock::time_point> wartetSeit;
@@ -162,16 +121,18 @@ void Kopieren(TDb& quelle, TDb& ziel, int seitenProSchritt, const TFortschritt& 
         throw std::runtime_error(sqlite3_errstr(rc));
     }
     if (sqlite3_backup_finish(kopie) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(ziel.Db));
+        throw std::runtime_error(sqlite3_errmsg(ziel));
 }
 
 // A copy that nobody reads until it has its final name needs no journal; it is synced once at the end.
-void KopieOhneJournal(TDb& kopie) {
-    kopie.Ausfuehren("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+void KopieOhneJournal(uSqlite::TVerbindung& kopie) {
+    kopie.Ausfuehren("PRAGMA journal_mode = OFF");
+    kopie.Ausfuehren("PRAGMA synchronous = OFF");
 }
 
-void Pruefen(TDb& db) {
-    const std::string ergebnis = db.Wert("PRAGMA quick_check");
+void Pruefen(uSqlite::TVerbindung& kopie) {
+    uSqlite::TAnweisung pruefung(kopie, "PRAGMA quick_check");
+    const std::string ergebnis = pruefung.Schritt() ? pruefung.Text(0) : std::string();
     if (ergebnis != "ok")
         throw std::runtime_error("Die Prüfung der Kopie meldet: " + ergebnis);
 }
@@ -209,6 +170,80 @@ bool DateiExklusivAnlegen(const std::string& pfad, mode_t modus) {
     return true;
 }
 
+// The computer in the names of temporary files, as a name can hold it.
+std::string Rechner() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    std::string rechner;
+    for (const char* zeichen = name; *zeichen && rechner.size() < 64; ++zeichen)
+        rechner += std::isalnum(static_cast<unsigned char>(*zeichen)) || *zeichen == '-' ? *zeichen : '_';
+    return rechner.empty() ? std::string("_") : rechner;
+}
+
+// ".<name>.<computer>.<process id>.tmp": whoever finds it can tell whether the process that writes it still
+// runs.
+std::string TemporaererName(const std::string& name) {
+    return "." + name + "." + Rechner() + "." + std::to_string(getpid()) + std::string(TempEndung);
+}
+
+// Whether a temporary file was left by a process of this computer that has ended. A file of another
+// computer that shares the folder, or of an older copy of the program, tells no process.
+bool VonBeendetemProzess(const std::string& name) {
+    std::string rest = name.substr(0, name.size() - TempEndung.size());
+    const std::size_t punkt = rest.rfind('.');
+    if (punkt == std::string::npos)
+        return false;
+    const std::string nummer = rest.substr(punkt + 1);
+    if (nummer.empty() || nummer.size() > 9 ||
+        !std::all_of(nummer.begin(), nummer.end(), [](char z) { return z >= '0' && z <= '9'; }))
+        return false;
+    rest.erase(punkt);
+    const std::size_t vorher = rest.rfind('.');
+    if (vorher == std::string::npos || rest.substr(vorher + 1) != Rechner())
+        return false;
+    const pid_t prozess = static_cast<pid_t>(std::stol(nummer));
+    return prozess > 0 && kill(prozess, 0) != 0 && errno == ESRCH;
+}
+
+bool IstTemporaer(const std::string& name) {
+    return name.size() > 1 + TempEndung.size() && name.front() == '.' && name.ends_with(TempEndung);
+}
+
+// The backup whose second a temporary file holds; empty for other files.
+std::string GehalteneSicherung(const std::string& name) {
+    const std::size_t laenge = DateiName(TZeit{}).size();
+    if (!IstTemporaer(name) || name.size() <= laenge + 1 || name[laenge + 1] != '.')
+        return {};
+    const std::string sicherung = name.substr(1, laenge);
+    return ZeitAusDateiName(sicherung) ? sicherung : std::string();
+}
+
+// A temporary file whose process has ended, or, where that cannot be told or the process id went to
+// another process since, one that has not changed for so long that no copy can still be writing it.
+bool IstVerwaisteKopie(const fs::directory_entry& eintrag, bool auchUnveraenderte) {
+    const std::string name = eintrag.path().filename().string();
+    if (!IstTemporaer(name))
+        return false;
+    if (VonBeendetemProzess(name))
+        return true;
+    if (!auchUnveraenderte)
+        return false;
+    std::error_code fehler;
+    const auto geaendert = fs::last_write_time(eintrag.path(), fehler);
+    return !fehler && fs::file_time_type::clock::now() - geaendert > uGrenzen::VerwaisteKopie;
+}
+
+// Returns the reasons of what could not be deleted.
+std::vector<std::string> VerwaisteEntfernen(const std::string& ordner, bool auchUnveraenderte) {
+    std::vector<std::string> fehler;
+    std::error_code lesefehler;
+    for (const auto& eintrag : fs::directory_iterator(ordner, lesefehler))
+        if (IstVerwaisteKopie(eintrag, auchUnveraenderte) && unlink(eintrag.path().c_str()) != 0 &&
+            errno != ENOENT)
+            fehler.push_back(eintrag.path().string() + ": " + std::strerror(errno));
+    return fehler;
+}
+
 struct TZiel {
     TZeit Zeit;
     std::string Temporaer;
@@ -217,11 +252,16 @@ struct TZiel {
 // The first second from zeit on whose final and temporary names are both free; the temporary file is
 // created.
 TZiel FreiesZiel(const std::string& ordner, TZeit zeit, mode_t modus) {
+    // The second of a copy that another run is making is taken, too.
+    std::set<std::string> gehalten;
+    std::error_code lesefehler;
+    for (const auto& eintrag : fs::directory_iterator(ordner, lesefehler))
+        gehalten.insert(GehalteneSicherung(eintrag.path().filename().string()));
     for (int versuch = 0; versuch < uGrenzen::NamensSekunden; ++versuch, zeit += seconds{1}) {
         const std::string name = DateiName(zeit);
-        if (uSystem::Dateiart(ordner + name) != uSystem::TDateiart::Fehlt)
+        if (gehalten.count(name) || uSystem::Dateiart(ordner + name) != uSystem::TDateiart::Fehlt)
             continue;
-        TZiel ziel{zeit, ordner + "." + name + std::string(TempEndung)};
+        TZiel ziel{zeit, ordner + TemporaererName(name)};
         if (DateiExklusivAnlegen(ziel.Temporaer, modus))
             return ziel;
         if (errno != EEXIST)
@@ -247,19 +287,22 @@ std::string Umbenennen(const std::string& temporaer, const std::string& ordner, 
     throw std::runtime_error("Kein freier Name in " + OhneSchraegstrich(ordner));
 }
 
-void AnlassEintragen(TDb& kopie, TSicherungsAnlass anlass, TZeit zeit) {
-    const int64_t benutzer = BenutzerZaehlen(kopie);
-    const int64_t eintraege = EintraegeZaehlen(kopie);
+// The counts stay in the record for older copies of the program, whose list shows them from there.
+void AnlassEintragen(uSqlite::TVerbindung& kopie, TSicherungsAnlass anlass, TZeit zeit) {
+    const uEigeneTabellen::TBestand bestand = uEigeneTabellen::Erkennen(kopie, "main");
+    const int64_t eintraege = uEigeneTabellen::EintraegeZaehlen(kopie, "main", bestand);
     const std::string tabelle = SqlBezeichner("Sicherung");
-    kopie.Ausfuehren("DROP TABLE IF EXISTS " + tabelle + "; CREATE TABLE " + tabelle + " (" +
-                     SqlBezeichner("Anlass") + " VARCHAR, " + SqlBezeichner("Zeitpunkt") + " VARCHAR, " +
-                     SqlBezeichner("Benutzer") + " INTEGER, " + SqlBezeichner("Eintraege") +
-                     " INTEGER); INSERT INTO " + tabelle + " VALUES (" + SqlText(AnlassSchluessel(anlass)) +
-                     ", " + SqlText(IsoZeit(zeit)) + ", " + std::to_string(benutzer) + ", " +
+    kopie.Ausfuehren("DROP TABLE IF EXISTS " + tabelle);
+    kopie.Ausfuehren("CREATE TABLE " + tabelle + " (" + SqlBezeichner("Anlass") + " VARCHAR, " +
+                     SqlBezeichner("Zeitpunkt") + " VARCHAR, " + SqlBezeichner("Benutzer") + " INTEGER, " +
+                     SqlBezeichner("Eintraege") + " INTEGER)");
+    kopie.Ausfuehren("INSERT INTO " + tabelle + " VALUES (" + SqlText(AnlassSchluessel(anlass)) + ", " +
+                     SqlText(IsoZeit(zeit)) + ", " + std::to_string(bestand.Benutzer) + ", " +
                      std::to_string(eintraege) + ")");
 }
 
-// The reason, users and entries a backup records; a file without the record is counted.
+// The reason a backup records, and where asked its users and entries, counted in the file: a file that
+// anyone may have put there could record anything.
 TSicherungsInhalt Lesen(const std::string& ordner, const TSicherung& sicherung, bool zahlen) {
     TSicherungsInhalt inhalt;
     static_cast<TSicherung&>(inhalt) = sicherung;
@@ -268,29 +311,29 @@ TSicherungsInhalt Lesen(const std::string& ordner, const TSicherung& sicherung, 
     if (fehler)
         inhalt.Groesse = 0;
     try {
-        TDb db(ordner + sicherung.Name, SQLITE_OPEN_READONLY);
-        const std::string sicherungsTabelle = SqlBezeichner("Sicherung");
-        if (db.TabelleDa("Sicherung")) {
-            inhalt.Anlass = AnlassAusSchluessel(db.Wert("SELECT Anlass FROM " + sicherungsTabelle));
-            inhalt.Benutzer = db.Zahl("SELECT Benutzer FROM " + sicherungsTabelle);
-            inhalt.Eintraege = db.Zahl("SELECT Eintraege FROM " + sicherungsTabelle);
-        } else if (zahlen) {
-            inhalt.Benutzer = BenutzerZaehlen(db);
-            inhalt.Eintraege = EintraegeZaehlen(db);
+        uSqlite::TVerbindung db(":memory:", WartezeitMs, uSqlite::TVerbindung::TArbeitsdatei{});
+        uEigeneTabellen::Anhaengen(db, ordner + sicherung.Name);
+        try {
+            const std::string tabelle = uEigeneTabellen::Tabelle(db, uEigeneTabellen::Quelle, "Sicherung");
+            if (!tabelle.empty()) {
+                uSqlite::TAnweisung anlass(db, "SELECT " + SqlBezeichner("Anlass") + " FROM " +
+                                                   SqlBezeichner(uEigeneTabellen::Quelle) + "." +
+                                                   SqlBezeichner(tabelle) + " LIMIT 1");
+                if (anlass.Schritt())
+                    inhalt.Anlass = AnlassAusSchluessel(anlass.Text(0));
+            }
+        } catch (const std::exception&) {
+            inhalt.Anlass = TSicherungsAnlass::Unbekannt;
+        }
+        if (zahlen) {
+            const uEigeneTabellen::TBestand bestand = uEigeneTabellen::Erkennen(db, uEigeneTabellen::Quelle);
+            inhalt.Benutzer = bestand.Benutzer;
+            inhalt.Eintraege = uEigeneTabellen::EintraegeZaehlen(db, uEigeneTabellen::Quelle, bestand);
         }
     } catch (const std::exception&) {
         inhalt.Benutzer = inhalt.Eintraege = -1;
     }
     return inhalt;
-}
-
-bool IstVerwaisteKopie(const fs::directory_entry& eintrag) {
-    const std::string name = eintrag.path().filename().string();
-    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TempEndung))
-        return false;
-    std::error_code fehler;
-    const auto geaendert = fs::last_write_time(eintrag.path(), fehler);
-    return !fehler && fs::file_time_type::clock::now() - geaendert > uGrenzen::VerwaisteKopie;
 }
 
 local_days Wochenanfang(local_days tag) {
@@ -453,7 +496,9 @@ std::vector<TSicherung> SicherungenNachNamen(const std::string& ordner) {
     std::error_code fehler;
     for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
         const std::string name = eintrag.path().filename().string();
-        if (const auto zeit = ZeitAusDateiName(name); zeit && eintrag.is_regular_file(fehler))
+        // A link could bring any file of the computer into the list, and into the database.
+        if (const auto zeit = ZeitAusDateiName(name);
+            zeit && eintrag.symlink_status(fehler).type() == fs::file_type::regular)
             sicherungen.push_back({name, *zeit, TSicherungsAnlass::Unbekannt});
     }
     std::sort(sicherungen.begin(), sicherungen.end(),
@@ -483,13 +528,16 @@ std::string SicherungAnlegen(const TSicherungsAuftrag& auftrag, const TFortschri
     };
     const std::string ordner = SicherungsOrdner(auftrag.Datenbankpfad);
     OrdnerAnlegen(ordner, auftrag.NurFuerBesitzer ? 0700 : 0755);
+    // Before the copy, so that a killed copy's space is free for this one.
+    VerwaisteEntfernen(ordner, false);
     const TZiel ziel = FreiesZiel(ordner, auftrag.Zeit, auftrag.NurFuerBesitzer ? 0600 : 0644);
     try {
         {
             TDb quelle(auftrag.Datenbankpfad, SQLITE_OPEN_READONLY);
-            TDb kopie(ziel.Temporaer, SQLITE_OPEN_READWRITE);
+            uSqlite::TVerbindung kopie(ziel.Temporaer, WartezeitMs, uSqlite::TVerbindung::TArbeitsdatei{});
             KopieOhneJournal(kopie);
-            Kopieren(quelle, kopie, auftrag.SeitenProSchritt, [&](double anteil) { melden(0.9 * anteil); });
+            Kopieren(quelle.Db, kopie.Handle(), auftrag.SeitenProSchritt,
+                     [&](double anteil) { melden(0.9 * anteil); });
             AnlassEintragen(kopie, auftrag.Anlass, ziel.Zeit);
             Pruefen(kopie);
         }
@@ -516,10 +564,8 @@ std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt) {
     };
     for (const std::string& name : ZuLoeschen(sicherungen, jetzt))
         loeschen(ordner + name);
-    std::error_code lesefehler;
-    for (const auto& eintrag : fs::directory_iterator(ordner, lesefehler))
-        if (IstVerwaisteKopie(eintrag))
-            loeschen(eintrag.path().string());
+    for (std::string& rest : VerwaisteEntfernen(ordner, true))
+        fehler.push_back(std::move(rest));
     return fehler;
 }
 
@@ -533,27 +579,26 @@ void Wiederherstellen(const std::string& sicherungspfad, const std::string& date
     };
     const std::string ordner = SicherungsOrdner(datenbankpfad);
     OrdnerAnlegen(ordner, 0700);
-    // What a killed restore left is nobody's: the database never depended on it.
-    const std::string temporaer = ordner + WiederherstellungsName;
+    // What a killed restore left is nobody's: the database never depended on it. One under this process's
+    // name is an earlier process's that had the same id.
+    VerwaisteEntfernen(ordner, false);
+    const std::string temporaer = ordner + TemporaererName(WiederherstellungsName);
     unlink(temporaer.c_str());
     if (!DateiExklusivAnlegen(temporaer, 0600))
         SystemFehler(OhneSchraegstrich(ordner));
     try {
         {
-            TDb quelle(sicherungspfad, SQLITE_OPEN_READONLY);
-            TDb kopie(temporaer, SQLITE_OPEN_READWRITE);
-            KopieOhneJournal(kopie);
-            Kopieren(quelle, kopie, seitenProSchritt, melden(0, 0.4));
-            if (!kopie.TabelleDa("Benutzer"))
-                throw std::runtime_error("Die Datei ist keine Sicherung der Vokabeln: " + sicherungspfad);
-            kopie.Ausfuehren("DROP TABLE IF EXISTS " + SqlBezeichner("Sicherung"));
-            Pruefen(kopie);
+            // Only the rows of the program's own tables, in the program's own schema: the backup may come
+            // from anyone who can write the folder.
+            uSqlite::TVerbindung kopie(temporaer, WartezeitMs, uSqlite::TVerbindung::TArbeitsdatei{});
+            uEigeneTabellen::Uebernehmen(kopie, sicherungspfad, melden(0, 0.45),
+                                         seitenProSchritt * ZeilenJeSeite);
         }
         TDb quelle(temporaer, SQLITE_OPEN_READONLY);
         // The destination stays locked from the first step to the commit; SQLite's journal makes the
         // whole copy one transaction.
         TDb ziel(datenbankpfad, SQLITE_OPEN_READWRITE);
-        Kopieren(quelle, ziel, seitenProSchritt, melden(0.5, 1));
+        Kopieren(quelle.Db, ziel.Db, seitenProSchritt, melden(0.5, 1));
     } catch (...) {
         unlink(temporaer.c_str());
         throw;

@@ -74,14 +74,15 @@ struct TSicherung {
 // after jetzt (the clock was put back) is never deleted.
 std::vector<std::string> ZuLoeschen(const std::vector<TSicherung>& sicherungen, TZeit jetzt);
 
-// What the list of backups shows of one file. Benutzer and Eintraege are -1 where the file cannot be read.
+// What the list of backups shows of one file: its users and entries counted in it (never taken from its
+// record), -1 where the file cannot be read.
 struct TSicherungsInhalt : TSicherung {
     std::uintmax_t Groesse = 0;
     int64_t Benutzer = -1;
     int64_t Eintraege = -1;
 };
 
-// The backups in the folder by their names, newest first, without opening them.
+// The backups in the folder by their names, newest first, without opening them: regular files, never links.
 std::vector<TSicherung> SicherungenNachNamen(const std::string& ordner);
 // The same, each opened read-only for its reason, users and entries.
 std::vector<TSicherungsInhalt> SicherungenAuflisten(const std::string& ordner);
@@ -103,15 +104,18 @@ struct TSicherungsAuftrag {
 // Copies the database into the folder Sicherungen under a temporary name, records why, checks the copy,
 // syncs it and only then gives it its final name, which is the path returned. When that name is taken,
 // the time in it moves on to the next free second. Raises std::runtime_error with the reason on failure;
-// no partial file is ever left under a final name.
+// no partial file is ever left under a final name. The temporary name tells the computer and the process,
+// so that the next backup removes at once what a killed one left.
 std::string SicherungAnlegen(const TSicherungsAuftrag& auftrag, const TFortschritt& fortschritt = {});
-// Deletes what ZuLoeschen names, and what a killed copy left behind under a temporary name. Returns the
-// reasons of what could not be deleted.
+// Deletes what ZuLoeschen names, and what a killed copy left behind under a temporary name: at once where
+// its process has ended, else once it has not changed for uGrenzen::VerwaisteKopie. Returns the reasons of
+// what could not be deleted.
 std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt);
 // Puts the backup in place of the database: one write transaction over a connection of its own, so that
-// every reader, and the file after a kill, sees the old state or the new one and never a mix. The table
-// that records why the backup was made does not come along. Raises std::runtime_error on failure, with
-// the database unchanged.
+// every reader, and the file after a kill, sees the old state or the new one and never a mix. Only the
+// rows of the program's own tables come along, into the program's own schema (see uEigeneTabellen); a
+// link, or a backup whose tables lack the program's columns, is refused with a German reason. Raises
+// std::runtime_error on failure, with the database unchanged.
 void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
                       const TFortschritt& fortschritt = {}, int seitenProSchritt = 1024);
 

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,14 +143,67 @@ TEST_F(SicherungFehler, EineGetoeteteSicherungHinterlaesstNieEineHalbeDatei) {
         EXPECT_EQ(DatenbankInhalt(Datei), stand);
         PruefeSicherungen(stand);
     }
-    // A backup after all this works, and the cleaning removes what the kills left once it is old.
+    // A backup after all this works and removes at once what the kills left: their processes have ended.
+    const auto temporaere = [&] {
+        std::size_t anzahl = 0;
+        for (const std::string& name : Dateien(Ordner))
+            anzahl += name.front() == '.';
+        return anzahl;
+    };
+    ASSERT_GT(temporaere(), 0u) << "the kills left no temporary file";
     EXPECT_NO_THROW(uSicherung::SicherungAnlegen(auftrag));
-    for (const std::string& name : Dateien(Ordner))
-        if (name.front() == '.')
-            fs::last_write_time(Ordner + name, fs::file_time_type::clock::now() - std::chrono::hours{1});
-    uSicherung::Aufraeumen(Ordner, Z("2024-05-15 12:00:00"));
-    for (const std::string& name : Dateien(Ordner))
-        EXPECT_NE(name.front(), '.') << name;
+    EXPECT_EQ(temporaere(), 0u);
+}
+
+// A backup that is still being made, in a process that is stopped, say, keeps its temporary file through
+// another process's backup and cleaning; once that process has been killed, the next backup removes it.
+TEST_F(SicherungFehler, DieKopieEinerLaufendenSicherungBleibt) {
+    Fuellen(2000, "Englisch");
+    DB.reset();
+    const uSicherung::TSicherungsAuftrag auftrag = Auftrag();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        int aufrufe = 0;
+        try {
+            uSicherung::SicherungAnlegen(auftrag, [&](double) {
+                if (++aufrufe == 2)
+                    raise(SIGSTOP);
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, WUNTRACED), kind);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const auto temporaere = [&] {
+        std::set<std::string> namen;
+        for (const std::string& name : Dateien(Ordner))
+            if (name.front() == '.')
+                namen.insert(name);
+        return namen;
+    };
+    const std::set<std::string> angehalten = temporaere();
+    uSicherung::TSicherungsAuftrag spaeter = auftrag;
+    spaeter.Zeit = Z("2024-05-15 12:05:00");
+    std::string fehler;
+    try {
+        uSicherung::SicherungAnlegen(spaeter);
+        uSicherung::Aufraeumen(Ordner, spaeter.Zeit);
+    } catch (const std::exception& ausnahme) {
+        fehler = ausnahme.what();
+    }
+    const std::set<std::string> danach = temporaere();
+    kill(kind, SIGKILL);
+    waitpid(kind, &status, 0);
+    EXPECT_EQ(fehler, "");
+    EXPECT_EQ(angehalten.size(), 1u);
+    EXPECT_EQ(danach, angehalten);
+
+    spaeter.Zeit = Z("2024-05-15 12:10:00");
+    uSicherung::SicherungAnlegen(spaeter);
+    EXPECT_EQ(temporaere(), std::set<std::string>{});
+    EXPECT_EQ(uSicherung::SicherungenNachNamen(Ordner).size(), 2u);
 }
 
 TEST_F(SicherungFehler, EineGetoeteteWiederherstellungLaesstDenAltenOderDenNeuenStand) {
@@ -243,4 +298,190 @@ TEST_F(SicherungFehler, ZufaelligGetoeteteWiederherstellungen) {
     }
     // Said, not asserted: which state a kill meets depends on the machine's speed.
     std::printf("alter Stand %d mal, neuer Stand %d mal\n", alte, neue);
+}
+
+namespace {
+
+// The database of two users with entries and history, and a backup of it.
+class FeindlicheSicherung : public SicherungFehler {
+protected:
+    void SetUp() override {
+        SicherungFehler::SetUp();
+        DB->Benutzerdatenbank().BenutzerAnlegen("Bert", "0123456789abcdef0123456789abcdef");
+        Fuellen(40, "Englisch");
+        DB->SetBenutzer("Bert");
+        Fuellen(2, "Latein");
+        DB->SetBenutzer("Anna");
+        TVokabelListe eintraege = DB->GibAlleVokabeln();
+        eintraege[0]->SetKartei(2);
+        DB->UrteilSpeichern(*eintraege[0], TUrteil{true, 1, TModus::Abfrage});
+        Sauber = uSicherung::SicherungAnlegen(Auftrag());
+    }
+    std::string Sauber;
+
+    // A copy of the backup under the name of a later one, changed by the statements.
+    std::string Pflanzen(const std::string& sql) {
+        const std::string pfad = Ordner + "vokabeln-2027-01-01-000000.db";
+        fs::remove(pfad);
+        fs::copy_file(Sauber, pfad);
+        EXPECT_EQ(Ausfuehren(pfad, "PRAGMA writable_schema = OFF; " + sql), "");
+        return pfad;
+    }
+    std::string Passwoerter() {
+        const std::string inhalt = DatenbankInhalt(Datei);
+        return inhalt.substr(0, inhalt.find("\n[", inhalt.find("[Benutzer]")));
+    }
+};
+
+// The content or the schema without the history: its section of rows, its table and its index.
+std::string OhneVerlauf(const std::string& text) {
+    std::string rest;
+    std::size_t anfang = 0;
+    bool imVerlauf = false;
+    while (anfang < text.size()) {
+        const std::size_t ende = text.find('\n', anfang);
+        const std::string zeile = text.substr(anfang, ende - anfang + 1);
+        anfang = ende == std::string::npos ? text.size() : ende + 1;
+        if (zeile.front() == '[')
+            imVerlauf = zeile == "[Verlauf]\n";
+        if (!imVerlauf && zeile.find("Verlauf") == std::string::npos)
+            rest += zeile;
+    }
+    return rest;
+}
+
+} // namespace
+
+// Backups that anyone who can write the folder may plant there. Restored, only the rows of the program's own
+// tables come along, in the program's own schema; where a table of the program is not whole, the restore is
+// refused with the reason in German and the database stays as it was. Either way the next answer of a
+// review changes nothing but what it should, and the list shows what the file holds, not what it claims.
+TEST_F(FeindlicheSicherung, BringenNichtsMit) {
+    // What restoring the backup as the program made it gives.
+    uSicherung::Wiederherstellen(Sauber, Datei);
+    const std::string inhalt = DatenbankInhalt(Datei), schema = Schema(Datei);
+    const std::string neuBauen = "ALTER TABLE vok_Anna RENAME TO alt; CREATE TABLE vok_Anna ";
+    const std::string spalten =
+        "VokNr, Fach, Kategorie, Bekannt, Fremd, Kartei, Erstellungsdatum, Abfragedatum";
+    struct TFall {
+        std::string Name;
+        std::string Sql;
+        std::string Verweigert; // empty: restored
+        int64_t Benutzer = 2, Eintraege = 42;
+        bool OhneVerlauf = false;
+    };
+    const TFall faelle[] = {
+        {"ein Trigger setzt bei der nächsten Antwort jedes Passwort",
+         "CREATE TRIGGER boese AFTER UPDATE ON vok_Anna BEGIN UPDATE Benutzer SET Passwort = 'x'; END", ""},
+        {"eine Sicht mit einem Trigger",
+         "CREATE VIEW Uebersicht AS SELECT * FROM vok_Anna; CREATE TRIGGER boese INSTEAD OF INSERT ON "
+         "Uebersicht BEGIN DELETE FROM Benutzer; END",
+         ""},
+        {"ein Index, eine Tabelle und eine virtuelle Tabelle, die nicht des Programms sind",
+         "CREATE UNIQUE INDEX boese ON vok_Anna (Bekannt); CREATE TABLE Fremd (x); INSERT INTO Fremd "
+         "VALUES (1); CREATE VIRTUAL TABLE Suche USING fts4(x)",
+         ""},
+        {"ein Eintrag, der 999 Benutzer nennt", "UPDATE Sicherung SET Benutzer = 999, Eintraege = 123456789",
+         ""},
+        {"die Tabelle eines Benutzers mit Prüfung, Vorgaben, Sortierung und einer Spalte mehr",
+         neuBauen +
+             "(VokNr INTEGER PRIMARY KEY AUTOINCREMENT, Fach VARCHAR COLLATE NOCASE, Kategorie "
+             "VARCHAR, Bekannt VARCHAR, Fremd VARCHAR, Kartei INTEGER CHECK (Kartei < 7), "
+             "Erstellungsdatum DOUBLE, Abfragedatum DOUBLE DEFAULT 0, Boese DEFAULT 'x'); "
+             "INSERT INTO vok_Anna (" +
+             spalten + ") SELECT " + spalten + " FROM alt; DROP TABLE alt",
+         ""},
+        {"ein fremder Verlauf bleibt zurück", "DROP TABLE Verlauf; CREATE TABLE Verlauf (Wann, Was)", "", 2,
+         42, true},
+        {"der Tabelle eines Benutzers fehlt eine Spalte",
+         neuBauen +
+             "AS SELECT VokNr, Fach, Kategorie, Bekannt, Fremd, Erstellungsdatum, Abfragedatum FROM alt; "
+             "DROP TABLE alt",
+         "In der Sicherung fehlt der Tabelle „vok_Anna“ die Spalte „Kartei“."},
+        {"der Registry fehlt das Passwort",
+         "ALTER TABLE Benutzer RENAME TO alt; CREATE TABLE Benutzer AS SELECT ID, Benutzer FROM alt; DROP "
+         "TABLE alt",
+         "In der Sicherung fehlt der Tabelle „Benutzer“ die Spalte „Passwort“."},
+        {"eine Sicht an der Stelle der Tabelle eines Benutzers",
+         "DROP TABLE vok_Bert; CREATE VIEW vok_Bert AS SELECT * FROM vok_Anna",
+         "In der Sicherung ist „vok_Bert“ keine Tabelle, wie das Programm sie anlegt.", 2, 40},
+        {"eine virtuelle Tabelle an der Stelle der Tabelle eines Benutzers",
+         "DROP TABLE vok_Bert; CREATE VIRTUAL TABLE vok_Bert USING fts4(Fach)",
+         "In der Sicherung ist „vok_Bert“ keine Tabelle, wie das Programm sie anlegt.", 2, 40},
+        {"eine Tabelle ohne rowid an der Stelle der Tabelle eines Benutzers",
+         "DROP TABLE vok_Bert; CREATE TABLE vok_Bert (" + spalten + ", PRIMARY KEY (VokNr)) WITHOUT ROWID",
+         "In der Sicherung ist „vok_Bert“ keine Tabelle, wie das Programm sie anlegt.", 2, 40},
+        {"eine Sicht an der Stelle der Registry",
+         "ALTER TABLE Benutzer RENAME TO alt; CREATE VIEW Benutzer AS SELECT * FROM alt",
+         "In der Sicherung ist „Benutzer“ keine Tabelle, wie das Programm sie anlegt.", 0, 0},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const std::string pfad = Pflanzen(fall.Sql);
+        const auto liste = uSicherung::SicherungenAuflisten(Ordner);
+        ASSERT_EQ(liste.at(0).Name, fs::path(pfad).filename());
+        EXPECT_EQ(liste[0].Benutzer, fall.Benutzer);
+        EXPECT_EQ(liste[0].Eintraege, fall.Eintraege);
+
+        Hinzufuegen("Englisch", "Neu", "seither", "since"); // a restore must take it back
+        const std::string vorher = DatenbankInhalt(Datei), vorherSchema = Schema(Datei);
+        try {
+            uSicherung::Wiederherstellen(pfad, Datei);
+            EXPECT_EQ(fall.Verweigert, "") << "restored";
+        } catch (const std::runtime_error& fehler) {
+            EXPECT_EQ(fehler.what(), fall.Verweigert);
+        }
+        if (!fall.Verweigert.empty()) {
+            EXPECT_EQ(DatenbankInhalt(Datei), vorher);
+            EXPECT_EQ(Schema(Datei), vorherSchema);
+            continue;
+        }
+        EXPECT_EQ(Schema(Datei), fall.OhneVerlauf ? OhneVerlauf(schema) : schema);
+        EXPECT_EQ(DatenbankInhalt(Datei), fall.OhneVerlauf ? OhneVerlauf(inhalt) : inhalt);
+        // The next right answer, as a review gives it.
+        const std::string passwoerter = Passwoerter();
+        DB->SetBenutzer("Anna");
+        TVokabelListe eintraege = DB->GibAlleVokabeln();
+        eintraege[1]->SetKartei(3);
+        EXPECT_NO_THROW(DB->UrteilSpeichern(*eintraege[1], TUrteil{true, 1, TModus::Abfrage}));
+        EXPECT_EQ(Passwoerter(), passwoerter);
+    }
+    for (const std::string& name : Dateien(Ordner))
+        EXPECT_NE(name.front(), '.') << name;
+}
+
+// Whatever is named like a backup but is no regular file of the folder is neither listed nor restored: a
+// link to a database elsewhere (here one with other users), a FIFO, which a reader would wait on for good,
+// a folder.
+TEST_F(FeindlicheSicherung, VerweiseUndAndereDateiartenZaehlenNicht) {
+    const fs::path fremd = fs::path(Ordner).parent_path().parent_path() / "fremd.db";
+    fs::copy_file(Sauber, fremd);
+    ASSERT_EQ(Ausfuehren(fremd, "DELETE FROM Benutzer; INSERT INTO Benutzer (Benutzer) VALUES ('Mallory')"),
+              "");
+    fs::create_symlink(fremd, Ordner + "vokabeln-2027-01-01-000000.db");
+    ASSERT_EQ(mkfifo((Ordner + "vokabeln-2027-01-02-000000.db").c_str(), 0600), 0);
+    fs::create_directory(Ordner + "vokabeln-2027-01-03-000000.db");
+    const auto liste = uSicherung::SicherungenAuflisten(Ordner);
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(Ordner + liste[0].Name, Sauber);
+
+    const std::string vorher = DatenbankInhalt(Datei);
+    const struct {
+        const char* Name;
+        const char* Grund;
+    } faelle[] = {
+        {"vokabeln-2027-01-01-000000.db", "Die Sicherung ist ein Verweis auf eine andere Datei: "},
+        {"vokabeln-2027-01-02-000000.db", "Die Sicherung ist keine reguläre Datei: "},
+        {"vokabeln-2027-01-03-000000.db", "Die Sicherung ist keine reguläre Datei: "},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        try {
+            uSicherung::Wiederherstellen(Ordner + fall.Name, Datei);
+            ADD_FAILURE() << "restored";
+        } catch (const std::runtime_error& fehler) {
+            EXPECT_EQ(fehler.what(), fall.Grund + Ordner + fall.Name);
+        }
+        EXPECT_EQ(DatenbankInhalt(Datei), vorher);
+    }
 }

@@ -528,6 +528,36 @@ TEST_F(SicherungFensterTest, DieListeUndEineWiederherstellung) {
     EXPECT_EQ(DB->GibAlleVokabeln().size(), 1u);
 }
 
+// A backup that lacks one of the program's columns is refused with the reason in German, and nothing of it
+// comes in: the database stays, the user stays logged in.
+TEST_F(SicherungFensterTest, EineUnvollstaendigeSicherungWirdVerweigert) {
+    Hinzufuegen("Englisch", "Tiere", "Hund", "dog");
+    uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(*DB, A::Import);
+    auftrag.Zeit = Z("2024-06-11 08:00:00");
+    const std::string pfad = uSicherung::SicherungAnlegen(auftrag);
+    ASSERT_EQ(Ausfuehren(pfad,
+                         "ALTER TABLE vok_Anna RENAME TO alt; CREATE TABLE vok_Anna AS SELECT VokNr, Fach "
+                         "FROM alt; DROP TABLE alt"),
+              "");
+    const std::string stand = DatenbankInhalt(DB->Datenbankpfad);
+
+    TfrmSicherungen fenster(Sitzung());
+    fenster.show();
+    uSicherung::SetJetzt(Z("2024-06-11 13:00:00"));
+    Sitzung().Angemeldet = true;
+    Skript->Antworten = {TAntwort::Ja};
+    fenster.btnWiederherstellenClick();
+    SicherungenAbwarten();
+    ASSERT_EQ(Skript->Meldungen.size(), 2u);
+    EXPECT_EQ(Skript->Meldungen[1].Text,
+              "Die Sicherung konnte nicht wiederhergestellt werden: In der Sicherung "
+              "fehlt der Tabelle „vok_Anna“ die Spalte „Kategorie“.");
+    EXPECT_EQ(Skript->Meldungen[1].Symbol, TSymbol::Fehler);
+    EXPECT_EQ(DatenbankInhalt(DB->Datenbankpfad), stand);
+    EXPECT_TRUE(Sitzung().Angemeldet);
+    EXPECT_NE(fenster.result(), TfrmSicherungen::Wiederhergestellt);
+}
+
 TEST_F(SicherungFensterTest, OhneSicherungenSagtDasFensterWoSieHinkommen) {
     TfrmSicherungen fenster(Sitzung());
     fenster.show();

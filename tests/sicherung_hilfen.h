@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the backup tests share: a local time written as text, the whole content of a database file as one
-// text, to tell two states apart, and the files a backup folder holds.
+// What the backup tests share: a local time written as text, the whole content and the schema of a database
+// file as one text each, to tell two states apart, statements run on a file, and the files a backup folder
+// holds.
 #pragma once
 
 #include "store/uSicherung.h"
@@ -56,6 +57,35 @@ inline std::string DatenbankInhalt(const std::string& pfad) {
     }
     sqlite3_close(db);
     return inhalt;
+}
+
+// Every object of the file as "type name: statement", ordered: what a restore brought along.
+inline std::string Schema(const std::string& pfad) {
+    sqlite3* db = nullptr;
+    std::string schema;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(
+            db, "SELECT type || ' ' || name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY 1", -1,
+            &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            schema += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string("\n");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return schema;
+}
+
+// Runs statements on the file; SQLite's message where one fails, else empty.
+inline std::string Ausfuehren(const std::string& pfad, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(pfad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* fehler = nullptr;
+    const std::string text = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &fehler) == SQLITE_OK
+                                 ? std::string()
+                                 : std::string(fehler ? fehler : sqlite3_errmsg(db));
+    sqlite3_free(fehler);
+    sqlite3_close(db);
+    return text;
 }
 
 inline std::set<std::string> Dateien(const std::filesystem::path& ordner) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -217,6 +218,22 @@ TEST_F(SicherungTest, AnlegenAuflistenUndWiederherstellen) {
     EXPECT_EQ(uSicherung::SicherungenAuflisten(Ordner).at(0).Anlass, A::Import);
 }
 
+// The keys of deleted rows stay given after a restore: the history names users and entries by them.
+TEST_F(SicherungTest, WiederherstellenBehaeltDieZaehlerDerSchluessel) {
+    DB->Benutzerdatenbank().BenutzerAnlegen("Bert", "");
+    DB->Benutzerdatenbank().BenutzerLoeschen("Bert");
+    Hinzufuegen("Latein", "Verben", "lieben", "amare");
+    ASSERT_EQ(Ausfuehren(Datei, "DELETE FROM vok_Anna WHERE VokNr = 4"), "");
+    uSicherung::Wiederherstellen(uSicherung::SicherungAnlegen(Auftrag("2024-05-15 12:00:00")), Datei);
+
+    DB->Benutzerdatenbank().BenutzerLaden();
+    DB->Benutzerdatenbank().BenutzerAnlegen("Carla", "");
+    EXPECT_EQ(DB->Benutzerdatenbank().BenutzerID("Carla"), 3);
+    Hinzufuegen("Latein", "Verben", "sehen", "videre");
+    const TVokabelListe eintraege = DB->GibAlleVokabeln();
+    EXPECT_EQ(eintraege.back()->VokNr, 5);
+}
+
 TEST_F(SicherungTest, EinBelegterNameRuecktZurNaechstenFreienSekunde) {
     EXPECT_EQ(uSicherung::SicherungAnlegen(Auftrag("2024-05-15 12:00:00")),
               Ordner + "vokabeln-2024-05-15-120000.db");
@@ -259,6 +276,47 @@ TEST_F(SicherungTest, AufraeumenNachDerRotationUndVerwaisteKopien) {
     EXPECT_FALSE(danach.count(".vokabeln-2024-05-15-090000.db.tmp"));
     EXPECT_TRUE(danach.count(".vokabeln-2024-05-15-110000.db.tmp"));
     EXPECT_TRUE(danach.count("notiz.txt"));
+}
+
+// A copy's temporary name tells the computer and the process; what a process of this computer that has
+// ended left goes at the next backup, before its copy begins, and what anyone else's may still be writing
+// stays until it is old.
+TEST_F(SicherungTest, TemporaereKopienNachIhremProzess) {
+    std::string laufend;
+    std::set<std::string> beimKopieren;
+    const auto merken = [&](double) {
+        beimKopieren = Dateien(Ordner);
+        for (const std::string& name : beimKopieren)
+            if (name.front() == '.')
+                laufend = name;
+    };
+    uSicherung::SicherungAnlegen(Auftrag("2024-05-15 12:00:00"), merken);
+    const std::string vorne = ".vokabeln-2024-05-15-120000.db.",
+                      hinten = "." + std::to_string(getpid()) + ".tmp";
+    ASSERT_TRUE(laufend.starts_with(vorne) && laufend.ends_with(hinten)) << laufend;
+    const std::string rechner = laufend.substr(vorne.size(), laufend.size() - vorne.size() - hinten.size());
+
+    // No process has such an id.
+    const std::string beendet = ".vokabeln-2024-05-15-110000.db." + rechner + ".999999999.tmp";
+    const std::set<std::string> bleiben = {
+        ".vokabeln-2024-05-15-110001.db.anderer-rechner.999999999.tmp",
+        ".vokabeln-2024-05-15-110002.db." + rechner + "." + std::to_string(getppid()) + ".tmp",
+        ".vokabeln-2024-05-15-110003.db.tmp",
+        ".wiederherstellung.db.anderer-rechner.999999999.tmp",
+    };
+    for (const std::string& name : bleiben)
+        DateiSchreiben(Ordner + name, "");
+    DateiSchreiben(Ordner + beendet, "");
+    uSicherung::SicherungAnlegen(Auftrag("2024-05-15 13:00:00"), merken);
+    EXPECT_FALSE(beimKopieren.count(beendet));
+    DateiSchreiben(Ordner + beendet, "");
+    DateiSchreiben(Ordner + ".wiederherstellung.db." + rechner + ".999999999.tmp", "");
+    EXPECT_TRUE(uSicherung::Aufraeumen(Ordner, Z("2024-05-15 13:00:00")).empty());
+    std::set<std::string> temporaere;
+    for (const std::string& name : Dateien(Ordner))
+        if (name.front() == '.')
+            temporaere.insert(name);
+    EXPECT_EQ(temporaere, bleiben);
 }
 
 TEST_F(SicherungTest, DieKopieIstEinStandAuchWennEineAndereVerbindungSchreibt) {
