@@ -107,6 +107,11 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, THelfer) : Pr
     sqlite3_exec(Db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
 }
 
+TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, TLeser) {
+    Oeffnen(pfad, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, wartezeitMs);
+    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+}
+
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei) : Protokollieren(false) {
     Oeffnen(pfad, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
             wartezeitMs);
@@ -126,6 +131,9 @@ void TVerbindung::Oeffnen(const std::string& pfad, int flags, int wartezeitMs) {
     }
     sqlite3_extended_result_codes(Db, 0);
     sqlite3_busy_timeout(Db, wartezeitMs);
+    // Asked every thousand steps of a statement's program, for a time limit or a stop: often enough, and
+    // cheap.
+    sqlite3_progress_handler(Db, 1000, &TVerbindung::Pruefen, this);
 }
 
 TVerbindung::~TVerbindung() {
@@ -194,18 +202,20 @@ TLeseGruppe::~TLeseGruppe() {
     }
 }
 
-TZeitgrenze::TZeitgrenze(TVerbindung& verbindung, std::chrono::milliseconds grenze)
-    : Verbindung(verbindung), Ende(std::chrono::steady_clock::now() + grenze) {
-    // Asked every thousand steps of the statement's program: often enough, and cheap.
-    sqlite3_progress_handler(verbindung.Handle(), 1000, &TZeitgrenze::Pruefen, this);
+TZeitgrenze::TZeitgrenze(TVerbindung& verbindung, std::chrono::milliseconds grenze) : Verbindung(verbindung) {
+    Verbindung.Frist = std::chrono::steady_clock::now() + grenze;
 }
 
 TZeitgrenze::~TZeitgrenze() {
-    sqlite3_progress_handler(Verbindung.Handle(), 0, nullptr, nullptr);
+    Verbindung.Frist.reset();
 }
 
-int TZeitgrenze::Pruefen(void* grenze) {
-    return std::chrono::steady_clock::now() > static_cast<TZeitgrenze*>(grenze)->Ende ? 1 : 0;
+int TVerbindung::Pruefen(void* verbindung) {
+    const auto* v = static_cast<const TVerbindung*>(verbindung);
+    return v->Abgebrochen.load(std::memory_order_relaxed) ||
+                   (v->Frist && std::chrono::steady_clock::now() > *v->Frist)
+               ? 1
+               : 0;
 }
 
 TAnweisung::TAnweisung(TVerbindung& verbindung, const std::string& sql) : Verbindung(&verbindung) {

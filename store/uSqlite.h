@@ -5,8 +5,10 @@
 
 #include "store/uGrenzen.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -83,6 +85,10 @@ public:
     // read-only.
     struct TArbeitsdatei {};
     TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei);
+    // A reader's connection, for a thread of its own that reads what the windows show: only reads, with the
+    // windows' cache and log.
+    struct TLeser {};
+    TVerbindung(const std::string& pfad, int wartezeitMs, TLeser);
     ~TVerbindung();
     TVerbindung(const TVerbindung&) = delete;
     TVerbindung& operator=(const TVerbindung&) = delete;
@@ -96,10 +102,20 @@ public:
     // The file the connection reads (empty for a database in memory).
     std::string Pfad() const;
     bool Protokolliert() const { return Protokollieren; }
+    // Stops the statement that runs on the connection, and every later one, with TUnterbrochen until
+    // Weiter; safe from any thread. Unlike sqlite3_interrupt it never catches a statement of a later job:
+    // only Weiter, called by the connection's own thread, lifts it.
+    void Abbrechen() { Abgebrochen = true; }
+    void Weiter() { Abgebrochen = false; }
 
 private:
     sqlite3* Db = nullptr;
     bool Protokollieren = true;
+    std::atomic<bool> Abgebrochen{false};
+    // The end of a TZeitgrenze that lives, if one does.
+    std::optional<std::chrono::steady_clock::time_point> Frist;
+    friend class TZeitgrenze;
+    static int Pruefen(void* verbindung);
     void Oeffnen(const std::string& pfad, int flags, int wartezeitMs);
 };
 
@@ -144,8 +160,6 @@ public:
 
 private:
     TVerbindung& Verbindung;
-    std::chrono::steady_clock::time_point Ende;
-    static int Pruefen(void* grenze);
 };
 
 class TAnweisung {

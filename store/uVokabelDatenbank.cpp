@@ -135,10 +135,16 @@ TVokabelDatenbank::TVokabelDatenbank(const TVokabelDatenbank& vorbild, TNurLesen
     : Einstellungen(std::make_unique<TEinstellungen>(*vorbild.Einstellungen)),
       Datenbankpfad(vorbild.Datenbankpfad), AktuellerBenutzer(vorbild.AktuellerBenutzer),
       Verbindung(std::make_unique<uSqlite::TVerbindung>(Datenbankpfad, uSqlite::StandardWartezeitMs,
-                                                        uSqlite::TVerbindung::THelfer{})) {}
+                                                        uSqlite::TVerbindung::TLeser{})) {}
 
 void TVokabelDatenbank::Unterbrechen() {
-    sqlite3_interrupt(Verbindung->Handle());
+    Verbindung->Abbrechen();
+}
+
+void TVokabelDatenbank::Fortsetzen() {
+    Verbindung->Weiter();
+    if (Verbindung->InTransaktion())
+        sqlite3_exec(Verbindung->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Nothing is pending here: every single write commits itself, and a group commits when its guard ends. The

@@ -100,9 +100,12 @@ public:
     // The figures of the progress window for the current user.
     TLernverlauf GibLernverlauf();
     TBenutzerDatenbank& Benutzerdatenbank();
-    // Ends the statement that runs on this object's connection as soon as it can, with the error
-    // "interrupted"; safe from any thread while the object lives.
+    // Ends the statement that runs on this object's connection as soon as it can, and every later one, with
+    // the error "interrupted", until Fortsetzen; Unterbrechen is safe from any thread while the object lives,
+    // Fortsetzen belongs to the thread that uses the object. Fortsetzen also ends a read that a stop left
+    // open, so that its lock never keeps the windows' writes waiting.
     void Unterbrechen();
+    void Fortsetzen();
 
     // zusatz follows the table name: "NOT INDEXED" or "INDEXED BY ..." where the store steers the search.
     std::string BenutzerEinsetzen(const std::string& vorlage, const std::string& zusatz = {}) const;
