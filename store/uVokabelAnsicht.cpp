@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uVokabelAnsicht.h"
 
+#include "store/uBenutzer.h"
 #include "store/uPaare.h"
 #include "store/uSqlite.h"
 #include "store/uTeilLesen.h"
@@ -46,6 +47,7 @@ void Merken(const std::string& text, TStringArray& liste, std::unordered_set<std
 
 } // namespace
 
+int64_t TVokabelAnsicht::IndexNeuAb = TVokabelAnsicht::StandardIndexNeuAb;
 std::chrono::milliseconds TVokabelAnsicht::Suchzeit = TVokabelAnsicht::StandardSuchzeit;
 
 std::string TSortierung::Klausel() const {
@@ -444,12 +446,56 @@ void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& 
         sql += "WHERE " + Schluesselspalte + " IN (" + liste + ") AND ";
     }
     sql += Gelesen(feld, wert) + " IS NOT ?2";
-    uSqlite::TAnweisung anweisung(*Datenbank->Verbindung, sql);
-    FeldWertBinden(anweisung, 1, wert);
-    FeldWertBinden(anweisung, 2, wert, false);
-    if (einBlock && !alle) {
-        anweisung.Binden(3, gueltig[0].second - gueltig[0].first + 1);
-        anweisung.Binden(4, gueltig[0].first);
+    int64_t zeilen = 0;
+    for (auto [von, bis] : gueltig)
+        zeilen += bis - von + 1;
+    const auto indizes = NeuZuMachendeIndizes(feld, zeilen);
+    // Dropped, written and made anew together, or not at all.
+    uSqlite::TSicherungspunkt punkt(*Datenbank->Verbindung, "setzen");
+    for (const auto& [name, erstellen] : indizes)
+        Datenbank->Verbindung->Ausfuehren("DROP INDEX " + SqlBezeichner(name));
+    {
+        uSqlite::TAnweisung anweisung(*Datenbank->Verbindung, sql);
+        FeldWertBinden(anweisung, 1, wert);
+        FeldWertBinden(anweisung, 2, wert, false);
+        if (einBlock && !alle) {
+            anweisung.Binden(3, gueltig[0].second - gueltig[0].first + 1);
+            anweisung.Binden(4, gueltig[0].first);
+        }
+        anweisung.Ausfuehren();
     }
-    anweisung.Ausfuehren();
+    for (const auto& [name, erstellen] : indizes)
+        Datenbank->Verbindung->Ausfuehren(erstellen);
+    punkt.Festschreiben();
+}
+
+std::vector<std::pair<std::string, std::string>> TVokabelAnsicht::NeuZuMachendeIndizes(TFeld feld,
+                                                                                       int64_t zeilen) {
+    std::vector<std::pair<std::string, std::string>> indizes;
+    if (zeilen < IndexNeuAb)
+        return indizes;
+    // The keys' range bounds the table's rows, read from its key alone.
+    uSqlite::TAnweisung umfang(*Datenbank->Verbindung, "SELECT MAX(" + Schluesselspalte + ") - MIN(" +
+                                                           Schluesselspalte + ") + 1 FROM " + Tabelle);
+    const int64_t hoechstens = umfang.Schritt() && !umfang.IstNull(0) ? umfang.Ganzzahl(0) : 0;
+    umfang.Zuruecksetzen();
+    if (4 * zeilen < hoechstens)
+        return indizes;
+    uSqlite::TAnweisung liste(
+        *Datenbank->Verbindung,
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND "
+        "sql IS NOT NULL");
+    // Bound as it stands, not copied: the name must outlive the statement.
+    const std::string name = TBenutzerDatenbank::TabellenName(Datenbank->AktuellerBenutzer);
+    liste.Binden(1, name);
+    const std::string spalte = Feldnamen[feld];
+    while (liste.Schritt()) {
+        const std::string erstellen = liste.Text(1);
+        // What follows the table's name: the columns and the condition.
+        const std::size_t an = erstellen.find(" ON " + Tabelle);
+        if (an != std::string::npos && erstellen.find(spalte, an + 4 + Tabelle.size()) != std::string::npos)
+            indizes.emplace_back(liste.Text(0), erstellen);
+    }
+    liste.Zuruecksetzen();
+    return indizes;
 }

@@ -60,6 +60,10 @@ public:
     // once instead (tests set 0 to take that way always).
     static constexpr std::chrono::milliseconds StandardSuchzeit = uGrenzen::IndexSuchzeit;
     static std::chrono::milliseconds Suchzeit;
+    // A bulk change of at least so many rows, a quarter of the table or more, makes the indexes of its
+    // column anew instead of keeping them up row by row (tests set it low).
+    static constexpr int64_t StandardIndexNeuAb = uGrenzen::IndexNeuAbZeilen;
+    static int64_t IndexNeuAb;
 
 private:
     TVokabelDatenbank* Datenbank;
@@ -91,5 +95,8 @@ private:
     // The sort clause with the key as the last tiebreak, each column as its statement names it.
     std::string Reihenfolge(bool umgekehrt = false) const;
     std::vector<int32_t> Schluessel(int64_t von, int64_t anzahl);
+    // The indexes of the table that hold the column (in their columns or their condition), each with the
+    // statement that makes it, where a change of this many rows is better served by making them anew.
+    std::vector<std::pair<std::string, std::string>> NeuZuMachendeIndizes(TFeld feld, int64_t zeilen);
     TVokabelListe& Seite(int64_t nummer);
 };

@@ -6,9 +6,13 @@
 #include "store_sammlung.h"
 
 #include "store/uGrenzen.h"
+#include "store/uProtokoll.h"
 #include "store/uTeilLesen.h"
 #include "store/uVokabelAnsicht.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +63,7 @@ class AnsichtTest : public SammlungTest {
 protected:
     void TearDown() override {
         TVokabelAnsicht::Suchzeit = TVokabelAnsicht::StandardSuchzeit;
+        TVokabelAnsicht::IndexNeuAb = TVokabelAnsicht::StandardIndexNeuAb;
         uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln;
         SammlungTest::TearDown();
     }
@@ -310,6 +315,54 @@ TEST_F(AnsichtTest, SetzenSchreibtNurAbweichendeZeilenDesBlocksUndNurDieSpalte) 
                 EXPECT_EQ(gespeichert, fall.Wert);
         }
     }
+}
+
+// A change of many rows makes the indexes of its column anew: the same indexes afterwards, the same rows
+// written, and a write that fails takes the dropped indexes back with it.
+TEST_F(AnsichtTest, GrosseAenderungMachtDieIndizesIhrerSpalteNeu) {
+    DB->IndizesAnlegen();
+    auto indizes = [&] {
+        std::vector<std::string> liste;
+        uSqlite::TVerbindung verbindung(DB->Datenbankpfad);
+        uSqlite::TAnweisung abfrage(verbindung, "SELECT name || ': ' || sql FROM sqlite_master WHERE type = "
+                                                "'index' AND sql IS NOT NULL ORDER BY name");
+        while (abfrage.Schritt())
+            liste.push_back(abfrage.Text(0));
+        return liste;
+    };
+    const auto vorher = indizes();
+    ASSERT_GE(vorher.size(), 3u);
+    TVokabelAnsicht::IndexNeuAb = 1;
+    std::vector<std::string> protokoll;
+    uProtokoll::SetZiel([&](const std::string& zeile) { protokoll.push_back(zeile); });
+    struct TFall {
+        TFeld Feld;
+        TFeldWert Wert;
+    };
+    for (const TFall& fall : {TFall{feKartei, int32_t{4}}, TFall{feAbfragedatum, 45300.0},
+                              TFall{feKategorie, std::string_view("Alles")}}) {
+        SCOPED_TRACE(Feldnamen[fall.Feld]);
+        TVokabelAnsicht ansicht(*DB, "", TSortierung());
+        protokoll.clear();
+        ansicht.Setzen(fall.Feld, fall.Wert, {{0, ansicht.Anzahl() - 1}});
+        EXPECT_EQ(std::count_if(protokoll.begin(), protokoll.end(),
+                                [](const std::string& z) { return z.starts_with("DROP INDEX"); }),
+                  fall.Feld == feKartei ? 2 : 1)
+            << "the indexes that hold the column, and only those";
+        EXPECT_EQ(indizes(), vorher);
+        EXPECT_EQ(PruefungsErgebnis(DB->Datenbankpfad, "PRAGMA integrity_check", SQLITE_OPEN_READONLY), "ok");
+        ReferenzVerwerfen();
+        for (const auto& vokabel : DB->GibAlleVokabeln())
+            EXPECT_EQ(FeldWert(*vokabel, fall.Feld), fall.Wert) << vokabel->VokNr;
+    }
+    const auto zeilen = Roh();
+    Ausfuehren("CREATE TRIGGER Sperren BEFORE UPDATE ON \"vok_Anna\" WHEN OLD.VokNr = 5 BEGIN SELECT "
+               "RAISE(ABORT, 'gesperrt'); END");
+    TVokabelAnsicht ansicht(*DB, "", TSortierung());
+    EXPECT_THROW(ansicht.Setzen(feKartei, int32_t{2}, {{0, ansicht.Anzahl() - 1}}), std::runtime_error);
+    EXPECT_EQ(indizes(), vorher);
+    EXPECT_EQ(Roh(), zeilen);
+    uProtokoll::SetZiel({});
 }
 
 TEST_F(AnsichtTest, KarteiAusserhalbWirdAbgelehnt) {
