@@ -15,6 +15,7 @@
 #include "trainer/uEinstellungen.h"
 #include "trainer/uExport.h"
 #include "trainer/uFenster.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uImport.h"
 #include "trainer/uImportVorschau.h"
 #include "trainer/uLernverlauf.h"
@@ -126,6 +127,9 @@ protected:
             return QDialog::Rejected;
         QTimer::singleShot(0, &fenster, [&fenster, schritt] {
             Aktivieren(fenster);
+            // A user sees the window's rows and lists before acting on them.
+            for (THintergrundLeser* leser : fenster.findChildren<THintergrundLeser*>())
+                leser->Abwarten();
             schritt();
             // A window the step left open is closed, so that its loop returns.
             if (fenster.isVisible())
