@@ -64,7 +64,7 @@ std::string NurLesen(const std::string& pfad) {
 
 void Schalten(sqlite3* db, int option, int wert) {
     if (sqlite3_db_config(db, option, wert, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+        throw std::runtime_error(uSqlite::Fehlertext(db));
 }
 
 struct TObjekt {

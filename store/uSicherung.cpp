@@ -60,9 +60,10 @@ public:
     TDb(const std::string& pfad, int flags) {
         const int rc = sqlite3_open_v2(pfad.c_str(), &Db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const std::string text = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc);
+            const std::string text =
+                uSqlite::Fehlertext(rc, Db ? sqlite3_errmsg(Db) : sqlite3_errstr(rc), pfad);
             sqlite3_close(Db);
-            throw std::runtime_error(text + ": " + pfad);
+            throw std::runtime_error(text);
         }
         sqlite3_busy_timeout(Db, WartezeitMs);
     }
@@ -90,7 +91,7 @@ std::string IsoZeit(TZeit zeit) {
 void Kopieren(sqlite3* quelle, sqlite3* ziel, int seitenProSchritt, const TFortschritt& fortschritt) {
     sqlite3_backup* kopie = sqlite3_backup_init(ziel, "main", quelle, "main");
     if (!kopie)
-        throw std::runtime_error(sqlite3_errmsg(ziel));
+        throw std::runtime_error(uSqlite::Fehlertext(ziel));
     int neustarts = 0;
     int rest = -1;
     std::optional<steady_clock::time_point> wartetSeit;
@@ -118,10 +119,10 @@ void Kopieren(sqlite3* quelle, sqlite3* ziel, int seitenProSchritt, const TForts
             }
         }
         sqlite3_backup_finish(kopie);
-        throw std::runtime_error(sqlite3_errstr(rc));
+        throw std::runtime_error(uSqlite::Fehlertext(rc));
     }
     if (sqlite3_backup_finish(kopie) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(ziel));
+        throw std::runtime_error(uSqlite::Fehlertext(ziel));
 }
 
 // A copy that nobody reads until it has its final name needs no journal; it is synced once at the end.
