@@ -622,9 +622,10 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         laufend.emplace();
         f.frmBenutzerWahl->btnWeiter->click();
     };
+    std::function<bool()> nachAnmeldung; // what the login goes on doing in the background
     const auto anmelden = [&] {
         f.frmMain->btnAbmeldenClick();
-        return laufend->Abschliessen(*f.frmMain);
+        return laufend->Abschliessen(*f.frmMain, {}, nachAnmeldung);
     };
     TMessung anmeldung = Messen(anmelden);
     anmeldung.BlossMs = FaelligBloss(roh);
@@ -763,7 +764,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         laufend.emplace();
         f.frmStatistik->btnLernverlauf->click();
     };
-    ModalSchritte[f.frmLernverlauf] = zeigen();
+    ModalSchritte[f.frmLernverlauf] = zeigen({}, [&] { return Liest(f.frmLernverlauf->Leser); });
     const std::string heute = Heute();
     const double verlaufBloss =
         roh.Lesen("SELECT Kartei, COUNT(*) FROM " + Tabelle + " GROUP BY Kartei") +
@@ -820,7 +821,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     ModalSchritte[f.frmExport] = [&](QDialog& fenster) {
         Zeichnen(fenster);
         f.frmExport->ckbUeberschrift->setChecked(true);
-        zeiten = Durchlauf([&] { f.frmExport->btnExport->click(); }, fenster);
+        zeiten = Durchlauf([&] { f.frmExport->btnExport->click(); }, fenster, {}, sicherungen);
     };
     TMessung ausfuhr = Messen([&] {
         f.frmMain->btnExport->click();
@@ -833,14 +834,17 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     Eintragen(ergebnisse, "export of all rows", groesse, ausfuhr);
     ModalSchritte.erase(f.frmExport);
 
-    // The first login on a file made before the indexes: the login makes them, once.
+    // The first login on a file made before the indexes: the login makes them, once (the day's backup is
+    // made already, so the backup service has nothing else to do).
     const auto indizes = roh.Indizes();
     vorWeiter = [&] {
         for (const auto& index : indizes)
             roh.Schreiben("DROP INDEX \"" + index.first + "\"");
     };
+    nachAnmeldung = sicherungen;
     TMessung ohneIndizes = Messen(anmelden, 1);
     vorWeiter = nullptr;
+    nachAnmeldung = nullptr;
     ohneIndizes.BlossMs = anmeldung.BlossMs + IndizesNeuAnlegen(roh, {});
     // The indexes that other windows make come back as they were.
     const std::set<std::string> angelegt = IndexNamen(roh);
@@ -855,8 +859,8 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     Zeichnen(import);
     TMessung lesen = Messen(
         [&] {
-            return Durchlauf([&] { import.Dateiedt->setText(QString::fromStdString(alle.string())); },
-                             import);
+            return Durchlauf([&] { import.Dateiedt->setText(QString::fromStdString(alle.string())); }, import,
+                             {}, sicherungen);
         },
         1);
     Eintragen(ergebnisse, "import: the file of all rows read", groesse, lesen);
