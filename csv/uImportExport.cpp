@@ -55,7 +55,7 @@ TImporter::TImporter(const TImportEinstellung& einstellung, IVokabelHinzufuegen&
                      const TCsvDokument& dokument)
     : Dokument(dokument), Einstellung(einstellung), Ziel(ziel) {}
 
-void TImporter::Importieren() {
+void TImporter::Importieren(const std::function<void(double anteil)>& fortschritt) {
     const TImportEinstellung& e = Einstellung;
     const TImportWerte& w = e.Werte;
     const auto zelle = [this](int32_t spalte, int zeile) {
@@ -78,7 +78,10 @@ void TImporter::Importieren() {
                          [&](std::string_view text) { return DatumAusZelle(text, e.DatumTrenner); });
     };
     // Rows before the first one do not exist; a negative start must not invent empty entries.
-    for (int zeile = std::max(e.StartZeile, 0); zeile < Dokument.Zeilenanzahl(); ++zeile) {
+    const int anzahl = Dokument.Zeilenanzahl();
+    for (int zeile = std::max(e.StartZeile, 0); zeile < anzahl; ++zeile) {
+        if (fortschritt && zeile % 4096 == 0)
+            fortschritt(static_cast<double>(zeile) / anzahl);
         // Spreadsheets write empty rows (";;;;;;", an empty last line): they hold no entry.
         if (Dokument.ZeileLeer(zeile))
             continue;

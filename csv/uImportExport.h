@@ -80,8 +80,9 @@ public:
     // Hands one entry per row from StartZeile on to Ziel; a row whose cells are all empty is skipped. The
     // first row whose box or date cannot be converted stops it with std::runtime_error, its message led by
     // the cell's row and column in the document, from 0 as StartZeile and the columns count ("Zeile 11,
-    // Spalte 4 (Kartei): "); the rows before it have been handed over already.
-    void Importieren();
+    // Spalte 4 (Kartei): "); the rows before it have been handed over already. fortschritt, where given,
+    // hears the share of the rows done now and then.
+    void Importieren(const std::function<void(double anteil)>& fortschritt = {});
 };
 
 // The mapping that a first row of column names gives, as the export writes it: each field's column by its

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -89,8 +90,12 @@ std::vector<TSicherungsInhalt> SicherungenAuflisten(const std::string& ordner);
 // Whether a backup made at a login exists from the day of tag.
 bool AnmeldeSicherungVom(const std::string& ordner, TZeit tag);
 
-// The share done so far, 0 to 1. Called from the thread that runs the job.
+// The share done so far, 0 to 1. Called from the thread that runs the job. Where the user may cancel the
+// job, it raises TAbgebrochen once the user has: the job takes back what it did and lets it pass.
 using TFortschritt = std::function<void(double anteil)>;
+struct TAbgebrochen : std::runtime_error {
+    TAbgebrochen() : std::runtime_error("Abgebrochen") {}
+};
 
 struct TSicherungsAuftrag {
     std::string Datenbankpfad;

@@ -514,6 +514,15 @@ TSchreibGruppe::~TSchreibGruppe() {
     }
 }
 
+void TSchreibGruppe::Verwerfen() {
+    if (!Datenbank)
+        return;
+    TVokabelDatenbank& datenbank = *std::exchange(Datenbank, nullptr);
+    datenbank.InSchreibGruppe = false;
+    if (datenbank.Verbindung->InTransaktion())
+        datenbank.Verbindung->Ausfuehren("ROLLBACK");
+}
+
 void TSchreibGruppe::Abschliessen() {
     if (!Datenbank)
         return;

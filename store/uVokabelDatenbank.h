@@ -147,6 +147,8 @@ public:
 
     // The end of a group that went through: commits; a failing commit is taken back and its error raised.
     void Abschliessen();
+    // The end of a group that is not to be kept (the user cancelled it): takes back everything written in it.
+    void Verwerfen();
 
 private:
     TVokabelDatenbank* Datenbank; // null once closed, and for a group that joined an outer one

@@ -41,6 +41,7 @@ protected:
         const auto ziel = Pfad("aus.csv");
         Skript->Dateinamen.push_back(QString::fromStdString(ziel.string()));
         frmExport->btnExportClick();
+        SicherungenAbwarten(); // the export runs off the windows' thread
         return DateiLesen(ziel);
     }
 };
@@ -144,6 +145,7 @@ TEST_F(ExportFenster, AFileThatCannotBeCreatedReachesTheErrorReport) {
     const auto ziel = Pfad("fehlt/aus.csv");
     Skript->Dateinamen.push_back(QString::fromStdString(ziel.string()));
     frmExport->btnExport->click();
+    SicherungenAbwarten();
     ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_EQ(Skript->Fehlerberichte[0],
               FehlerberichtText("Unable to create file \"" + ziel.string() + "\""));

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using A = TSicherungsAnlass;
@@ -285,6 +288,51 @@ TEST_F(SicherungFensterTest, NachEinemAugenblickZeigtEinFensterDenFortschritt) {
         nullptr, [&](const std::string& fehler) { ergebnis = fehler; });
     SicherungenAbwarten();
     EXPECT_EQ(ergebnis, "kaputt");
+}
+
+// A job that may be cancelled offers "Abbrechen": its next look at the progress ends it, and nothing
+// follows it. One that may not offers no such button.
+TEST_F(SicherungFensterTest, EinAbbrechbarerAuftragEndetMitAbbrechenOhneWasDanachKommt) {
+    std::atomic<bool> abgebrochen{false};
+    bool danach = false;
+    Dienst().MitFortschritt(
+        QStringLiteral("Vokabeln werden importiert …"),
+        [&abgebrochen](const uSicherung::TFortschritt& f) {
+            try {
+                for (;;) {
+                    f(0.25);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            } catch (const uSicherung::TAbgebrochen&) {
+                abgebrochen = true;
+                throw;
+            }
+        },
+        nullptr, [&](const std::string&) { danach = true; }, QStringLiteral("Importieren"), true);
+    TfrmFortschritt* fenster = nullptr;
+    // Without the window no ASSERT: the job ends only when it is cancelled.
+    if (WartenBis([&] { return (fenster = SichtbaresFortschrittsfenster()) != nullptr; })) {
+        EXPECT_EQ(fenster->windowTitle(), "Importieren");
+        EXPECT_TRUE(fenster->btnAbbrechen->isVisible());
+        fenster->btnAbbrechen->click();
+        EXPECT_TRUE(WartenBis([&] { return !Dienst().Beschaeftigt(); }));
+    } else {
+        ADD_FAILURE() << "no window";
+    }
+    EXPECT_TRUE(abgebrochen);
+    EXPECT_FALSE(danach);
+    EXPECT_EQ(SichtbaresFortschrittsfenster(), nullptr);
+    EXPECT_TRUE(Skript->Fehlerberichte.empty());
+
+    TRiegel riegel;
+    Dienst().MitFortschritt(
+        QStringLiteral("Sicherung wird angelegt …"),
+        [&riegel](const uSicherung::TFortschritt&) { riegel.Warten(); }, nullptr, [](const std::string&) {});
+    if (WartenBis([&] { return (fenster = SichtbaresFortschrittsfenster()) != nullptr; })) {
+        EXPECT_FALSE(fenster->btnAbbrechen->isVisible());
+    }
+    riegel.Oeffnen();
+    SicherungenAbwarten();
 }
 
 TEST_F(SicherungFensterTest, AuftraegeLaufenNacheinanderInIhrerReihenfolge) {

@@ -292,6 +292,20 @@ TEST_F(DatenbankTest, store_SchreibGruppeBehaeltBeiFehlerDasGeschriebene) {
     EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna"), 2);
 }
 
+// A cancelled import takes back everything it wrote, the keys handed out among it: the file is as before.
+TEST_F(DatenbankTest, store_VerworfeneSchreibGruppeNimmtAllesZurueck) {
+    Hinzufuegen("Alt", "", "0", "x");
+    {
+        TSchreibGruppe gruppe(*DB);
+        for (int i = 1; i <= 3; ++i)
+            Hinzufuegen("Import", "", std::to_string(i), "x");
+        gruppe.Verwerfen();
+    } // the destructor commits nothing more
+    EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT COUNT(*) FROM vok_Anna"), 1);
+    Hinzufuegen("Neu", "", "4", "x");
+    EXPECT_EQ(Zahl(DB->Datenbankpfad, "SELECT MAX(VokNr) FROM vok_Anna"), 2);
+}
+
 TEST_F(DatenbankTest, store_LeserHaeltKeineTransaktionOffen) {
     Hinzufuegen("A", "", "1", "1");
     DB->GibAlleVokabeln();

@@ -262,7 +262,8 @@ TEST_F(VerwaltungTest, SucheMitSonderzeichenFindetOhneFehler) {
         std::sort(erwartet.begin(), erwartet.end());
         EXPECT_EQ(BekanntSortiert(), erwartet);
     }
-    EXPECT_TRUE(Skript->Fehlerberichte.empty()) << (Skript->Fehlerberichte.empty() ? std::string() : Skript->Fehlerberichte[0].toStdString());
+    EXPECT_TRUE(Skript->Fehlerberichte.empty())
+        << (Skript->Fehlerberichte.empty() ? std::string() : Skript->Fehlerberichte[0].toStdString());
     Suchen(QString());
     EXPECT_EQ(Fenster->SuchKlausel, "");
     EXPECT_EQ(Zeilen(), Anzahl);

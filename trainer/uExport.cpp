@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/uExport.h"
 
-#include "trainer/uSitzung.h"
-
 #include "csv/uImportExport.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
@@ -10,12 +8,17 @@
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSitzung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -120,7 +123,27 @@ void TfrmExport::btnExportClick() {
     const QString dateiname = DateiSpeichernDialog(aufruf, this);
     if (dateiname.isEmpty())
         return;
-    TExporter exporter(dateiname.toStdString(), mitSpaltennamen, feldAktiv);
-    exporter.Exportieren(
-        [&](const TVokabelEmpfaenger& jede) { Sitzung.DB.VokabelnDurchlaufen(vorlage, jede); });
+    // Off the windows' thread, through their own database object, which nothing else uses meanwhile; a
+    // cancelled export leaves an earlier file of that name as it was.
+    Sitzung.Sicherungen.MitFortschritt(
+        QStringLiteral("Vokabeln werden exportiert …"),
+        [datei = dateiname.toStdString(), mitSpaltennamen, feldAktiv, vorlage,
+         &db = Sitzung.DB](const uSicherung::TFortschritt& fortschritt) {
+            const int64_t anzahl = std::max<int64_t>(db.GibAnzahl(vorlage), 1);
+            int64_t geschrieben = 0;
+            TExporter exporter(datei, mitSpaltennamen, feldAktiv);
+            exporter.Exportieren([&](const TVokabelEmpfaenger& jede) {
+                db.VokabelnDurchlaufen(vorlage, [&](const TVokabel& vokabel) {
+                    if (geschrieben++ % 4096 == 0)
+                        fortschritt(static_cast<double>(geschrieben) / anzahl);
+                    jede(vokabel);
+                });
+            });
+        },
+        this,
+        [](const std::string& fehler) {
+            if (!fehler.empty())
+                throw std::runtime_error(fehler);
+        },
+        windowTitle(), true);
 }

@@ -615,12 +615,30 @@ void TfrmImport::btnImportClick() {
         TAntwort::Ja)
         return;
     Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Import, this, [this, einstellung] {
-        // One transaction for the whole file; it is committed also when a row fails, so that the rows
-        // before it stay stored.
-        TImporter importer(einstellung, Sitzung.DB, *CSVDokument);
-        TSchreibGruppe gruppe(Sitzung.DB);
-        importer.Importieren();
-        gruppe.Abschliessen();
-        Zuruecksetzen();
+        // Off the windows' thread, through their own database object: nothing else uses it meanwhile, and
+        // the file stays as it is, since clicks and keys wait.
+        Sitzung.Sicherungen.MitFortschritt(
+            QStringLiteral("Vokabeln werden importiert …"),
+            [einstellung, &db = Sitzung.DB, &dokument = *CSVDokument](const uSicherung::TFortschritt& f) {
+                // One transaction for the whole file; it is committed also when a row fails, so that the
+                // rows before it stay stored.
+                TImporter importer(einstellung, db, dokument);
+                TSchreibGruppe gruppe(db);
+                try {
+                    importer.Importieren(f);
+                } catch (const uSicherung::TAbgebrochen&) {
+                    // Cancelled, the file stays as it was before the import.
+                    gruppe.Verwerfen();
+                    throw;
+                }
+                gruppe.Abschliessen();
+            },
+            this,
+            [this](const std::string& fehler) {
+                if (!fehler.empty())
+                    throw std::runtime_error(fehler);
+                Zuruecksetzen();
+            },
+            windowTitle(), true);
     });
 }

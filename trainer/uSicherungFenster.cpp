@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -101,6 +102,8 @@ uSicherung::TSicherungsAuftrag SicherungsAuftrag(const TVokabelDatenbank& datenb
 struct TSicherungsDienst::TJob {
     QString Text; // empty: in the background, without a window
     QString Titel = QStringLiteral("Sicherung");
+    bool Abbrechbar = false;
+    std::shared_ptr<std::atomic<bool>> Abbruch = std::make_shared<std::atomic<bool>>(false);
     QPointer<QWidget> Eltern;
     uSicherung::TLauf::TArbeit Arbeit;
     TDanach Danach;
@@ -140,6 +143,15 @@ struct TSicherungsDienst::TJob {
             // The window is modal: it takes over from the filter.
             Sperre.reset();
             Fenster = std::make_unique<TfrmFortschritt>(Titel, Text, Eltern);
+            if (Abbrechbar) {
+                Fenster->setFixedSize(360, 120);
+                Fenster->btnAbbrechen->show();
+                QObject::connect(Fenster->btnAbbrechen, &QPushButton::clicked, Fenster.get(), [this] {
+                    Abbruch->store(true);
+                    Fenster->btnAbbrechen->setEnabled(false);
+                    Fenster->lblText->setText(QStringLiteral("Wird abgebrochen …"));
+                });
+            }
             Fenster->show();
         }
         if (Fenster)
@@ -212,10 +224,12 @@ void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
 }
 
 void TSicherungsDienst::MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit,
-                                       QWidget* eltern, TDanach danach, const QString& titel) {
+                                       QWidget* eltern, TDanach danach, const QString& titel,
+                                       bool abbrechbar) {
     auto job = std::make_unique<TJob>();
     job->Text = text;
     job->Titel = titel;
+    job->Abbrechbar = abbrechbar;
     job->Eltern = eltern;
     job->Arbeit = std::move(arbeit);
     job->Danach = std::move(danach);
@@ -249,16 +263,21 @@ void TSicherungsDienst::Starten() {
     TJob& job = *Laufend;
     connect(&job.Waechter, &QFutureWatcher<std::string>::finished, this,
             MitBericht(this, &TSicherungsDienst::Beenden));
-    job.Waechter.setFuture(QtConcurrent::run([arbeit = std::move(job.Arbeit), anteil = job.Anteil] {
-        try {
-            arbeit([anteil](double wert) { anteil->store(wert); });
-            return std::string();
-        } catch (const std::exception& fehler) {
-            return std::string(fehler.what());
-        } catch (...) {
-            return std::string("Unbekannter Fehler");
-        }
-    }));
+    job.Waechter.setFuture(
+        QtConcurrent::run([arbeit = std::move(job.Arbeit), anteil = job.Anteil, abbruch = job.Abbruch] {
+            try {
+                arbeit([anteil, abbruch](double wert) {
+                    anteil->store(wert);
+                    if (abbruch->load())
+                        throw uSicherung::TAbgebrochen();
+                });
+                return std::string();
+            } catch (const std::exception& fehler) {
+                return std::string(fehler.what());
+            } catch (...) {
+                return std::string("Unbekannter Fehler");
+            }
+        }));
     job.Beobachten();
 }
 
@@ -268,7 +287,8 @@ void TSicherungsDienst::Beenden() {
         return;
     std::unique_ptr<TJob> job = std::move(Laufend);
     const std::string fehler = job->Waechter.future().result();
-    TDanach danach = std::move(job->Danach);
+    // A job the user cancelled has taken back what it did: nothing follows it.
+    TDanach danach = job->Abbruch->load() && !fehler.empty() ? TDanach() : std::move(job->Danach);
     job.reset(); // the window goes before what follows asks anything
     if (danach)
         MitFehlerbericht([&] { danach(fehler); });
@@ -287,6 +307,9 @@ TfrmFortschritt::TfrmFortschritt(const QString& titel, const QString& text, QWid
     pbFortschritt = new QProgressBar(this);
     pbFortschritt->setGeometry(16, 44, 328, 24);
     pbFortschritt->setRange(0, 0);
+    btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnAbbrechen->setGeometry(252, 80, 92, 28);
+    btnAbbrechen->hide();
     if (eltern)
         UeberFensterMitte(*this, *eltern->window());
 }

@@ -21,6 +21,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 class TVokabelDatenbank;
 
@@ -53,8 +54,11 @@ public:
     // danach. The bar moves as the job reports its share; until it reports one it only shows that work goes
     // on. A job that writes through the windows' own database object may do so: nothing else uses it
     // meanwhile, as long as the window that asked reads nothing from it (a grid shows no rows meanwhile).
+    // With abbrechbar the window offers "Abbrechen": the job's progress then raises uSicherung::TAbgebrochen,
+    // the job takes back what it did, and danach does not run.
     void MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern,
-                        TDanach danach, const QString& titel = QStringLiteral("Sicherung"));
+                        TDanach danach, const QString& titel = QStringLiteral("Sicherung"),
+                        bool abbrechbar = false);
 
     // True while a job runs or waits.
     bool Beschaeftigt() const;
@@ -87,6 +91,7 @@ public:
 
     QLabel* lblText;
     QProgressBar* pbFortschritt;
+    QPushButton* btnAbbrechen; // only where the job can be cancelled
 
     void FormShow() override {}
     void FormCloseQuery(bool& schliessen) override { schliessen = false; }
