@@ -126,6 +126,21 @@ TEST_F(AbfrageTest, DreiVokabelnMitWiederholung) {
 
 // The whole text of the answer box is compared, its lines joined by CR LF; the answer rule itself is the
 // review's.
+// The keys are read off the windows' thread: until they are there the window shows no entry and takes no
+// answer, then the first entry.
+TEST_F(AbfrageTest, NichtsIstZuBeantwortenBevorDieSchluesselDaSind) {
+    Hinzufuegen("Englisch", "Nomen", "Haus", "house", 1, TestHeute);
+    Sitzung().AbfrageSQL = FaelligVorlage;
+    frmAbfrage->show();
+    EXPECT_TRUE(frmAbfrage->Leser->Beschaeftigt());
+    EXPECT_FALSE(frmAbfrage->mmoAntwort->isEnabled());
+    EXPECT_EQ(Frage(), "");
+    frmAbfrage->Leser->Abwarten();
+    EXPECT_TRUE(frmAbfrage->mmoAntwort->isEnabled());
+    EXPECT_EQ(Frage(), "Haus");
+    frmAbfrage->close();
+}
+
 TEST_F(AbfrageTest, AntwortAusDemGanzenTextfeld) {
     struct TFall {
         const char* Getippt;

@@ -7,6 +7,7 @@
 #include "tests/support/uFensterTest.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uEingabe.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uVokabelBearbeiten.h"
 #include "trainer/uVorAbfrage.h"
 #include "trainer/uVorVokabeltest.h"
@@ -42,6 +43,9 @@ protected:
         fenster.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
         EreignisseAbarbeiten();
+        // What the window reads in the background is there before the user acts, as on a small collection.
+        for (THintergrundLeser* leser : fenster.findChildren<THintergrundLeser*>())
+            leser->Abwarten();
     }
 
     // A key pressed and released where the focus is.

@@ -8,6 +8,7 @@
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uModal.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uLernHilfen.h"
 #include "trainer/uSitzung.h"
 #include "trainer/uVokabelBearbeiten.h"
@@ -141,6 +142,7 @@ TfrmAbfrage::TfrmAbfrage(TSitzung& sitzung, QWidget* eltern)
     btnVorlesen =
         VorleseKnopf(this, QRect(720, 32, 126, 25),
                      QStringLiteral("Die richtige Antwort vorlesen, sobald sie aufgedeckt ist (Strg+L)"));
+    Leser = new THintergrundLeser(Sitzung.DB, this);
     Vorlesen = new TVorlesen(*btnVorlesen, &Sitzung.Einstellungen, [this]() -> std::optional<TVorlesetext> {
         const TVokabel* vokabel = AktuelleVokabel();
         if (!vokabel || !Folge.IstAufgedeckt())
@@ -190,11 +192,19 @@ void TfrmAbfrage::FormShow() {
     // one may still be answerable then.
     Folge.Leeren();
     FelderLeeren();
-    Folge.Beginnen(Sitzung.DB.GibSchluessel(Sitzung.AbfrageSQL), Sitzung.Modus);
-    mmoFrage->setEnabled(true);
-    mmoAntwort->setEnabled(true);
-    mmoRichtig->setEnabled(true);
-    NaechsteVokabel();
+    mmoFrage->setEnabled(false);
+    mmoAntwort->setEnabled(false);
+    mmoRichtig->setEnabled(false);
+    // The keys of every entry asked are read off the windows' thread (on a large collection that is a pass
+    // over the table); the first entry shows once they are there, and nothing can be answered before.
+    Leser->Lesen([vorlage = Sitzung.AbfrageSQL](TVokabelDatenbank& db) { return db.GibSchluessel(vorlage); },
+                 [this, modus = Sitzung.Modus](std::vector<int32_t> schluessel) {
+                     Folge.Beginnen(std::move(schluessel), modus);
+                     mmoFrage->setEnabled(true);
+                     mmoAntwort->setEnabled(true);
+                     mmoRichtig->setEnabled(true);
+                     NaechsteVokabel();
+                 });
 }
 
 void TfrmAbfrage::FormDestroy() {
@@ -321,6 +331,7 @@ void TfrmAbfrage::btnZuruckClick() {
 // However the window is left ("<= Zurück", Escape, its title bar), the main window's due line then tells
 // what the review has left due.
 void TfrmAbfrage::done(int ergebnis) {
+    Leser->Abbrechen(); // keys still read are of no use any more
     QDialog::done(ergebnis);
     emit Verlassen();
 }

@@ -12,6 +12,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class THintergrundLeser;
 class TVorlesen;
 
 class TSitzung;
@@ -38,7 +39,8 @@ public:
     QPushButton* btnWeiter;
     QPushButton* btnZuruck;
     QPushButton* btnVorlesen;
-    TVorlesen* Vorlesen; // speaks the right answer once it is revealed
+    TVorlesen* Vorlesen;      // speaks the right answer once it is revealed
+    THintergrundLeser* Leser; // reads the keys of the entries asked
     // Shown with the marks of a typed answer that differs: what their colours mean.
     QLabel* lblAbweichung;
 
