@@ -788,8 +788,11 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     // main window's due line.
     sitzung.AbfrageSQL = FaelligVorlage;
     sitzung.Modus = TModus::Abfrage;
+    // Its first entry shows once the keys are read.
+    const auto abfrageLiest = [&] { return Liest(f.frmAbfrage->Leser); };
     TMessung abfrage = Messen([&] {
-        const TZeiten gezeigt = Durchlauf([&] { f.frmAbfrage->show(); }, *f.frmAbfrage);
+        const TZeiten gezeigt = Durchlauf([&] { f.frmAbfrage->show(); }, *f.frmAbfrage,
+                                          [&] { return !abfrageLiest(); }, abfrageLiest);
         f.frmAbfrage->hide();
         return gezeigt;
     });
@@ -798,7 +801,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     Eintragen(ergebnisse, "open review of every due entry", groesse, abfrage);
     TMessung zurueck = Messen([&] {
         f.frmAbfrage->show();
-        QCoreApplication::processEvents();
+        Warten([&] { return !abfrageLiest(); });
         return Durchlauf([&] { f.frmAbfrage->btnZuruck->click(); }, *f.frmMain);
     });
     zurueck.BlossMs = FaelligBloss(roh);
