@@ -157,12 +157,31 @@ void TVokabelDatenbank::SetBenutzer(const std::string& name) {
         Schreiben->VerlaufGeprueft = false;
 }
 
+namespace {
+
+bool IndizesAnlegenMit(TBenutzerDatenbank& registry, const std::string& benutzer) {
+    try {
+        registry.IndizesAnlegen(benutzer);
+        return true;
+    } catch (const std::exception& fehler) {
+        uProtokoll::Schreiben(std::string("Indizes nicht angelegt: ") + fehler.what());
+        return false;
+    }
+}
+
+} // namespace
+
 bool TVokabelDatenbank::IndizesAnlegen() {
     if (AktuellerBenutzer.empty())
         throw std::runtime_error(KeinBenutzer);
+    return IndizesAnlegenMit(*Registry, AktuellerBenutzer);
+}
+
+bool TVokabelDatenbank::IndizesAnlegen(const std::string& datenbankpfad, const std::string& benutzer) {
     try {
-        Registry->IndizesAnlegen(AktuellerBenutzer);
-        return true;
+        uSqlite::TVerbindung verbindung(datenbankpfad);
+        TBenutzerDatenbank registry(verbindung);
+        return IndizesAnlegenMit(registry, benutzer);
     } catch (const std::exception& fehler) {
         uProtokoll::Schreiben(std::string("Indizes nicht angelegt: ") + fehler.what());
         return false;

@@ -63,6 +63,9 @@ public:
     // Adds the indexes the current user's table lacks (see TBenutzerDatenbank); false, logged, where the
     // file cannot take them: everything works without, only slower.
     bool IndizesAnlegen();
+    // The same for the user's table of the file at datenbankpfad, on a connection of its own, for a thread
+    // off the windows': on an older file of a million entries that takes seconds.
+    static bool IndizesAnlegen(const std::string& datenbankpfad, const std::string& benutzer);
     TVokabelListe GibVokabeln(const std::string& vorlage);
     TVokabelListe GibAlleVokabeln();
     // Runs a template as GibVokabeln does and hands each entry to `jede` as it is read, in the order the

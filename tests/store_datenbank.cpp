@@ -468,10 +468,13 @@ TEST(store_datenbank, IndizesKommenZuAltenDateienDazu) {
                Vergleich("Fächer", std::to_string(db->GibFaecherUndKategorien().first.size()), "1") +
                Vergleich("Datei", DateiLesen(datei) == ohne ? "gleich" : "anders", "gleich");
     });
+    // On a connection of its own, as the login has them made off the windows' thread, while the windows'
+    // own connection is open.
     const auto db = u.NeueDatenbank();
     db->SetBenutzer("Anna");
-    EXPECT_TRUE(db->IndizesAnlegen());
+    EXPECT_TRUE(TVokabelDatenbank::IndizesAnlegen(db->Datenbankpfad, "Anna"));
     EXPECT_EQ(indizes(), 3);
     EXPECT_TRUE(db->IndizesAnlegen()); // once there, nothing more happens
     EXPECT_EQ(db->GibAlleVokabeln().size(), 1u);
+    EXPECT_FALSE(TVokabelDatenbank::IndizesAnlegen((u.Wurzel / "fehlt" / "vokabeln.db").string(), "Anna"));
 }

@@ -103,8 +103,11 @@ void TfrmMain::Anmelden() {
     if (!Sitzung.BenutzerGewaehlt)
         return; // the login asked for the end of the program
     emit FensterBenoetigt();
-    // A file made by an older copy gets the indexes of the lists and counts here, once.
-    Sitzung.DB.IndizesAnlegen();
+    // A file made by an older copy gets the indexes of the lists and counts here, once, in the background:
+    // on a large file that takes seconds, and everything works without them meanwhile, only slower.
+    Sitzung.Sicherungen.ImHintergrund(
+        [pfad = Sitzung.DB.Datenbankpfad, benutzer = Sitzung.DB.AktuellerBenutzer](
+            const uSicherung::TFortschritt&) { TVokabelDatenbank::IndizesAnlegen(pfad, benutzer); });
     Sitzung.Angemeldet = true;
     Sitzung.Sicherungen.BeiAnmeldung();
     setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -189,6 +189,13 @@ void TSicherungsDienst::BeiAnmeldung() {
     Einreihen(std::move(job));
 }
 
+void TSicherungsDienst::ImHintergrund(uSicherung::TLauf::TArbeit arbeit, TDanach danach) {
+    auto job = std::make_unique<TJob>();
+    job->Arbeit = std::move(arbeit);
+    job->Danach = std::move(danach);
+    Einreihen(std::move(job));
+}
+
 void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
                                      std::function<void()> weiter) {
     const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(Datenbank, anlass);

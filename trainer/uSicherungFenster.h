@@ -41,6 +41,8 @@ public:
     // At a login: unless a backup was made at a login today, one is made in the background, so that the
     // login takes no longer. A failure only goes to the diagnostic log.
     void BeiAnmeldung();
+    // A job in the background, without a window, like the day's backup: in turn with the others.
+    void ImHintergrund(uSicherung::TLauf::TArbeit arbeit, TDanach danach = {});
 
     // Before a change: makes a backup, once the jobs before it have ended, then runs weiter. When it fails,
     // the user is asked "Die Sicherung konnte nicht angelegt werden: <Grund>. Trotzdem fortfahren?" ("Nein"
