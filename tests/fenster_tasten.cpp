@@ -5,6 +5,7 @@
 // that the modal window does not block.
 #include "store/uBenutzer.h"
 #include "store/uVokabelDatenbank.h"
+#include "tests/support/uFensterTest.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
 #include "toolkit/uAnwendung.h"
@@ -175,9 +176,9 @@ protected:
 
     // What the main window's due line says is what a fresh count says.
     void FaelligkeitsZeileStimmt() {
-        const QString gezeigt = frmMain->lblFaellig->text();
+        const QString gezeigt = Faelligkeit(*frmMain);
         frmMain->FaelligeAnzeigen();
-        EXPECT_EQ(gezeigt, frmMain->lblFaellig->text());
+        EXPECT_EQ(gezeigt, Faelligkeit(*frmMain));
     }
 
     // The right answer typed, Tab to "Richtige Antwort:", Return: judged right at once.

@@ -434,7 +434,7 @@ TEST_F(AbfrageTest, JederWegHinausErneuertDieFaelligkeitsZeile) {
     Programm->Erzeugen();
     TfrmMain* frmMain = Fenster().frmMain;
     frmMain->FaelligeAnzeigen();
-    EXPECT_EQ(frmMain->lblFaellig->text(), QStringLiteral("Heute sind 3 Vokabeln fällig."));
+    EXPECT_EQ(Faelligkeit(*frmMain), QStringLiteral("Heute sind 3 Vokabeln fällig."));
     const std::pair<const char*, std::function<void()>> wege[] = {
         {"title bar", [this] { frmAbfrage->close(); }},
         {"<= Zurück", [this] { QTest::mouseClick(frmAbfrage->btnZuruck, Qt::LeftButton); }},
@@ -449,7 +449,7 @@ TEST_F(AbfrageTest, JederWegHinausErneuertDieFaelligkeitsZeile) {
         Antworten(QString::fromStdString(frmAbfrage->AktuelleVokabel()->Fremd));
         wege[i].second();
         EXPECT_FALSE(frmAbfrage->isVisible());
-        EXPECT_EQ(frmMain->lblFaellig->text(), zeilen[i]);
+        EXPECT_EQ(Faelligkeit(*frmMain), zeilen[i]);
     }
 }
 

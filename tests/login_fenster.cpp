@@ -10,6 +10,7 @@
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "tests/store_ohneSchreibrecht.h"
+#include "tests/support/uFensterTest.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
 #include "trainer/uAbfrage.h"
@@ -463,7 +464,7 @@ TEST_F(LoginTest, FaelligkeitszeileZaehltNurFaelligesUnterKartei6) {
         for (const Bestand& b : fall.bestand)
             VokabelnAnlegen(fall.benutzer, b.anzahl, b.kartei, b.datum);
         frmMain->FaelligeAnzeigen();
-        EXPECT_EQ(frmMain->lblFaellig->text(), fall.zeile);
+        EXPECT_EQ(Faelligkeit(*frmMain), fall.zeile);
         EXPECT_GE(frmMain->lblFaellig->width(), frmMain->lblFaellig->sizeHint().width());
     }
 }
@@ -481,7 +482,7 @@ TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
     EXPECT_TRUE(Sitzung().Angemeldet);
     EXPECT_TRUE(frmMain->isVisible());
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Anna");
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 2 Vokabeln fällig.");
+    EXPECT_EQ(Faelligkeit(*frmMain), "Heute sind 2 Vokabeln fällig.");
 
     Wahl().edtPasswort->setText("übrig"); // the login empties it when it is shown again
     BeimLoginWaehlen("Bert", "pw");
@@ -491,7 +492,7 @@ TEST_F(LoginTest, AnmeldenUndBenutzerWechseln) {
     EXPECT_TRUE(Sitzung().Angemeldet);
     EXPECT_TRUE(frmMain->isVisible());
     EXPECT_EQ(VokabelDB->AktuellerBenutzer, "Bert");
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute ist 1 Vokabel fällig.");
+    EXPECT_EQ(Faelligkeit(*frmMain), "Heute ist 1 Vokabel fällig.");
     EXPECT_EQ(Enden, 0);
 }
 
@@ -746,13 +747,14 @@ TEST(LoginStart, KnoepfeOeffnenIhreFensterUndNurEingabeFrischtAuf) {
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.knopf->text().toStdString() + " " + std::to_string(art));
         EXPECT_TRUE(fall.knopf->isEnabled());
+        f.Leser->Abwarten(); // a count still on its way is not the button's
         f.lblFaellig->setText("alt");
         skript.ModalGeoeffnet.clear();
         druecken[art++ % druecken.size()](*fall.knopf);
         ASSERT_EQ(skript.ModalGeoeffnet.size(), 1u);
         EXPECT_EQ(skript.ModalGeoeffnet[0], fall.fenster);
         EXPECT_EQ(fall.fenster->parentWidget(), &f);
-        EXPECT_EQ(f.lblFaellig->text(), fall.frischtAuf ? "Heute sind keine Vokabeln fällig." : "alt");
+        EXPECT_EQ(Faelligkeit(f), fall.frischtAuf ? "Heute sind keine Vokabeln fällig." : "alt");
     }
     EXPECT_EQ(fenster.frmBenutzerWahl->parentWidget(), nullptr);
     // The end of the program takes every window with it.
@@ -779,13 +781,13 @@ TEST(LoginStart, ImportFensterVerlassenZeigtHauptfensterMitNeuerFaelligkeit) {
     frmImport->show();
     frmMain->lblFaellig->clear();
     frmImport->reject();
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+    EXPECT_EQ(Faelligkeit(*frmMain), "Heute sind 3 Vokabeln fällig.");
 
     frmMain->hide();
     frmImport->show();
     frmImport->btnZurueckClick();
     EXPECT_TRUE(frmMain->isVisible());
-    EXPECT_EQ(frmMain->lblFaellig->text(), "Heute sind 3 Vokabeln fällig.");
+    EXPECT_EQ(Faelligkeit(*frmMain), "Heute sind 3 Vokabeln fällig.");
 }
 
 // The program starts with the main window and the login alone; the others come once the login has
@@ -831,7 +833,7 @@ TEST(LoginStart, DieUebrigenFensterKommenNachDemLogin) {
         f.frmMain->lblFaellig->clear();
         f.frmImport->show();
         f.frmImport->reject();
-        EXPECT_EQ(f.frmMain->lblFaellig->text(), "Heute sind keine Vokabeln fällig.");
+        EXPECT_EQ(Faelligkeit(*f.frmMain), "Heute sind keine Vokabeln fällig.");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uExport.h"
+#include "trainer/uHintergrund.h"
 #include "trainer/uImport.h"
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
@@ -36,6 +37,7 @@ void Oeffnen(QDialog* fenster) {
 
 TfrmMain::TfrmMain(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     ControlsAnlegen();
+    Leser = new THintergrundLeser(Sitzung.DB, this);
 }
 
 void TfrmMain::ControlsAnlegen() {
@@ -117,15 +119,18 @@ void TfrmMain::Anmelden() {
 }
 
 void TfrmMain::FaelligeAnzeigen() {
-    // Counted by the database: the entries themselves are not needed.
-    const int64_t anzahl = Sitzung.DB.GibFaelligeAnzahl();
-    if (anzahl == 0)
-        lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
-    else if (anzahl == 1)
-        lblFaellig->setText(QStringLiteral("Heute ist 1 Vokabel fällig."));
-    else
-        lblFaellig->setText(QStringLiteral("Heute sind %1 Vokabeln fällig.").arg(anzahl));
-    lblFaellig->adjustSize();
+    // Counted by the database, off the windows' thread: on a large collection that reads much of the table;
+    // the line shows what it showed until the count is there.
+    Leser->Lesen([](TVokabelDatenbank& db) { return db.GibFaelligeAnzahl(); },
+                 [this](int64_t anzahl) {
+                     if (anzahl == 0)
+                         lblFaellig->setText(QStringLiteral("Heute sind keine Vokabeln fällig."));
+                     else if (anzahl == 1)
+                         lblFaellig->setText(QStringLiteral("Heute ist 1 Vokabel fällig."));
+                     else
+                         lblFaellig->setText(QStringLiteral("Heute sind %1 Vokabeln fällig.").arg(anzahl));
+                     lblFaellig->adjustSize();
+                 });
 }
 
 // The review window refreshes the due line itself, however it is left.

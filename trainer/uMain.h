@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class THintergrundLeser;
 class TSitzung;
 
 class TfrmMain : public TFormular<QWidget> {
@@ -30,6 +31,7 @@ public:
     QPushButton* btnImport;
     QPushButton* btnExport;
     QPushButton* btnAbmelden;
+    THintergrundLeser* Leser; // counts what is due
 
     void FormShow() override;
     void FormCloseQuery(bool& schliessen) override;

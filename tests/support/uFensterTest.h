@@ -9,14 +9,22 @@
 #include "tests/support/uTestUmgebung.h"
 #include "trainer/uFenster.h"
 #include "trainer/uHintergrund.h"
+#include "trainer/uMain.h"
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
 #include <utility>
+
+// The main window's due line once its count is there.
+inline QString Faelligkeit(TfrmMain& haupt) {
+    haupt.Leser->Abwarten();
+    return haupt.lblFaellig->text();
+}
 
 class FensterTest : public DatenbankTest {
 protected:
