@@ -401,6 +401,7 @@ TEST_F(ImportFenster, ExportThenImportThroughTheWindowsGivesTheSameEntries) {
     const auto datei = Pfad("runde.csv");
     Skript->Dateinamen.push_back(QString::fromStdString(datei.string()));
     frmExport->btnExportClick();
+    SicherungenAbwarten(); // the export runs off the windows' thread
 
     DB->Benutzerdatenbank().BenutzerAnlegen("Bert", "d41d8cd98f00b204e9800998ecf8427e");
     DB->SetBenutzer("Bert");
