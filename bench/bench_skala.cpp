@@ -530,11 +530,17 @@ TZeiten Durchlauf(const std::function<void()>& handlung, QWidget& fenster,
     return lauf.Abschliessen(fenster, zuSehen, beschaeftigt);
 }
 
+// True while any window reads in the background or the backup service works: a run begins once that is
+// over, so that what a path before left going does not share its cores.
+std::function<bool()> Nebenher;
+
 // Runs a path several times and keeps the median of each figure and the peak memory of all runs.
 TMessung Messen(const std::function<TZeiten()>& lauf, int wiederholungen = Wiederholungen) {
     SpitzeZuruecksetzen();
     std::vector<double> erste, fertig, stockung;
     for (int i = 0; i < wiederholungen; ++i) {
+        if (Nebenher)
+            Warten([] { return !Nebenher(); });
         const TZeiten zeiten = lauf();
         erste.push_back(zeiten.Erste);
         fertig.push_back(zeiten.Fertig);
@@ -596,6 +602,10 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     TRoh roh(ordner.Datenbank());
     ModalSkript();
     const auto sicherungen = [&] { return sitzung.Sicherungen.Beschaeftigt(); };
+    Nebenher = [&] {
+        return sicherungen() || Liest(f.frmMain->Leser) || Liest(f.frmVerwaltung->Leser) ||
+               Liest(f.frmStatistik->Leser) || Liest(f.frmLernverlauf->Leser) || Liest(f.frmAbfrage->Leser);
+    };
 
     // A path that opens a modal window: its run begins at the click and ends in the window's step.
     std::optional<TLauf> laufend;
@@ -622,7 +632,9 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         laufend.emplace();
         f.frmBenutzerWahl->btnWeiter->click();
     };
-    std::function<bool()> nachAnmeldung; // what the login goes on doing in the background
+    // The due line is counted in the background.
+    const auto hauptLiest = [&] { return Liest(f.frmMain->Leser); };
+    std::function<bool()> nachAnmeldung = hauptLiest; // what the login goes on doing in the background
     const auto anmelden = [&] {
         f.frmMain->btnAbmeldenClick();
         return laufend->Abschliessen(*f.frmMain, {}, nachAnmeldung);
@@ -802,7 +814,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     TMessung zurueck = Messen([&] {
         f.frmAbfrage->show();
         Warten([&] { return !abfrageLiest(); });
-        return Durchlauf([&] { f.frmAbfrage->btnZuruck->click(); }, *f.frmMain);
+        return Durchlauf([&] { f.frmAbfrage->btnZuruck->click(); }, *f.frmMain, {}, hauptLiest);
     });
     zurueck.BlossMs = FaelligBloss(roh);
     Eintragen(ergebnisse, "close review (due line again)", groesse, zurueck);
@@ -811,7 +823,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     TMessung schliessen = Messen([&] {
         import.show();
         QCoreApplication::processEvents();
-        return Durchlauf([&] { import.close(); }, *f.frmMain);
+        return Durchlauf([&] { import.close(); }, *f.frmMain, {}, hauptLiest);
     });
     schliessen.BlossMs = zurueck.BlossMs;
     Eintragen(ergebnisse, "close import (due line over the table)", groesse, schliessen);
@@ -844,10 +856,10 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         for (const auto& index : indizes)
             roh.Schreiben("DROP INDEX \"" + index.first + "\"");
     };
-    nachAnmeldung = sicherungen;
+    nachAnmeldung = [&] { return hauptLiest() || sicherungen(); };
     TMessung ohneIndizes = Messen(anmelden, 1);
     vorWeiter = nullptr;
-    nachAnmeldung = nullptr;
+    nachAnmeldung = hauptLiest;
     ohneIndizes.BlossMs = anmeldung.BlossMs + IndizesNeuAnlegen(roh, {});
     // The indexes that other windows make come back as they were.
     const std::set<std::string> angelegt = IndexNamen(roh);
@@ -876,6 +888,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     QCoreApplication::processEvents();
 
     f.frmMain->hide();
+    Nebenher = nullptr;
     ModalSchritte.clear();
     SetModalFunktion({});
     SetDateidialogFunktion({});
