@@ -109,7 +109,9 @@ TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, THelfer) : Pr
 
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, TLeser) {
     Oeffnen(pfad, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, wartezeitMs);
-    sqlite3_exec(Db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // Every window that reads in the background has one: a smaller cache than the windows' own, since its
+    // reads pass over the table once rather than coming back to the same pages.
+    sqlite3_exec(Db, "PRAGMA cache_size = -4096", nullptr, nullptr, nullptr);
 }
 
 TVerbindung::TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei) : Protokollieren(false) {

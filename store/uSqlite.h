@@ -85,8 +85,8 @@ public:
     // read-only.
     struct TArbeitsdatei {};
     TVerbindung(const std::string& pfad, int wartezeitMs, TArbeitsdatei);
-    // A reader's connection, for a thread of its own that reads what the windows show: only reads, with the
-    // windows' cache and log.
+    // A reader's connection, for a thread of its own that reads what the windows show: only reads, with a
+    // modest cache and the windows' log.
     struct TLeser {};
     TVerbindung(const std::string& pfad, int wartezeitMs, TLeser);
     ~TVerbindung();

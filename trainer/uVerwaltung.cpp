@@ -249,19 +249,24 @@ void TfrmVerwaltung::VokabelnLaden(bool mitListen) {
     Ansicht.reset();
     // Counted and the first rows read off the windows' thread: a search or an order that no index serves
     // reads the whole table for them. The view then reads its further pages on the windows' own database.
+    // The lists of subjects and categories in the order shown read the rows as well: with them.
+    using TListen = std::optional<std::pair<TStringArray, TStringArray>>;
     Leser->Lesen(
-        [suche = SuchKlausel, sortierung = Sortierung](TVokabelDatenbank& db) {
+        [suche = SuchKlausel, sortierung = Sortierung, mitListen](TVokabelDatenbank& db) {
             auto ansicht = std::make_shared<TVokabelAnsicht>(db, suche, sortierung);
             if (ansicht->Anzahl() > 0)
                 ansicht->Zeile(0);
-            return ansicht;
-        },
-        [this, mitListen](const std::shared_ptr<TVokabelAnsicht>& ansicht) {
-            ansicht->Umziehen(Sitzung.DB);
-            Ansicht = ansicht;
-            ListeAnzeigen();
+            TListen listen;
             if (mitListen)
-                FachUndKategorieLaden();
+                listen = ansicht->FaecherUndKategorien();
+            return std::make_pair(ansicht, listen);
+        },
+        [this](const std::pair<std::shared_ptr<TVokabelAnsicht>, TListen>& gelesen) {
+            gelesen.first->Umziehen(Sitzung.DB);
+            Ansicht = gelesen.first;
+            ListeAnzeigen();
+            if (gelesen.second)
+                ListenZeigen(gelesen.second->first, gelesen.second->second);
         });
 }
 
@@ -269,9 +274,7 @@ void TfrmVerwaltung::ListeAnzeigen() {
     Modell->Anzeigen(Ansicht.get());
 }
 
-void TfrmVerwaltung::FachUndKategorieLaden() {
-    auto [faecher, kategorien] =
-        Ansicht ? Ansicht->FaecherUndKategorien() : std::pair<TStringArray, TStringArray>();
+void TfrmVerwaltung::ListenZeigen(const TStringArray& faecher, const TStringArray& kategorien) {
     ListeFuellen(*cbbFach, faecher, 0);
     ListeFuellen(*cbbKategorie, kategorien, 0);
     FelderGemerkt();

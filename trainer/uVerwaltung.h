@@ -79,7 +79,7 @@ public:
     // mitListen the subjects and categories of the rows follow.
     void VokabelnLaden(bool mitListen = false);
     void ListeAnzeigen();
-    void FachUndKategorieLaden();
+    void ListenZeigen(const TStringArray& faecher, const TStringArray& kategorien);
     void SucheAendernUndLaden(bool mitListen);
     void SortierungAendern();
     void SucheAendern();
