@@ -201,19 +201,23 @@ void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
     const uSicherung::TSicherungsAuftrag auftrag = SicherungsAuftrag(Datenbank, anlass);
     const std::string ordner = uSicherung::SicherungsOrdner(auftrag.Datenbankpfad);
     // Decided once the jobs before it are done: the backup of the login may be the newest by then.
-    auto angelegt = std::make_shared<bool>(false);
-    auto arbeit = [auftrag, ordner, angelegt](const uSicherung::TFortschritt& fortschritt) {
+    auto arbeit = [auftrag, ordner](const uSicherung::TFortschritt& fortschritt) {
         if (!uSicherung::SicherungVorAenderungFaellig(auftrag.Anlass, Neueste(ordner), auftrag.Zeit))
             return;
         uSicherung::SicherungAnlegen(auftrag, fortschritt);
-        *angelegt = true;
+        // Here too: deleting old backups of a large collection takes a while. The backup is made whatever
+        // the rotation finds.
+        if (uSicherung::NachSicherungAufraeumen(auftrag.Anlass)) {
+            try {
+                Aufraeumen(ordner, auftrag.Zeit, "Alte Sicherung bleibt: ");
+            } catch (const std::exception& fehler) {
+                uProtokoll::Schreiben(std::string("Alte Sicherungen bleiben: ") + fehler.what());
+            }
+        }
     };
     QPointer<QWidget> fenster = eltern;
-    auto danach = [auftrag, ordner, angelegt, fenster,
-                   weiter = std::move(weiter)](const std::string& fehler) {
+    auto danach = [fenster, weiter = std::move(weiter)](const std::string& fehler) {
         if (fehler.empty()) {
-            if (*angelegt && uSicherung::NachSicherungAufraeumen(auftrag.Anlass))
-                Aufraeumen(ordner, auftrag.Zeit, "Alte Sicherung bleibt: ");
             weiter();
             return;
         }
