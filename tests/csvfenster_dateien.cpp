@@ -183,6 +183,7 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
         const QString pfad = QString::fromStdString((Daten / fall.Datei).string());
         for (int laenge = 1; laenge <= pfad.size(); ++laenge)
             frmImport->Dateiedt->setText(pfad.left(laenge));
+        SicherungenAbwarten(); // the file is read off the windows' thread
 
         if (!fall.Zeichensatz.starts_with("Zeichensatz: ")) {
             ASSERT_EQ(Skript->Meldungen.size(), 1u);
@@ -237,8 +238,10 @@ TEST_F(DateiImport, DerFeldTrennerIstWaehlbarUndWirdGezeigt) {
 
     // The person's own choice is read as it is, without a guess.
     frmImport->cbbFeldTrenner->setCurrentIndex(2);
+    SicherungenAbwarten();
     EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "a\tb\tc; d;\ne\tf\tg;;");
     frmImport->cbbFeldTrenner->setCurrentIndex(0);
+    SicherungenAbwarten();
     EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "a\tb\tc, d;\ne\tf\tg;");
     EXPECT_TRUE(frmImport->btnImport->isEnabled());
 
@@ -247,6 +250,7 @@ TEST_F(DateiImport, DerFeldTrennerIstWaehlbarUndWirdGezeigt) {
     EXPECT_EQ(frmImport->cbbFeldTrenner->currentText(), ";");
     EXPECT_EQ(frmImport->spnFach->maximum(), 1);
     frmImport->cbbFeldTrenner->setCurrentIndex(1);
+    SicherungenAbwarten();
     NeuerBenutzer("Bob");
     EXPECT_EQ(frmImport->cbbFeldTrenner->currentText(), ";");
     EXPECT_FALSE(frmImport->btnImport->isEnabled());

@@ -179,6 +179,7 @@ TEST_F(ImportFenster, TheFileDialogChoosesTheFile) {
     DateiSchreiben(pfad, Datei3);
     Skript->Dateinamen.push_back(QString::fromStdString(pfad.string()));
     frmImport->btnDateiedtClick();
+    SicherungenAbwarten(); // the file is read off the windows' thread
     EXPECT_EQ(frmImport->Dateiedt->text().toStdString(), pfad.string());
     ErwarteAktiv(true);
     EXPECT_TRUE(Skript->Dateidialoge.at(0).Filter.isEmpty());
@@ -407,6 +408,7 @@ TEST_F(ImportFenster, ExportThenImportThroughTheWindowsGivesTheSameEntries) {
     DB->SetBenutzer("Bert");
     QCoreApplication::sendEvent(frmImport, &zeigen);
     frmImport->Dateiedt->setText(QString::fromStdString(datei.string()));
+    SicherungenAbwarten();
     frmImport->spnZeile->setValue(1);
     frmImport->cbbDatumFormat->setCurrentIndex(1);
     Importieren(TAntwort::Ja);
@@ -429,6 +431,7 @@ TEST_F(ImportFenster, AFileThatCannotBeReadReachesTheErrorReportWithNothingEnabl
         GTEST_SKIP() << name << " is no regular file here";
     DateiWaehlen(Datei3);
     frmImport->Dateiedt->setText(QString::fromStdString(name));
+    SicherungenAbwarten();
     ASSERT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_TRUE(Skript->Fehlerberichte[0].startsWith("Unable to read file \"/proc/self/mem\".\n\n"))
         << Skript->Fehlerberichte[0].toStdString();

@@ -34,6 +34,7 @@ protected:
         const auto pfad = Pfad(name);
         DateiSchreiben(pfad, inhalt);
         frmImport->Dateiedt->setText(QString::fromStdString(pfad.string()));
+        SicherungenAbwarten(); // the file is read off the windows' thread
         return pfad;
     }
 };

@@ -167,6 +167,7 @@ protected:
         if (ziel == frmImportVorschau)
             Unterwegs[frmImport] = [this] {
                 frmImport->Dateiedt->setText(QString::fromStdString(CsvDatei));
+                Programm->Sitzung().Sicherungen.Abwarten(); // the file is read off the windows' thread
                 frmImport->btnVorschau->click();
             };
         ASSERT_EQ(knoepfe.count(ziel), 1u);

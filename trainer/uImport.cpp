@@ -362,44 +362,60 @@ void TfrmImport::DateiEinlesen(bool trennerVermuten) {
     if (art == uSystem::TDateiart::Andere && !std::filesystem::is_directory(name, fehler))
         Meldung(QStringLiteral("Die Datei ist keine reguläre Datei."), QStringLiteral("Importieren"),
                 TSymbol::Warnung, TKnoepfe::OK, this);
-    if (art != uSystem::TDateiart::Regulaer || !DateiLaden(name, trennerVermuten))
+    if (art != uSystem::TDateiart::Regulaer)
         return;
+    // Read off the windows' thread: a file of a million rows takes a while. The window reads nothing from
+    // the document meanwhile, and clicks and keys wait.
+    const bool kvtml = IstKvtmlName(name);
+    const char trenner = trennerVermuten ? ';' : FeldTrenner();
+    auto abgelehnt = std::make_shared<std::optional<std::string>>();
+    Sitzung.Sicherungen.MitFortschritt(
+        QStringLiteral("Datei wird gelesen …"),
+        [dokument = CSVDokument.get(), name, kvtml, trenner, trennerVermuten,
+         abgelehnt](const uSicherung::TFortschritt&) {
+            try {
+                if (kvtml) {
+                    KvtmlLaden(name, *dokument);
+                } else {
+                    // A file chosen anew is read with the separator its first rows show, ";" where that is
+                    // unclear.
+                    dokument->Trenner = trenner;
+                    dokument->Laden(name, trennerVermuten);
+                }
+                if (KeineZeilenAb(*dokument, SpaltenAusNamenszeile(*dokument) ? 1 : 0))
+                    throw TDateiAbgelehnt("Die Datei enthält keine Zeilen.");
+            } catch (const TDateiAbgelehnt& fehler) {
+                *abgelehnt = fehler.what();
+            }
+        },
+        this,
+        [this, name, kvtml, abgelehnt](const std::string& fehler) {
+            if (!fehler.empty() || *abgelehnt) {
+                CSVDokument->Leeren();
+                mmoBeispiel->clear();
+                if (!fehler.empty())
+                    throw std::runtime_error(fehler);
+                Meldung(QString::fromStdString(**abgelehnt), QStringLiteral("Importieren"), TSymbol::Warnung,
+                        TKnoepfe::OK, this);
+                return;
+            }
+            DateiZeigen(kvtml);
+        },
+        windowTitle());
+}
+
+void TfrmImport::DateiZeigen(bool kvtml) {
+    if (!kvtml)
+        FeldTrennerZeigen(CSVDokument->Trenner);
     lblZeichensatz->setText(QStringLiteral("Zeichensatz: ") +
                             QString::fromStdString(CSVDokument->Zeichensatz) +
-                            (IstKvtmlName(name) ? QStringLiteral(" (KVTML)") : QString()));
+                            (kvtml ? QStringLiteral(" (KVTML)") : QString()));
     KomponentenAktivieren(true);
     spnZeile->setMaximum(std::max(0, CSVDokument->Zeilenanzahl() - 1));
     for (QSpinBox* spalte : Spalten())
         spalte->setMaximum(std::max(0, CSVDokument->MaxZellenanzahl() - 1));
     spnZeileChange();
     ZuordnungAusDatei();
-}
-
-bool TfrmImport::DateiLaden(const std::string& name, bool trennerVermuten) {
-    try {
-        if (IstKvtmlName(name)) {
-            KvtmlLaden(name, *CSVDokument);
-        } else {
-            // A file chosen anew is read with the separator its first rows show, ";" where that is unclear.
-            CSVDokument->Trenner = trennerVermuten ? ';' : FeldTrenner();
-            CSVDokument->Laden(name, trennerVermuten);
-            FeldTrennerZeigen(CSVDokument->Trenner);
-        }
-        if (KeineZeilenAb(*CSVDokument, SpaltenAusNamenszeile(*CSVDokument) ? 1 : 0))
-            throw TDateiAbgelehnt("Die Datei enthält keine Zeilen.");
-    } catch (const TDateiAbgelehnt& fehler) {
-        CSVDokument->Leeren();
-        mmoBeispiel->clear();
-        Meldung(QString::fromStdString(fehler.what()), QStringLiteral("Importieren"), TSymbol::Warnung,
-                TKnoepfe::OK, this);
-        return false;
-    } catch (const std::exception& fehler) {
-        // The change is reported from inside the line edit, which an error must not unwind: the report is
-        // shown from here, just as the event loop would show it.
-        FehlerMelden(fehler.what());
-        return false;
-    }
-    return true;
 }
 
 // A first row of column names (the export's) maps the columns by name and is not imported; the fields it

@@ -123,7 +123,8 @@ private:
     // shows when trennerVermuten, and shows it; then takes the mapping and the date separator the file
     // says. A file that cannot be read or holds nothing to import is reported and leaves nothing enabled.
     void DateiEinlesen(bool trennerVermuten);
-    bool DateiLaden(const std::string& name, bool trennerVermuten);
+    // Shows the file read: its character set, the separator, the sample, the mapping it gives.
+    void DateiZeigen(bool kvtml);
     void ZuordnungAusDatei();
     char FeldTrenner() const;
     void FeldTrennerZeigen(char trenner);
