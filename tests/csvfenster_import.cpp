@@ -110,6 +110,7 @@ TEST_F(ImportFenster, ResetPutsEveryControlBackAndDisablesAllButTheFileName) {
     frmImport->Zuruecksetzen();
     ErwarteAktiv(false);
     EXPECT_EQ(frmImport->Dateiedt->text(), "");
+    EXPECT_EQ(frmImport->CSVDokument->Zeilenanzahl(), 0) << "the window lets go of the file's rows";
     EXPECT_EQ(frmImport->mmoBeispiel->toPlainText(), "");
     EXPECT_EQ(frmImport->spnZeile->value(), 0);
     for (int i = 0; i < 7; ++i)

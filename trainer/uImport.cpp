@@ -523,6 +523,8 @@ void TfrmImport::Zuruecksetzen() {
     ckbAbfrage->setChecked(false);
     dtedtAbfrage->SetDatum(uSystem::Heute());
     KomponentenAktivieren(false);
+    // The file name is gone, and with it the file's rows: a file of a million rows holds much memory.
+    CSVDokument->Leeren();
 }
 
 void TfrmImport::ckbFachChange() {
