@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace uSicherung {
@@ -605,41 +606,6 @@ void Wiederherstellen(const std::string& sicherungspfad, const std::string& date
         throw;
     }
     unlink(temporaer.c_str());
-}
-
-TLauf::TLauf(TArbeit arbeit)
-    : Faden([this, arbeit = std::move(arbeit)] {
-          std::string fehler;
-          try {
-              arbeit([this](double anteil) { AnteilWert.store(anteil); });
-          } catch (const std::exception& ausnahme) {
-              fehler = *ausnahme.what() ? ausnahme.what() : "Unbekannter Fehler";
-          } catch (...) {
-              fehler = "Unbekannter Fehler";
-          }
-          {
-              const std::lock_guard sperre(Sperre);
-              Fehler = std::move(fehler);
-              FertigWert.store(true);
-          }
-          Ende.notify_all();
-      }) {}
-
-TLauf::~TLauf() {
-    if (Faden.joinable())
-        Faden.join();
-}
-
-bool TLauf::Warten(std::chrono::milliseconds hoechstens) {
-    std::unique_lock sperre(Sperre);
-    return Ende.wait_for(sperre, hoechstens, [this] { return FertigWert.load(); });
-}
-
-std::string TLauf::Ergebnis() {
-    if (Faden.joinable())
-        Faden.join();
-    const std::lock_guard sperre(Sperre);
-    return Fehler;
 }
 
 } // namespace uSicherung

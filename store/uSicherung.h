@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of vokabeln.db: complete copies made with SQLite's online backup API into the folder Sicherungen
 // beside it, named by their local time and carrying in a table of their own why they were made; which of
-// them are kept, the list of them, putting one back in place of vokabeln.db, and a worker thread that runs
-// one such job while a window stays responsive. No Qt.
+// them are kept, the list of them, and putting one back in place of vokabeln.db. No Qt.
 #pragma once
 
 #include "store/uGrenzen.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // Why a backup was made. Every reason but the login is a change that follows at once.
@@ -93,6 +88,8 @@ bool AnmeldeSicherungVom(const std::string& ordner, TZeit tag);
 // The share done so far, 0 to 1. Called from the thread that runs the job. Where the user may cancel the
 // job, it raises TAbgebrochen once the user has: the job takes back what it did and lets it pass.
 using TFortschritt = std::function<void(double anteil)>;
+// A job of that kind: a backup, a restore, an import, run by the windows' job service.
+using TArbeit = std::function<void(const TFortschritt& fortschritt)>;
 struct TAbgebrochen : std::runtime_error {
     TAbgebrochen() : std::runtime_error("Abgebrochen") {}
 };
@@ -123,30 +120,5 @@ std::vector<std::string> Aufraeumen(const std::string& ordner, TZeit jetzt);
 // std::runtime_error on failure, with the database unchanged.
 void Wiederherstellen(const std::string& sicherungspfad, const std::string& datenbankpfad,
                       const TFortschritt& fortschritt = {}, int seitenProSchritt = 1024);
-
-// One job on a thread of its own; the destructor waits for it.
-class TLauf {
-public:
-    using TArbeit = std::function<void(const TFortschritt& fortschritt)>;
-    explicit TLauf(TArbeit arbeit);
-    ~TLauf();
-    TLauf(const TLauf&) = delete;
-    TLauf& operator=(const TLauf&) = delete;
-
-    double Anteil() const { return AnteilWert.load(); }
-    bool Fertig() const { return FertigWert.load(); }
-    // Waits at most so long for the end; true when the job has ended.
-    bool Warten(std::chrono::milliseconds hoechstens);
-    // Waits for the end; the message of the exception that ended the job, empty when it succeeded.
-    std::string Ergebnis();
-
-private:
-    std::atomic<double> AnteilWert{0};
-    std::atomic<bool> FertigWert{false};
-    std::mutex Sperre;
-    std::condition_variable Ende;
-    std::string Fehler;
-    std::thread Faden;
-};
 
 } // namespace uSicherung

@@ -105,7 +105,7 @@ struct TSicherungsDienst::TJob {
     bool Abbrechbar = false;
     std::shared_ptr<std::atomic<bool>> Abbruch = std::make_shared<std::atomic<bool>>(false);
     QPointer<QWidget> Eltern;
-    uSicherung::TLauf::TArbeit Arbeit;
+    uSicherung::TArbeit Arbeit;
     TDanach Danach;
 
     std::shared_ptr<std::atomic<double>> Anteil = std::make_shared<std::atomic<double>>(-1.0);
@@ -143,15 +143,8 @@ struct TSicherungsDienst::TJob {
             // The window is modal: it takes over from the filter.
             Sperre.reset();
             Fenster = std::make_unique<TfrmFortschritt>(Titel, Text, Eltern);
-            if (Abbrechbar) {
-                Fenster->setFixedSize(360, 120);
-                Fenster->btnAbbrechen->show();
-                QObject::connect(Fenster->btnAbbrechen, &QPushButton::clicked, Fenster.get(), [this] {
-                    Abbruch->store(true);
-                    Fenster->btnAbbrechen->setEnabled(false);
-                    Fenster->lblText->setText(QStringLiteral("Wird abgebrochen …"));
-                });
-            }
+            if (Abbrechbar)
+                Fenster->AbbrechenAnbieten([abbruch = Abbruch] { abbruch->store(true); });
             Fenster->show();
         }
         if (Fenster)
@@ -172,28 +165,26 @@ void TSicherungsDienst::BeiAnmeldung() {
     if (!uSicherung::AnmeldeSicherungFaellig(AnmeldungErledigt, auftrag.Zeit))
         return;
     AnmeldungErledigt = floor<days>(auftrag.Zeit);
-    auto job = std::make_unique<TJob>();
-    job->Arbeit = [auftrag](const uSicherung::TFortschritt& fortschritt) {
-        const std::string ordner = uSicherung::SicherungsOrdner(auftrag.Datenbankpfad);
-        if (uSicherung::AnmeldeSicherungVom(ordner, auftrag.Zeit))
-            return;
-        uSicherung::SicherungAnlegen(auftrag, fortschritt);
-        const std::vector<std::string> fehler = uSicherung::Aufraeumen(ordner, auftrag.Zeit);
-        if (!fehler.empty())
-            throw std::runtime_error("Alte Sicherungen bleiben: " + fehler.front());
-    };
-    job->Danach = [](const std::string& fehler) {
-        if (!fehler.empty())
-            uProtokoll::Schreiben("Die Sicherung bei der Anmeldung konnte nicht angelegt werden: " + fehler);
-    };
-    Einreihen(std::move(job));
+    ImHintergrund(
+        [auftrag](const uSicherung::TFortschritt& fortschritt) {
+            const std::string ordner = uSicherung::SicherungsOrdner(auftrag.Datenbankpfad);
+            if (uSicherung::AnmeldeSicherungVom(ordner, auftrag.Zeit))
+                return;
+            uSicherung::SicherungAnlegen(auftrag, fortschritt);
+            const std::vector<std::string> fehler = uSicherung::Aufraeumen(ordner, auftrag.Zeit);
+            if (!fehler.empty())
+                throw std::runtime_error("Alte Sicherungen bleiben: " + fehler.front());
+        },
+        [](const std::string& fehler) {
+            if (!fehler.empty())
+                uProtokoll::Schreiben("Die Sicherung bei der Anmeldung konnte nicht angelegt werden: " +
+                                      fehler);
+        });
 }
 
-void TSicherungsDienst::ImHintergrund(uSicherung::TLauf::TArbeit arbeit, TDanach danach) {
-    auto job = std::make_unique<TJob>();
-    job->Arbeit = std::move(arbeit);
-    job->Danach = std::move(danach);
-    Einreihen(std::move(job));
+void TSicherungsDienst::ImHintergrund(uSicherung::TArbeit arbeit, TDanach danach) {
+    // No text: no window, and nothing held back meanwhile.
+    MitFortschritt(QString(), std::move(arbeit), nullptr, std::move(danach));
 }
 
 void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
@@ -234,9 +225,8 @@ void TSicherungsDienst::VorAenderung(TSicherungsAnlass anlass, QWidget* eltern,
     MitFortschritt(TextAnlegen, std::move(arbeit), eltern, std::move(danach));
 }
 
-void TSicherungsDienst::MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit,
-                                       QWidget* eltern, TDanach danach, const QString& titel,
-                                       bool abbrechbar) {
+void TSicherungsDienst::MitFortschritt(const QString& text, uSicherung::TArbeit arbeit, QWidget* eltern,
+                                       TDanach danach, const QString& titel, bool abbrechbar) {
     auto job = std::make_unique<TJob>();
     job->Text = text;
     job->Titel = titel;
@@ -332,6 +322,16 @@ void TfrmFortschritt::Setzen(double anteil) {
     }
     pbFortschritt->setRange(0, Schritte);
     pbFortschritt->setValue(static_cast<int>(std::min(anteil, 1.0) * Schritte));
+}
+
+void TfrmFortschritt::AbbrechenAnbieten(std::function<void()> abbrechen) {
+    setFixedSize(360, 120);
+    btnAbbrechen->show();
+    connect(btnAbbrechen, &QPushButton::clicked, this, MitBericht([this, abbrechen = std::move(abbrechen)] {
+                abbrechen();
+                btnAbbrechen->setEnabled(false);
+                lblText->setText(QStringLiteral("Wird abgebrochen …"));
+            }));
 }
 
 void TfrmFortschritt::reject() {}

@@ -42,7 +42,7 @@ public:
     // login takes no longer. A failure only goes to the diagnostic log.
     void BeiAnmeldung();
     // A job in the background, without a window, like the day's backup: in turn with the others.
-    void ImHintergrund(uSicherung::TLauf::TArbeit arbeit, TDanach danach = {});
+    void ImHintergrund(uSicherung::TArbeit arbeit, TDanach danach = {});
 
     // Before a change: makes a backup, once the jobs before it have ended, then runs weiter. When it fails,
     // the user is asked "Die Sicherung konnte nicht angelegt werden: <Grund>. Trotzdem fortfahren?" ("Nein"
@@ -58,9 +58,8 @@ public:
     // meanwhile, as long as the window that asked reads nothing from it (a grid shows no rows meanwhile).
     // With abbrechbar the window offers "Abbrechen": the job's progress then raises uSicherung::TAbgebrochen,
     // the job takes back what it did, and danach does not run.
-    void MitFortschritt(const QString& text, uSicherung::TLauf::TArbeit arbeit, QWidget* eltern,
-                        TDanach danach, const QString& titel = QStringLiteral("Sicherung"),
-                        bool abbrechbar = false);
+    void MitFortschritt(const QString& text, uSicherung::TArbeit arbeit, QWidget* eltern, TDanach danach,
+                        const QString& titel = QStringLiteral("Sicherung"), bool abbrechbar = false);
 
     // True while a job runs or waits.
     bool Beschaeftigt() const;
@@ -99,5 +98,7 @@ public:
     void FormCloseQuery(bool& schliessen) override { schliessen = false; }
     // The share done, 0 to 1; below 0: not known, the bar only shows that work goes on.
     void Setzen(double anteil);
+    // Shows "Abbrechen" below the bar; a click calls abbrechen once and says that the job is being ended.
+    void AbbrechenAnbieten(std::function<void()> abbrechen);
     void reject() override;
 };
