@@ -683,6 +683,13 @@ void TCsvSchreiber::ZeileBeenden() {
         Leeren();
 }
 
+void TCsvSchreiber::BytesSchreiben(std::string_view bytes) {
+    Puffer += bytes;
+    AmAnfang = false;
+    if (Puffer.size() >= 65536)
+        Leeren();
+}
+
 void TCsvSchreiber::Leeren() {
     std::size_t geschrieben = 0;
     while (geschrieben < Puffer.size()) {

@@ -124,6 +124,8 @@ public:
 
     void ZelleSchreiben(std::string_view zelle);
     void ZeileBeenden();
+    // Bytes as they are, for a file of another format that is to replace its old one the same safe way.
+    void BytesSchreiben(std::string_view bytes);
     // Puts the whole file in place; raises "Unable to write file "<pfad>"" and removes it on failure.
     void Abschliessen();
 
