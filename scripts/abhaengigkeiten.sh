@@ -18,7 +18,7 @@ laufen=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   qt6-speech-dev qt6-declarative-dev
-  libsqlite3-dev fonts-dejavu-core
+  libsqlite3-dev libicu-dev fonts-dejavu-core
 )
 paket=(dpkg-dev file)
 # The speech plug-in without the speech service: the tests check what the trainer does when the service is

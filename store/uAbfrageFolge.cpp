@@ -4,17 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-std::string AntwortBereinigen(const std::string& antwort) {
-    auto leer = [](char zeichen) { return static_cast<unsigned char>(zeichen) <= 32; };
-    std::size_t anfang = 0;
-    std::size_t ende = antwort.size();
-    while (anfang < ende && leer(antwort[anfang]))
-        ++anfang;
-    while (ende > anfang && leer(antwort[ende - 1]))
-        --ende;
-    return antwort.substr(anfang, ende - anfang);
-}
-
 TAbfrageFolge::TAbfrageFolge(std::mt19937& zufall, TLeser leser, TSchreiber schreiber)
     : Zufall(zufall), Leser(std::move(leser)), Schreiber(std::move(schreiber)) {}
 
@@ -32,9 +21,12 @@ void TAbfrageFolge::Leeren() {
     GenauUngespeichert = false;
 }
 
-void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel, TModus modus) {
+void TAbfrageFolge::Beginnen(std::vector<int32_t> schluessel, TModus modus, TRichtung richtung,
+                             bool teilantworten) {
     Leeren();
     Modus = modus;
+    Richtung = richtung;
+    Teilantworten = teilantworten;
     Schluessel = std::move(schluessel);
     // The permutation depends only on the number of elements and the draws, not on what is shuffled.
     std::shuffle(Schluessel.begin(), Schluessel.end(), Zufall);
@@ -45,6 +37,17 @@ long long TAbfrageFolge::DurchgangLaenge() const {
 }
 
 TVokabel* TAbfrageFolge::Naechste() {
+    TVokabel* vokabel = NaechsteLesen();
+    GezeigteRichtung = Richtung;
+    if (vokabel && Richtung == TRichtung::Gemischt)
+        GezeigteRichtung =
+            std::bernoulli_distribution(0.5)(Zufall) ? TRichtung::FremdBekannt : TRichtung::BekanntFremd;
+    else if (Richtung == TRichtung::Gemischt)
+        GezeigteRichtung = TRichtung::BekanntFremd;
+    return vokabel;
+}
+
+TVokabel* TAbfrageFolge::NaechsteLesen() {
     Aufgedeckt = false;
     GenauUngespeichert = false;
     Gezeigt = nullptr;
@@ -76,6 +79,18 @@ TVokabel* TAbfrageFolge::Aktuelle() const {
     return Gezeigt;
 }
 
+std::string TAbfrageFolge::Frage() const {
+    if (!Gezeigt)
+        return {};
+    return GezeigteRichtung == TRichtung::FremdBekannt ? Gezeigt->Fremd : Gezeigt->Bekannt;
+}
+
+std::string TAbfrageFolge::Erwartet() const {
+    if (!Gezeigt)
+        return {};
+    return GezeigteRichtung == TRichtung::FremdBekannt ? Gezeigt->Bekannt : Gezeigt->Fremd;
+}
+
 long long TAbfrageFolge::Rest() const {
     return DurchgangLaenge() - AbfragePosition - 1 + static_cast<long long>(WiederholListe.size());
 }
@@ -88,8 +103,11 @@ bool TAbfrageFolge::Aufdecken() {
 }
 
 bool TAbfrageFolge::AntwortPruefen(const std::string& getippt) {
-    const TVokabel* vokabel = Aktuelle();
-    if (!vokabel || AntwortBereinigen(getippt) != vokabel->Fremd)
+    if (!Aktuelle())
+        return false;
+    const std::string erwartet = Erwartet();
+    if (Teilantworten ? !uTeilantworten::TeilantwortPasst(getippt, erwartet)
+                      : AntwortBereinigen(getippt) != erwartet)
         return false;
     // The user has no button to judge an exact answer by: should its write fail, revealing again is the
     // way to judge it once more.
@@ -102,7 +120,7 @@ void TAbfrageFolge::Werten(bool richtig) {
     TVokabel* vokabel = Aktuelle();
     if (!vokabel)
         return;
-    const TUrteil urteil{richtig, vokabel->Kartei, Modus};
+    const TUrteil urteil{richtig, vokabel->Kartei, Modus, GezeigteRichtung};
     // The entry shown takes the judgement only once the file holds it, so that a judgement made again after
     // a failed write starts from what the file holds, not from a box already moved.
     TVokabel gewertet = *vokabel;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uAntwortVergleich.h"
 
-#include "store/uAbfrageFolge.h"
+#include "store/uTeilantworten.h"
+#include "store/uUtf8.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -22,51 +24,57 @@ constexpr uint32_t Zeilenumbruch = KeinZeichen + 0x100;
 // The diff's table holds this many cells at most (2 bytes each).
 constexpr std::size_t MaxZellen = std::size_t{1} << 21;
 
-// The length of the valid UTF-8 character at text[i] with its code point, or 0.
-std::size_t Utf8Zeichen(const std::string& text, std::size_t i, std::size_t ende, uint32_t& wert) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char erstes = byte(i);
-    std::size_t laenge = 0;
-    uint32_t kleinster = 0;
-    if (erstes < 0x80) {
-        wert = erstes;
-        return 1;
+// The values that characters of more than one code point, or of one that NFC changes, stand for: equal
+// for characters that are equal in NFC.
+class TWerte {
+public:
+    uint32_t Wert(const std::string& text, const TZeichen& zeichen) {
+        const bool einCodepunkt = zeichen.Ende - zeichen.Anfang == Laenge(zeichen.Wert);
+        if (einCodepunkt && zeichen.Wert < 0x80)
+            return zeichen.Wert;
+        const std::string teil = text.substr(zeichen.Anfang, zeichen.Ende - zeichen.Anfang);
+        const std::string nfc = uTeilantworten::Nfc(teil);
+        if (einCodepunkt && nfc == teil)
+            return zeichen.Wert;
+        uint32_t einzeln = 0;
+        if (uUtf8::Zeichen(nfc, 0, nfc.size(), einzeln) == nfc.size())
+            return einzeln;
+        const auto [eintrag, neu] =
+            Zusammengesetzt.try_emplace(nfc, Zeilenumbruch + 1 + Zusammengesetzt.size());
+        return eintrag->second;
     }
-    if ((erstes & 0xE0) == 0xC0) {
-        laenge = 2, wert = erstes & 0x1Fu, kleinster = 0x80;
-    } else if ((erstes & 0xF0) == 0xE0) {
-        laenge = 3, wert = erstes & 0x0Fu, kleinster = 0x800;
-    } else if ((erstes & 0xF8) == 0xF0) {
-        laenge = 4, wert = erstes & 0x07u, kleinster = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + laenge > ende)
-        return 0;
-    for (std::size_t k = 1; k < laenge; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        wert = (wert << 6) | (byte(i + k) & 0x3Fu);
-    }
-    // Overlong forms and UTF-16 surrogates are no characters.
-    if (wert < kleinster || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF))
-        return 0;
-    return laenge;
-}
 
-std::vector<TZeichen> Zerlegen(const std::string& text, std::size_t anfang, std::size_t ende) {
+private:
+    std::map<std::string, uint32_t> Zusammengesetzt;
+    static std::size_t Laenge(uint32_t wert) {
+        return wert < 0x80 ? 1 : wert < 0x800 ? 2 : wert < 0x10000 ? 3 : 4;
+    }
+};
+
+// The characters of text[anfang, ende): a code point with the combining marks after it is one character,
+// so that a letter typed as one code point or as a base letter with its mark is the same.
+std::vector<TZeichen> Zerlegen(const std::string& text, std::size_t anfang, std::size_t ende, TWerte& werte) {
     std::vector<TZeichen> zeichen;
+    bool anhaengbar = false; // the last character is a code point that a mark may follow
     for (std::size_t i = anfang; i < ende;) {
         uint32_t wert = 0;
         std::size_t laenge = 0;
         if (text[i] == '\r' && i + 1 < ende && text[i + 1] == '\n') {
             laenge = 2, wert = Zeilenumbruch;
-        } else if ((laenge = Utf8Zeichen(text, i, ende, wert)) == 0) {
+        } else if ((laenge = uUtf8::Zeichen(text, i, ende, wert)) == 0) {
             laenge = 1, wert = KeinZeichen + static_cast<unsigned char>(text[i]);
+        } else if (anhaengbar && !uTeilantworten::GrenzeDavor(wert)) {
+            zeichen.back().Ende = i + laenge;
+            i += laenge;
+            continue;
         }
+        anhaengbar = wert < KeinZeichen;
         zeichen.push_back({i, i + laenge, wert});
         i += laenge;
     }
+    for (TZeichen& z : zeichen)
+        if (z.Wert < KeinZeichen)
+            z.Wert = werte.Wert(text, z);
     return zeichen;
 }
 
@@ -199,16 +207,15 @@ void Aufraeumen(std::vector<TAbschnitt>& abschnitte) {
 
 } // namespace
 
-TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig) {
+namespace {
+
+// The marks of the answer's kernel, which begins at byte kernAnfang of the typed text, against one text.
+TAntwortMarken Vergleichen(const std::string& getippt, std::size_t kernAnfang, std::size_t kernLaenge,
+                           const std::string& richtig) {
     TAntwortMarken marken;
-    // The kernel begins with a byte above 32 and only such bytes lie before it, so its first occurrence is
-    // it.
-    const std::string kern = AntwortBereinigen(getippt);
-    if (kern == richtig)
-        return marken;
-    const std::size_t kernAnfang = kern.empty() ? 0 : getippt.find(kern);
-    std::vector<TZeichen> a = Zerlegen(getippt, kernAnfang, kernAnfang + kern.size());
-    std::vector<TZeichen> b = Zerlegen(richtig, 0, richtig.size());
+    TWerte werte;
+    std::vector<TZeichen> a = Zerlegen(getippt, kernAnfang, kernAnfang + kernLaenge, werte);
+    std::vector<TZeichen> b = Zerlegen(richtig, 0, richtig.size(), werte);
 
     // The common start and end need no table.
     std::size_t vorn = 0;
@@ -229,4 +236,45 @@ TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string&
         if (!abschnitt.Gleich)
             BlockMarkieren(abschnitt.Getippt, abschnitt.Richtig, marken);
     return marken;
+}
+
+std::size_t MarkierteBytes(const TAntwortMarken& marken) {
+    std::size_t bytes = 0;
+    for (const auto* seite : {&marken.Getippt, &marken.Richtig})
+        for (const TMarke& marke : *seite)
+            bytes += marke.Ende - marke.Anfang;
+    return bytes;
+}
+
+} // namespace
+
+TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig) {
+    // The kernel begins with a byte above 32 and only such bytes lie before it, so its first occurrence is
+    // it.
+    const std::string kern = AntwortBereinigen(getippt);
+    if (kern == richtig)
+        return {};
+    const std::size_t kernAnfang = kern.empty() ? 0 : getippt.find(kern);
+    // The whole text first: a form of it wins only with fewer marks. Forms are tried while their diffs
+    // together stay within one diff's table.
+    TAntwortMarken beste;
+    std::size_t besteBytes = 0, zellen = 0;
+    bool erste = true;
+    for (const uTeilantworten::TKandidat& form : uTeilantworten::Kandidaten(richtig)) {
+        zellen += (kern.size() + 1) * (form.Text.size() + 1);
+        if (!erste && zellen > MaxZellen)
+            break;
+        TAntwortMarken marken = Vergleichen(getippt, kernAnfang, kern.size(), form.Text);
+        for (TMarke& marke : marken.Richtig) {
+            marke.Anfang = form.Herkunft[marke.Anfang];
+            marke.Ende = form.Herkunft[marke.Ende - 1] + 1;
+        }
+        const std::size_t bytes = MarkierteBytes(marken);
+        if (erste || bytes < besteBytes)
+            beste = std::move(marken), besteBytes = bytes;
+        erste = false;
+        if (besteBytes == 0)
+            break;
+    }
+    return beste;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a typed answer differs from the right one: a diff over characters (Unicode code points decoded from
-// UTF-8) that marks, in the typed text, the characters that are wrong or too many, and in the right answer
-// the characters that are wrong or missing. It only shows; the judgement is the review's.
+// UTF-8, each with the combining marks after it, equal where they are equal in NFC) that marks, in the typed
+// text, the characters that are wrong or too many, and in the right answer the characters that are wrong or
+// missing. It only shows; the judgement is the review's.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,9 @@ struct TAntwortMarken {
 // is one character, a line break; a byte that begins no valid UTF-8 character is a character of its own.
 // A few equal characters between larger differences count as part of them, so that a wholly wrong answer
 // is marked in one piece rather than around every letter it happens to share.
+// The typed answer is compared with the nearest of the right text's forms (the whole text, or one of its
+// alternatives, uTeilantworten): the whole text unless a form gives fewer marks. The marks of the right
+// answer lie in the whole text.
 // Where the middle of the two texts, after their common start and end, is too long for the diff (a pasted
 // text of many thousand characters), it is marked as one block.
 TAntwortMarken AntwortVergleichen(const std::string& getippt, const std::string& richtig);

@@ -44,6 +44,10 @@ inline constexpr int TrennerProbeZeilen = 1000;
 // line of 50 MB would keep the text box busy for many seconds and take gigabytes.
 inline constexpr std::size_t ImportBeispielBytes = 10000;
 
+// A right text's alternative with more parts in parentheses than this allows only the forms with all of
+// them and with none: each part doubles the forms, and each form is compared with every answer.
+inline constexpr std::size_t MaxKlammerTeile = 4;
+
 // A new CSV file is written under a name of its own beside the old one: so many names are tried.
 inline constexpr int CsvNamensVersuche = 100;
 

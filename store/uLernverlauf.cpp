@@ -35,6 +35,19 @@ constexpr std::array<std::pair<const char*, const char*>, 8> Spalten = {{
     {"Modus", "INTEGER"},
 }};
 const char* const IndexName = "ix_Verlauf_Benutzer_Zeitpunkt";
+// Added to the table by the first judgement asked the other way round, so that a file of a learner who
+// always asks one way keeps the table that older copies of the program know.
+const char* const RichtungSpalte = "Richtung";
+
+bool HatRichtung(uSqlite::TVerbindung& verbindung) {
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT COUNT(*) FROM pragma_table_info('Verlauf') WHERE " +
+                                                Spalte("name") + " = '" + RichtungSpalte +
+                                                "' COLLATE NOCASE");
+    abfrage.Schritt();
+    const bool da = abfrage.Ganzzahl(0) > 0;
+    abfrage.Zuruecksetzen();
+    return da;
+}
 
 // The kind of schema object of this name ("table", "index", ...); empty where there is none. SQLite tells
 // names apart without regard to ASCII case, and so does NOCASE.
@@ -60,11 +73,14 @@ TStand VerlaufStand(uSqlite::TVerbindung& verbindung) {
         liste += (liste.empty() ? "'" : ", '") + std::string(name) + "'";
     // Names are unique in a table, without regard to case: all of the own and no other.
     uSqlite::TAnweisung spalten(verbindung, "SELECT COUNT(*), TOTAL(" + Spalte("name") +
-                                                " COLLATE NOCASE IN (" + liste +
-                                                ")) FROM pragma_table_info('Verlauf')");
+                                                " COLLATE NOCASE IN (" + liste + ")), TOTAL(" +
+                                                Spalte("name") + " = '" + RichtungSpalte +
+                                                "' COLLATE NOCASE) FROM pragma_table_info('Verlauf')");
     spalten.Schritt();
-    const bool eigen = spalten.Ganzzahl(0) == static_cast<int64_t>(Spalten.size()) &&
-                       spalten.Zahl(1) == static_cast<double>(Spalten.size());
+    // The way of asking came later, as a column of its own.
+    const bool eigen =
+        spalten.Ganzzahl(0) == static_cast<int64_t>(Spalten.size()) + static_cast<int64_t>(spalten.Zahl(2)) &&
+        spalten.Zahl(1) == static_cast<double>(Spalten.size());
     spalten.Zuruecksetzen();
     return eigen ? TStand::Eigen : TStand::Fremd;
 }
@@ -197,6 +213,15 @@ void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const
     einfuegen.Binden(6, static_cast<int64_t>(vokabel.Kartei));
     einfuegen.Binden(7, static_cast<int64_t>(urteil.Modus));
     einfuegen.Ausfuehren();
+    if (urteil.Richtung == TRichtung::BekanntFremd)
+        return;
+    if (!HatRichtung(verbindung))
+        verbindung.Ausfuehren("ALTER TABLE " + Verlauf + " ADD COLUMN " + Spalte(RichtungSpalte) +
+                              " INTEGER NOT NULL DEFAULT 0");
+    uSqlite::TAnweisung richtung(verbindung, "UPDATE " + Verlauf + " SET " + Spalte(RichtungSpalte) +
+                                                 " = ? WHERE " + Spalte("ID") + " = last_insert_rowid()");
+    richtung.Binden(1, static_cast<int64_t>(urteil.Richtung));
+    richtung.Ausfuehren();
 }
 
 void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string& benutzer) {

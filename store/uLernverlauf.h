@@ -24,6 +24,7 @@ struct TUrteil {
     bool Richtig = false;
     int32_t KarteiVorher = 0;
     TModus Modus = TModus::Abfrage;
+    TRichtung Richtung = TRichtung::BekanntFremd; // the way it was asked, never Gemischt
 };
 
 inline constexpr int VorschauTage = 30;   // today, with the overdue entries, and the 29 days after it

@@ -15,6 +15,11 @@ namespace {
 constexpr std::array<int32_t, KarteiAnzahl> VorgabeAbstaende{0, 3, 10, 30, 90, 0};
 constexpr const char* AbschnittAllgemein = "Allgemein";
 constexpr const char* AbschnittKarteien = "Karteien";
+constexpr const char* AbschnittAbfrage = "Abfrage";
+
+TRichtung RichtungAusZahl(int32_t zahl) {
+    return zahl == 1 ? TRichtung::FremdBekannt : zahl == 2 ? TRichtung::Gemischt : TRichtung::BekanntFremd;
+}
 
 // The folder of the file, ending with exactly one '/'.
 std::string OrdnerVon(const std::string& dateipfad) {
@@ -41,6 +46,8 @@ void TEinstellungen::Laden() {
     // What a caller holds when a settings file is refused below.
     SpeicherOrt = 0;
     KarteiAbstaende = VorgabeAbstaende;
+    Richtung = TRichtung::BekanntFremd;
+    Teilantworten = false;
     Bekannt = {};
     std::string datei = OrdnerVon(Programmpfad) + EinstellungsDateiName;
     if (!DateiExistiert(datei)) {
@@ -64,6 +71,8 @@ void TEinstellungen::Laden() {
         for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
             KarteiAbstaende[kartei - 1] =
                 ini.GanzzahlLesen(AbschnittKarteien, std::to_string(kartei), VorgabeAbstaende[kartei - 1]);
+        Richtung = RichtungAusZahl(ini.GanzzahlLesen(AbschnittAbfrage, "Richtung", 0));
+        Teilantworten = ini.GanzzahlLesen(AbschnittAbfrage, "Teilantworten", 0) != 0;
         if (ortsDatei == datei)
             Bekannt.SpeicherOrt = SpeicherOrt;
         // A developer switches the trace on in the file; the program never writes this key itself.
@@ -71,6 +80,8 @@ void TEinstellungen::Laden() {
             uProtokoll::AufStandardfehler();
     }
     std::copy(KarteiAbstaende.begin(), KarteiAbstaende.end(), Bekannt.KarteiAbstaende.begin());
+    Bekannt.Richtung = static_cast<int32_t>(Richtung);
+    Bekannt.Teilantworten = Teilantworten ? 1 : 0;
     // The location read above is kept and written with the defaults: were 0 written into the program
     // folder, the next start would look in the per-user folder and this run's data would seem lost.
     if (!vorhanden)
@@ -100,10 +111,21 @@ void TEinstellungen::Speichern() {
                 std::to_string(wert(ini, AbschnittKarteien, schluessel, Bekannt.KarteiAbstaende[kartei - 1],
                                     KarteiAbstaende[kartei - 1])));
         }
+        // A file that never had the section gets it only for a choice other than the default, so that it
+        // stays as it was for whoever never chose.
+        const auto abfrage = [&](const char* schluessel, std::optional<int32_t> bekannt, int32_t eigener) {
+            const int32_t neu = wert(ini, AbschnittAbfrage, schluessel, bekannt, eigener);
+            if (neu != 0 || ini.Lesen(AbschnittAbfrage, schluessel))
+                ini.Schreiben(AbschnittAbfrage, schluessel, std::to_string(neu));
+        };
+        abfrage("Richtung", Bekannt.Richtung, static_cast<int32_t>(Richtung));
+        abfrage("Teilantworten", Bekannt.Teilantworten, Teilantworten ? 1 : 0);
     });
     Bekannt.Datei = datei;
     Bekannt.SpeicherOrt = SpeicherOrtWert();
     std::copy(KarteiAbstaende.begin(), KarteiAbstaende.end(), Bekannt.KarteiAbstaende.begin());
+    Bekannt.Richtung = static_cast<int32_t>(Richtung);
+    Bekannt.Teilantworten = Teilantworten ? 1 : 0;
 }
 
 void TEinstellungen::SpeicherpfadErmitteln() {

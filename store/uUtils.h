@@ -18,6 +18,10 @@ constexpr bool GueltigeKartei(int kartei) {
 // The end of every due query: an entry in the last box is learned and never due.
 inline const std::string NichtGelernt = "Kartei < " + std::to_string(KarteiAnzahl);
 
+// How a review asks: from the known text to the foreign one (as ever), the other way round, or each entry
+// shown one of the two ways at random. An entry keeps its one box whichever way it is asked.
+enum class TRichtung : int32_t { BekanntFremd = 0, FremdBekannt = 1, Gemischt = 2 };
+
 class TEinstellungen {
 public:
     explicit TEinstellungen(std::string programmpfad);
@@ -27,6 +31,9 @@ public:
     int32_t SpeicherOrt = 0;  // 1: program directory, 0: per-user folder
     std::string Speicherpfad; // ends with exactly one '/'
     std::string Programmpfad; // full path of the running program file
+    // Section [Abfrage], chosen in the set-up windows; a file without it asks as ever, one way, one answer.
+    TRichtung Richtung = TRichtung::BekanntFremd;
+    bool Teilantworten = false; // each alternative of the right text counts as an exact answer
 
     void Laden();
     void Speichern();
@@ -45,6 +52,8 @@ private:
         std::string Datei;
         std::optional<int32_t> SpeicherOrt; // 0 or 1
         std::array<std::optional<int32_t>, KarteiAnzahl> KarteiAbstaende{};
+        std::optional<int32_t> Richtung;
+        std::optional<int32_t> Teilantworten;
     };
     TStand Bekannt;
     // SpeicherOrt as it is written.

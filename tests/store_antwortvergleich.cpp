@@ -39,7 +39,7 @@ TEST(store_antwortvergleich, MarkenNachZeichen) {
         {"case", "haus", "Haus", "{h}aus", "{H}aus"},
         {"an umlaut is one character", "Hauser", "Häuser", "H{a}user", "H{ä}user"},
         {"sharp s", "Strase", "Straße", "Stra{s}e", "Stra{ß}e"},
-        {"a decomposed umlaut is two", "Ha\xcc\x88user", "Häuser", "H{a}[\xcc\x88]user", "H{ä}user"},
+        {"a decomposed umlaut is the same letter", "Ha\xcc\x88user", "Häuser", "Ha\xcc\x88user", "Häuser"},
         // Two wrong letters rather than one too many and one missing around a lone "u".
         {"transposed letters", "Hasu", "Haus", "Ha{su}", "Ha{us}"},
         {"one too many", "Hauss", "Haus", "Haus[s]", "Haus"},
