@@ -299,13 +299,17 @@ private:
         } else if (Ist({u"entries", u"entry"})) {
             Eintraege.push_back({Id(), {}, {}});
         } else if (Ist({u"entries", u"entry", u"translation"})) {
+            // One without an id is no language: an empty id in a choice means none.
             Uebersetzung = Id();
-            Sprache(Uebersetzung, false);
+            if (!Uebersetzung.isEmpty())
+                Sprache(Uebersetzung, false);
         } else if (Ist({u"entries", u"entry", u"translation", u"text"})) {
             Gewaehlt();
             const std::string text = Text(Xml);
             Pfad.removeLast();
             // One language may be both, when the user chooses so.
+            if (Uebersetzung.isEmpty())
+                return;
             if (Uebersetzung == BekanntId)
                 Eintraege.back().Bekannt = text;
             if (Uebersetzung == FremdId)

@@ -25,7 +25,7 @@ struct TKvtmlSprache {
 };
 
 // Which translations give the known and the foreign text, by their identifiers' ids; an id that no
-// translation has (an empty one) leaves that text empty.
+// translation has (an empty one: none) leaves that text empty.
 struct TKvtmlWahl {
     std::string Bekannt, Fremd;
     bool operator==(const TKvtmlWahl&) const = default;

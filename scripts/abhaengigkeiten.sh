@@ -27,7 +27,7 @@ test=(
   libgtest-dev libgmock-dev qt6-speech-speechd-plugin
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick openbox locales sqlite3
-  hyperfine
+  hyperfine libxml2-utils
 )
 case "$satz" in
   laufen) pakete=("${laufen[@]}") ;;

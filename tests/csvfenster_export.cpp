@@ -80,8 +80,8 @@ TEST_F(ExportFenster, AllEntriesWithNamesRowAskTheSaveDialogAndWriteEveryField) 
     ASSERT_EQ(Skript->Dateidialoge.size(), 1u);
     const TDateidialogAufruf& dialog = Skript->Dateidialoge[0];
     EXPECT_EQ(dialog.Titel, "CSV-Datei exportieren");
-    EXPECT_EQ(dialog.Filter,
-              (QStringList{"CSV-Dateien (*.csv)", "Textdateien (*.txt)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(dialog.Filter, (QStringList{"CSV-Dateien (*.csv)", "KVTML 2.0 (*.kvtml)", "Textdateien (*.txt)",
+                                          "Alle Dateien (*.*)"}));
     EXPECT_EQ(dialog.Standardendung, "csv");
 }
 

@@ -78,6 +78,13 @@ QString DateiSpeichernDialog(const TDateidialogAufruf& aufruf, QWidget* eltern) 
     // The caller decides what happens to an existing file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(aufruf.Standardendung);
+    // As the desktop's dialogs do: a name typed without an extension gets the one of the chosen type.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &aufruf](const QString& filter) {
+            static const QRegularExpression eineEndung(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+            const QRegularExpressionMatch endung = eineEndung.match(filter);
+            dialog.setDefaultSuffix(endung.hasMatch() ? endung.captured(1) : aufruf.Standardendung);
+        });
     Vorbereiten(dialog, aufruf);
     return Gewaehlt(dialog);
 }

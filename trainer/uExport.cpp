@@ -2,6 +2,8 @@
 #include "trainer/uExport.h"
 
 #include "csv/uImportExport.h"
+#include "csv/uKvtml.h"
+#include "store/uSprachen.h"
 #include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
@@ -40,6 +42,14 @@ std::string Filter(const char* feld, const QComboBox* liste) {
 }
 
 } // namespace
+
+// The subject chosen, or the only one there is: the title of a KVTML file and its foreign language. Empty
+// when the entries may come from several.
+std::string EinFach(const QComboBox& faecher) {
+    if (faecher.currentText() != QLatin1String(Alle))
+        return faecher.currentText().toStdString();
+    return faecher.count() == 2 ? faecher.itemText(1).toStdString() : std::string();
+}
 
 TfrmExport::TfrmExport(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Exportieren"));
@@ -117,8 +127,8 @@ void TfrmExport::btnExportClick() {
 
     TDateidialogAufruf aufruf;
     aufruf.Titel = QStringLiteral("CSV-Datei exportieren");
-    aufruf.Filter = {QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Textdateien (*.txt)"),
-                     QStringLiteral("Alle Dateien (*.*)")};
+    aufruf.Filter = {QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("KVTML 2.0 (*.kvtml)"),
+                     QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*.*)")};
     aufruf.Standardendung = QStringLiteral("csv");
     const QString dateiname = DateiSpeichernDialog(aufruf, this);
     if (dateiname.isEmpty())
@@ -127,18 +137,31 @@ void TfrmExport::btnExportClick() {
     // cancelled export leaves an earlier file of that name as it was.
     Sitzung.Sicherungen.MitFortschritt(
         QStringLiteral("Vokabeln werden exportiert …"),
-        [datei = dateiname.toStdString(), mitSpaltennamen, feldAktiv, vorlage,
+        [datei = dateiname.toStdString(), mitSpaltennamen, feldAktiv, vorlage, kvtml, kopf,
          &db = Sitzung.DB](const uSicherung::TFortschritt& fortschritt) {
             const int64_t anzahl = std::max<int64_t>(db.GibAnzahl(vorlage), 1);
             int64_t geschrieben = 0;
-            TExporter exporter(datei, mitSpaltennamen, feldAktiv);
-            exporter.Exportieren([&](const TVokabelEmpfaenger& jede) {
+            const auto durchlaufen = [&](const TVokabelEmpfaenger& jede) {
                 db.VokabelnDurchlaufen(vorlage, [&](const TVokabel& vokabel) {
                     if (geschrieben++ % 4096 == 0)
                         fortschritt(static_cast<double>(geschrieben) / anzahl);
                     jede(vokabel);
                 });
-            });
+    // The name says the format: another trainer opens a ".kvtml" file by its name as well.
+    const bool kvtml = IstKvtmlName(dateiname.toStdString());
+    TKvtmlKopf kopf;
+    if (kvtml) {
+        const std::string fach = EinFach(*cbbFach);
+        kopf.Titel = fach.empty() ? "Lernquirl" : fach;
+        kopf.SpracheFremd = fach.empty() ? std::string() : SpracheFuerFach(Sitzung.Einstellungen, fach);
+    }
+            };
+            if (kvtml) {
+                KvtmlExportieren(datei, kopf, durchlaufen);
+            } else {
+                TExporter exporter(datei, mitSpaltennamen, feldAktiv);
+                exporter.Exportieren(durchlaufen);
+            }
         },
         this,
         [](const std::string& fehler) {

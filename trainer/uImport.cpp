@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,6 +207,7 @@ TfrmImport::TfrmImport(TSitzung& sitzung, QWidget* eltern)
     Benennen(*mmoBeispiel, QStringLiteral("Beispielzeilen der Datei"));
 
     ZuordnungAnlegen();
+    SprachwahlAnlegen();
 
     btnZurueck = Knopf(this, QStringLiteral("<= Zurück"), QRect(8, 463, 120, 40));
     Verankern(btnZurueck, UntenLinks);
@@ -226,6 +228,79 @@ TfrmImport::TfrmImport(TSitzung& sitzung, QWidget* eltern)
 }
 
 TfrmImport::~TfrmImport() = default;
+
+// Free space: right of the character set, and right of the two text rows, which have no fixed value.
+void TfrmImport::SprachwahlAnlegen() {
+    lblSprachen = new QLabel(this);
+    lblSprachen->setGeometry(400, 80, 268, 16);
+    lblSprachen->setTextFormat(Qt::PlainText);
+    const auto wahl = [this](const QString& text, int oben, QLabel*& label, QComboBox*& liste) {
+        label = Beschriftung(text, 320, oben, this);
+        liste = FesteAuswahl(this);
+        liste->setGeometry(432, oben - 7, 236, 24);
+        Verankern(label, UntenLinks);
+        Verankern(liste, UntenLinks);
+        Benennen(*liste, *label);
+        connect(liste, &QComboBox::activated, this, MitBericht(this, &TfrmImport::cbbSpracheChange));
+    };
+    wahl(QStringLiteral("Das Bekannte:"), 303, lblBekannteSprache, cbbBekannteSprache);
+    wahl(QStringLiteral("Das Fremde:"), 337, lblFremdeSprache, cbbFremdeSprache);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSprachen, lblBekannteSprache, cbbBekannteSprache,
+                                                      lblFremdeSprache, cbbFremdeSprache})
+        w->hide();
+    // Reached from the text they choose for.
+    setTabOrder(spnFremd, cbbBekannteSprache);
+    setTabOrder(cbbBekannteSprache, cbbFremdeSprache);
+    setTabOrder(cbbFremdeSprache, ckbImportKartei);
+}
+
+namespace {
+
+// "English (en)", as far as the file names it.
+QString SprachName(const TKvtmlSprache& sprache) {
+    const QString name = QString::fromStdString(sprache.Name).trimmed();
+    const QString locale = QString::fromStdString(sprache.Locale).trimmed();
+    if (name.isEmpty())
+        return locale.isEmpty() ? QStringLiteral("Sprache %1").arg(QString::fromStdString(sprache.Id))
+                                : locale;
+    return locale.isEmpty() || locale == name ? name : QStringLiteral("%1 (%2)").arg(name, locale);
+}
+
+} // namespace
+
+void TfrmImport::SprachenZeigen() {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSprachen, lblBekannteSprache, cbbBekannteSprache,
+                                                      lblFremdeSprache, cbbFremdeSprache}) {
+        w->setVisible(KvtmlGeladen);
+        w->setEnabled(KvtmlGeladen);
+    }
+    if (!KvtmlGeladen)
+        return;
+    QStringList namen;
+    for (const TKvtmlSprache& sprache : Kvtml.Sprachen)
+        namen << SprachName(sprache);
+    const QString text =
+        (namen.size() == 1 ? QStringLiteral("Eine Sprache: ") : QStringLiteral("Sprachen: ")) +
+        namen.join(QStringLiteral(", "));
+    lblSprachen->setText(lblSprachen->fontMetrics().elidedText(text, Qt::ElideRight, lblSprachen->width()));
+    lblSprachen->setToolTip(text);
+    for (auto [liste, id] :
+         {std::pair{cbbBekannteSprache, Kvtml.Wahl.Bekannt}, {cbbFremdeSprache, Kvtml.Wahl.Fremd}}) {
+        const QSignalBlocker still(liste);
+        liste->clear();
+        for (const TKvtmlSprache& sprache : Kvtml.Sprachen)
+            liste->addItem(SprachName(sprache), QString::fromStdString(sprache.Id));
+        liste->addItem(QStringLiteral("(keine)"), QString());
+        const int stelle = id.empty() ? -1 : liste->findData(QString::fromStdString(id));
+        liste->setCurrentIndex(stelle < 0 ? liste->count() - 1 : stelle);
+    }
+}
+
+// The file is read anew with the languages chosen; the other settings stay.
+void TfrmImport::cbbSpracheChange() {
+    DateiEinlesen(false, TKvtmlWahl{cbbBekannteSprache->currentData().toString().toStdString(),
+                                    cbbFremdeSprache->currentData().toString().toStdString()});
+}
 
 // The heading of the mapping and its seven rows.
 void TfrmImport::ZuordnungAnlegen() {
@@ -349,13 +424,19 @@ void TfrmImport::cbbFeldTrennerChange() {
     DateiEinlesen(false);
 }
 
-void TfrmImport::DateiEinlesen(bool trennerVermuten) {
+void TfrmImport::DateiEinlesen(bool trennerVermuten, const std::optional<TKvtmlWahl>& wahl) {
     const std::string name = Dateiedt->text().toStdString();
     // Only a regular file is read: a folder, a device or a pipe is no file to import.
     const uSystem::TDateiart art = uSystem::Dateiart(name);
     // Disabled first, so that a file that cannot be read leaves nothing enabled on an older file.
     KomponentenAktivieren(false);
     lblZeichensatz->clear();
+    // A choice of languages keeps them shown while the file is read again.
+    if (!wahl)
+        KvtmlGeladen = false;
+    SprachenZeigen();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbbBekannteSprache, cbbFremdeSprache})
+        w->setEnabled(false);
     // A folder is on the way while a name is typed; a pipe or a device is a name the user meant, but opening
     // it would block the window or never end.
     std::error_code fehler;
@@ -369,13 +450,14 @@ void TfrmImport::DateiEinlesen(bool trennerVermuten) {
     const bool kvtml = IstKvtmlName(name);
     const char trenner = trennerVermuten ? ';' : FeldTrenner();
     auto abgelehnt = std::make_shared<std::optional<std::string>>();
+    auto kvtmlDatei = std::make_shared<TKvtmlDatei>();
     Sitzung.Sicherungen.MitFortschritt(
         QStringLiteral("Datei wird gelesen …"),
-        [dokument = CSVDokument.get(), name, kvtml, trenner, trennerVermuten,
-         abgelehnt](const uSicherung::TFortschritt&) {
+        [dokument = CSVDokument.get(), name, kvtml, trenner, trennerVermuten, wahl, abgelehnt,
+         kvtmlDatei](const uSicherung::TFortschritt&) {
             try {
                 if (kvtml) {
-                    KvtmlLaden(name, *dokument);
+                    *kvtmlDatei = KvtmlLaden(name, *dokument, wahl);
                 } else {
                     // A file chosen anew is read with the separator its first rows show, ";" where that is
                     // unclear.
@@ -389,7 +471,10 @@ void TfrmImport::DateiEinlesen(bool trennerVermuten) {
             }
         },
         this,
-        [this, name, kvtml, abgelehnt](const std::string& fehler) {
+        [this, name, kvtml, abgelehnt, kvtmlDatei](const std::string& fehler) {
+            KvtmlGeladen = kvtml && fehler.empty() && !*abgelehnt;
+            Kvtml = std::move(*kvtmlDatei);
+            SprachenZeigen();
             if (!fehler.empty() || *abgelehnt) {
                 CSVDokument->Leeren();
                 mmoBeispiel->clear();
@@ -449,11 +534,41 @@ void TfrmImport::ZuordnungAusDatei() {
         wahlweise(feKartei, ckbImportKartei, spnKartei, ckbKartei);
         wahlweise(feErstellungsdatum, ckbImportErstellung, spnErstellung, ckbErstellung);
         wahlweise(feAbfragedatum, ckbImportAbfrage, spnAbfrage, ckbAbfrage);
+    } else if (!KvtmlGeladen &&
+               (CSVDokument->MaxZellenanzahl() == 2 || CSVDokument->MaxZellenanzahl() == 3)) {
+        ZuordnungFuerFragenUndAntworten();
     }
     if (!DatumTrenner())
         return;
     if (const auto passend = PassenderDatumTrenner(*CSVDokument, ErstelleImportEinstellungen()))
         cbbDatumFormat->setCurrentIndex(cbbDatumFormat->findText(QString(QChar(*passend))));
+}
+
+// Question and answer as the texts; the subject the file's name, the category its tags or "Import"; box 1,
+// created and due today. Each stays a choice the preview shows and the user may change.
+void TfrmImport::ZuordnungFuerFragenUndAntworten() {
+    spnBekannt->setValue(0);
+    spnFremd->setValue(1);
+    ckbFach->setChecked(true);
+    edtFach->setText(QFileInfo(Dateiedt->text()).completeBaseName());
+    const bool mitTags = CSVDokument->MaxZellenanzahl() == 3;
+    ckbKategorie->setChecked(!mitTags);
+    if (mitTags)
+        spnKategorie->setValue(2);
+    else
+        edtKategorie->setText(QStringLiteral("Import"));
+    ckbImportKartei->setChecked(false);
+    spnKarteiWert->setValue(1);
+    ckbImportErstellung->setChecked(false);
+    dtedtErstellung->SetDatum(uSystem::Heute());
+    ckbImportAbfrage->setChecked(false);
+    dtedtAbfrage->SetDatum(uSystem::Heute());
+    // A box already in the state asked for gives no signal: its row follows it all the same.
+    ckbFachChange();
+    ckbKategorieChange();
+    ckbImportKarteiChange();
+    ckbImportErstellungChange();
+    ckbImportAbfrageChange();
 }
 
 char TfrmImport::FeldTrenner() const {
@@ -525,6 +640,9 @@ void TfrmImport::Zuruecksetzen() {
     KomponentenAktivieren(false);
     // The file name is gone, and with it the file's rows: a file of a million rows holds much memory.
     CSVDokument->Leeren();
+    KvtmlGeladen = false;
+    Kvtml = {};
+    SprachenZeigen();
 }
 
 void TfrmImport::ckbFachChange() {
@@ -629,10 +747,19 @@ void TfrmImport::btnImportClick() {
         "Importieren machen, kann das mit sehr viel Arbeit enden.\n"
         "Machen Sie vorher zur Sicherheit ein Backup!\n"
         "Importieren ausführen?");
-    if (Meldung(frage, QStringLiteral("Importieren ausführen?"), TSymbol::Frage, TKnoepfe::JaNein, this) !=
-        TAntwort::Ja)
+    // Without a foreign text every entry would be asked for nothing: said first, and "Nein" is the default.
+    QString hinweis;
+    if (KvtmlGeladen && Kvtml.Wahl.Fremd.empty())
+        hinweis = Kvtml.Sprachen.size() == 1
+                      ? QStringLiteral("Die KVTML-Datei enthält nur eine Sprache. Die fremden Texte der "
+                                       "Vokabeln bleiben leer.\n\n")
+                      : QStringLiteral("Bei „Das Fremde:“ ist keine Sprache gewählt. Die fremden Texte der "
+                                       "Vokabeln bleiben leer.\n\n");
+    if (Meldung(hinweis + frage, QStringLiteral("Importieren ausführen?"), TSymbol::Frage, TKnoepfe::JaNein,
+                this, hinweis.isEmpty() ? TAntwort::Ja : TAntwort::Nein) != TAntwort::Ja)
         return;
-    Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Import, this, [this, einstellung] {
+    const int uebersprungen = KvtmlGeladen ? Kvtml.Uebersprungen : 0;
+    Sitzung.Sicherungen.VorAenderung(TSicherungsAnlass::Import, this, [this, einstellung, uebersprungen] {
         // Off the windows' thread, through their own database object: nothing else uses it meanwhile, and
         // the file stays as it is, since clicks and keys wait.
         Sitzung.Sicherungen.MitFortschritt(
@@ -652,10 +779,18 @@ void TfrmImport::btnImportClick() {
                 gruppe.Abschliessen();
             },
             this,
-            [this](const std::string& fehler) {
+            [this, uebersprungen](const std::string& fehler) {
                 if (!fehler.empty())
                     throw std::runtime_error(fehler);
                 Zuruecksetzen();
+                if (uebersprungen > 0)
+                    Meldung(uebersprungen == 1
+                                ? QStringLiteral("1 Eintrag der Datei hat weder das Bekannte noch das Fremde "
+                                                 "und wurde übersprungen.")
+                                : QStringLiteral("%1 Einträge der Datei haben weder das Bekannte noch das "
+                                                 "Fremde und wurden übersprungen.")
+                                      .arg(uebersprungen),
+                            QStringLiteral("Importieren"), TSymbol::Information, TKnoepfe::OK, this);
             },
             windowTitle(), true);
     });

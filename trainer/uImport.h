@@ -6,6 +6,7 @@
 #pragma once
 
 #include "csv/uImportExport.h"
+#include "csv/uKvtml.h"
 
 #include "toolkit/uFormular.h"
 
@@ -82,6 +83,13 @@ public:
     QPushButton* btnZurueck;
     QPushButton* btnVorschau;
     QPushButton* btnImport;
+    // A KVTML file's languages, and which of them give the known and the foreign text; shown only for such
+    // a file, beside the rows of the two texts.
+    QLabel* lblSprachen;
+    QLabel* lblBekannteSprache;
+    QComboBox* cbbBekannteSprache;
+    QLabel* lblFremdeSprache;
+    QComboBox* cbbFremdeSprache;
 
     TImportEinstellung ErstelleImportEinstellungen() const;
     void Zuruecksetzen();
@@ -96,6 +104,7 @@ public:
     void spnZeileChange();
     void ckbFachChange();
     void ckbKategorieChange();
+    void cbbSpracheChange();
     void ckbKarteiChange();
     void ckbImportKarteiChange();
     void ckbErstellungChange();
@@ -122,16 +131,24 @@ private:
     // Reads the file of Dateiedt into CSVDokument with the chosen field separator, or with the one the file
     // shows when trennerVermuten, and shows it; then takes the mapping and the date separator the file
     // says. A file that cannot be read or holds nothing to import is reported and leaves nothing enabled.
-    void DateiEinlesen(bool trennerVermuten);
+    // A KVTML file is read with the languages of wahl, or its first two.
+    void DateiEinlesen(bool trennerVermuten, const std::optional<TKvtmlWahl>& wahl = std::nullopt);
     // Shows the file read: its character set, the separator, the sample, the mapping it gives.
     void DateiZeigen(bool kvtml);
     void ZuordnungAusDatei();
     char FeldTrenner() const;
     void FeldTrennerZeigen(char trenner);
     // Refuses a run without a usable date separator; true when the run may go on.
+    // A text file of two or three columns without a names row, as other trainers write it: question and
+    // answer, perhaps tags.
+    void ZuordnungFuerFragenUndAntworten();
+    void SprachenZeigen();
+    TKvtmlDatei Kvtml; // what the KVTML file read tells
+    bool KvtmlGeladen = false;
     bool DatumTrennerPruefen();
     void ZuordnungAnlegen();
     void Verbinden();
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
+    void SprachwahlAnlegen();
 };
