@@ -130,13 +130,14 @@ int64_t BenutzerNummer(uSqlite::TVerbindung& verbindung, const std::string& benu
 }
 
 // The rows of the 90 days in the order of the index, summed here: a GROUP BY over the day would sort them
-// all.
-void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLernverlauf& zahlen) {
+// all. The entry of each row goes to the hard words; the history's second index holds it with the rest.
+void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLernverlauf& zahlen,
+                      uVerlaufAbfragen::TSchwierigeZaehler& schwierige) {
     const std::string zeitpunkt = Spalte("Zeitpunkt");
     uSqlite::TAnweisung abfrage(verbindung, "SELECT " + zeitpunkt + ", " + Spalte("KarteiVorher") + ", " +
-                                                Spalte("Richtig") + " FROM " + Verlauf + " WHERE " +
-                                                Spalte("Benutzer") + " = ? AND " + zeitpunkt + " >= ? AND " +
-                                                zeitpunkt + " < ?");
+                                                Spalte("Richtig") + ", " + Spalte("VokNr") + " FROM " +
+                                                Verlauf + " WHERE " + Spalte("Benutzer") + " = ? AND " +
+                                                zeitpunkt + " >= ? AND " + zeitpunkt + " < ?");
     const double erster = zahlen.Heute - (RueckblickTage - 1);
     abfrage.Binden(1, benutzerID);
     abfrage.Binden(2, erster);
@@ -145,6 +146,7 @@ void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLer
         const bool richtig = abfrage.Ganzzahl(2) != 0;
         TAntworten& tag = zahlen.ProTag[static_cast<std::size_t>(std::floor(abfrage.Zahl(0)) - erster)];
         (richtig ? tag.Richtig : tag.Falsch) += 1;
+        schwierige.Antwort(abfrage.Ganzzahl(3), richtig);
         const int64_t kartei = abfrage.Ganzzahl(1);
         if (abfrage.IstNull(1) || !GueltigeKartei(static_cast<int>(kartei)))
             continue;
@@ -188,6 +190,7 @@ void VerlaufAnlegen(uSqlite::TVerbindung& verbindung) {
     verbindung.Ausfuehren("CREATE INDEX IF NOT EXISTS " + SqlBezeichner(IndexName) + " ON " + Verlauf + " (" +
                           Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ", " + Spalte("KarteiVorher") +
                           ", " + Spalte("Richtig") + ")");
+    uVerlaufAbfragen::IndexAnlegen(verbindung);
 }
 
 void VerlaufPruefen(uSqlite::TVerbindung& verbindung, const std::string& tabelle) {
@@ -245,10 +248,24 @@ TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
     FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);
     if (VerlaufStand(verbindung) == TStand::Eigen) {
         const int64_t benutzerID = BenutzerNummer(verbindung, benutzer);
-        AntwortenZaehlen(verbindung, benutzerID, zahlen);
+        uVerlaufAbfragen::TSchwierigeZaehler schwierige;
+        AntwortenZaehlen(verbindung, benutzerID, zahlen, schwierige);
+        zahlen.Schwierige = schwierige.Ergebnis(verbindung, SqlBezeichner(tabelle));
         zahlen.Serie = SerieZaehlen(verbindung, benutzerID, heute);
     }
     return zahlen;
+}
+
+void VerlaufIndexNachholen(uSqlite::TVerbindung& verbindung) {
+    if (VerlaufStand(verbindung) == TStand::Eigen)
+        uVerlaufAbfragen::IndexAnlegen(verbindung);
+}
+
+TKarteiAntworten IntervallAntwortenLesen(uSqlite::TVerbindung& verbindung, const std::string& benutzer) {
+    uSqlite::TLeseGruppe lesen(verbindung);
+    if (VerlaufStand(verbindung) != TStand::Eigen)
+        return {};
+    return uVerlaufAbfragen::IntervallAntworten(verbindung, BenutzerNummer(verbindung, benutzer));
 }
 
 } // namespace uLernverlauf

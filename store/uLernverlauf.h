@@ -7,6 +7,7 @@
 #pragma once
 
 #include "store/uUtils.h"
+#include "store/uVerlaufAbfragen.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,8 @@ struct TLernverlauf {
     std::array<TAntworten, KarteiAnzahl> ProKarteiVorher{};
     // Days in a row with at least one judgement, up to today; while today has none yet, up to yesterday.
     int64_t Serie = 0;
+    // The entries with the most wrong answers in the same 90 days (see uVerlaufAbfragen).
+    std::vector<TSchwierigeVokabel> Schwierige;
 };
 
 namespace uLernverlauf {
@@ -69,5 +72,12 @@ void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string
 // the caller reads in the same transaction; a foreign Verlauf counts as none.
 TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
                    double heute);
+
+// The index the hard words and the intervals read along, on a file whose history table an older copy made;
+// nothing where the table is not the program's own.
+void VerlaufIndexNachholen(uSqlite::TVerbindung& verbindung);
+// The review answers of that user by box, for the forgetting curves (uVerlaufAbfragen::IntervallAntworten);
+// none from a foreign table.
+TKarteiAntworten IntervallAntwortenLesen(uSqlite::TVerbindung& verbindung, const std::string& benutzer);
 
 } // namespace uLernverlauf

@@ -181,6 +181,7 @@ bool TVokabelDatenbank::IndizesAnlegen(const std::string& datenbankpfad, const s
     try {
         uSqlite::TVerbindung verbindung(datenbankpfad);
         TBenutzerDatenbank registry(verbindung);
+        uLernverlauf::VerlaufIndexNachholen(verbindung);
         return IndizesAnlegenMit(registry, benutzer);
     } catch (const std::exception& fehler) {
         uProtokoll::Schreiben(std::string("Indizes nicht angelegt: ") + fehler.what());
@@ -510,6 +511,12 @@ TLernverlauf TVokabelDatenbank::GibLernverlauf() {
     TLernverlauf zahlen = uLernverlauf::Lesen(*Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute());
     zahlen.ProKartei = GibKarteiAnzahlen();
     return zahlen;
+}
+
+TKarteiAntworten TVokabelDatenbank::GibIntervallAntworten() {
+    if (AktuellerBenutzer.empty())
+        throw std::runtime_error(KeinBenutzer);
+    return uLernverlauf::IntervallAntwortenLesen(*Verbindung, AktuellerBenutzer);
 }
 
 TBenutzerDatenbank& TVokabelDatenbank::Benutzerdatenbank() {

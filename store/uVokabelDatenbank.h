@@ -102,6 +102,8 @@ public:
     void UrteilSpeichern(const TVokabel& vokabel, const TUrteil& urteil);
     // The figures of the progress window for the current user.
     TLernverlauf GibLernverlauf();
+    // The current user's review answers by box, for the intervals window's curves.
+    TKarteiAntworten GibIntervallAntworten();
     TBenutzerDatenbank& Benutzerdatenbank();
     // Ends the statement that runs on this object's connection as soon as it can, and every later one, with
     // the error "interrupted", until Fortsetzen; Unterbrechen is safe from any thread while the object lives,
