@@ -9,6 +9,7 @@
 #include "toolkit/uHilfe.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
+#include "trainer/uDateiOeffnen.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uExport.h"
@@ -58,27 +59,21 @@ template <typename T, typename... Argumente> void Erzeugen(T*& fenster, Argument
         fenster = new T(std::forward<Argumente>(argumente)...);
 }
 
-// Calls its function in the first pause after the window it watches was drawn, and is gone.
-class TNachDemErstenBild : public QObject {
-public:
-    TNachDemErstenBild(QObject* fenster, std::function<void()> danach)
-        : QObject(fenster), Danach(std::move(danach)) {}
-
-protected:
-    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
-        if (ereignis->type() == QEvent::Paint) {
-            ziel->removeEventFilter(this);
-            QTimer::singleShot(0, ziel, MitBericht(std::move(Danach)));
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> Danach;
-};
-
 } // namespace
+
+TNachEreignis::TNachEreignis(QObject& ziel, QEvent::Type art, std::function<void()> danach)
+    : QObject(&ziel), Art(art), Danach(std::move(danach)) {
+    ziel.installEventFilter(this);
+}
+
+bool TNachEreignis::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (ereignis->type() == Art && ziel == parent()) {
+        ziel->removeEventFilter(this);
+        QTimer::singleShot(0, ziel, MitBericht(std::move(Danach)));
+        deleteLater();
+    }
+    return false;
+}
 
 TProgramm::TProgramm(const std::string& programmpfad) : EigeneDB(DatenbankOeffnen(programmpfad)) {
     Datenbank = EigeneDB.get();
@@ -109,6 +104,10 @@ TFensterVerzeichnis& TProgramm::Fenster() {
     return SitzungWert->Fenster;
 }
 
+TDateiOeffnen& TProgramm::Dateien() {
+    return *DateienWert;
+}
+
 void TProgramm::Erzeugen(bool alle) {
     TFensterVerzeichnis& f = Fenster();
     // The main window is every other window's parent; the login stands alone, with its own task-bar
@@ -118,13 +117,16 @@ void TProgramm::Erzeugen(bool alle) {
         // Where the program started with the login alone and the login ended at once.
         QObject::connect(f.frmMain, &TfrmMain::FensterBenoetigt, f.frmMain,
                          MitBericht([this] { UebrigeErzeugen(); }));
+        DateienWert = new TDateiOeffnen(Sitzung(), f.frmMain);
+        DateiAblageAnnehmen(*f.frmMain,
+                            [dateien = DateienWert](const QString& pfad) { dateien->Oeffnen(pfad); });
     }
     ::Erzeugen(f.frmBenutzerWahl, Sitzung(), f.frmMain);
     if (alle)
         UebrigeErzeugen();
     else
-        f.frmBenutzerWahl->installEventFilter(
-            new TNachDemErstenBild(f.frmBenutzerWahl, [this] { UebrigeErzeugen(); }));
+        // In the first pause after the login was drawn.
+        new TNachEreignis(*f.frmBenutzerWahl, QEvent::Paint, [this] { UebrigeErzeugen(); });
 }
 
 void TProgramm::UebrigeErzeugen() {
@@ -163,6 +165,8 @@ void TProgramm::MitHauptfensterVerbinden() {
                              haupt->raise();
                              haupt->FaelligeAnzeigen();
                          }));
+        DateiAblageAnnehmen(*f.frmImport,
+                            [import = f.frmImport](const QString& pfad) { import->DateiWaehlen(pfad); });
         VerbundenerImport = f.frmImport;
     }
 }

@@ -4,11 +4,16 @@
 // the database.
 #pragma once
 
+#include <QEvent>
+#include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 #include <memory>
 #include <string>
 
+class TDateiOeffnen;
 class TSicherungsDienst;
 class TSitzung;
 class TVokabelDatenbank;
@@ -37,6 +42,8 @@ public:
 
     // The windows made so far; the program owns them.
     TFensterVerzeichnis& Fenster();
+    // Where files from outside go, made with the main window.
+    TDateiOeffnen& Dateien();
 
 private:
     std::unique_ptr<TVokabelDatenbank> EigeneDB;
@@ -46,9 +53,24 @@ private:
     // The windows whose leaving the main window follows, connected once each.
     QPointer<QObject> VerbundeneAbfrage;
     QPointer<QObject> VerbundenerImport;
+    QPointer<TDateiOeffnen> DateienWert;
     void SitzungAnlegen();
     void MitHauptfensterVerbinden();
     void Freigeben();
+};
+
+// Calls its function in the first pause after the object it watches got an event of this kind (drawn,
+// hidden), and is gone; it goes with the object as well.
+class TNachEreignis : public QObject {
+public:
+    TNachEreignis(QObject& ziel, QEvent::Type art, std::function<void()> danach);
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+
+private:
+    QEvent::Type Art;
+    std::function<void()> Danach;
 };
 
 // The start of the program: opens the data and makes the windows (with uebrigeSpaeter only the main window

@@ -407,8 +407,11 @@ void TfrmImport::btnDateiedtClick() {
     aufruf.Titel = QStringLiteral("Datei auswählen");
     aufruf.Startname = Dateiedt->text();
     const QString name = DateiOeffnenDialog(aufruf, this);
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        DateiWaehlen(name);
+}
+
+void TfrmImport::DateiWaehlen(const QString& name) {
     if (name == Dateiedt->text())
         DateiedtChange(); // chosen again: read it anew
     else

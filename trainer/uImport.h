@@ -99,6 +99,9 @@ public:
     void FormClose();
     void btnZurueckClick();
     void btnDateiedtClick();
+    // A file chosen in the dialog, dropped or handed over: read as if its name was typed, and read anew
+    // when it is the name there already.
+    void DateiWaehlen(const QString& name);
     void DateiedtChange();
     void cbbFeldTrennerChange();
     void spnZeileChange();

@@ -116,6 +116,7 @@ void TfrmMain::Anmelden() {
     show();
     raise();
     activateWindow();
+    emit AnmeldungFertig();
 }
 
 void TfrmMain::FaelligeAnzeigen() {

@@ -49,6 +49,8 @@ public:
 signals:
     // The other windows are needed now: the login ended before they were made.
     void FensterBenoetigt();
+    // A login has ended with a user logged in and this window on the screen.
+    void AnmeldungFertig();
 
 private:
     TSitzung& Sitzung;
