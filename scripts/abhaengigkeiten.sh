@@ -25,9 +25,9 @@ paket=(dpkg-dev file)
 # not there or does not answer, and never make a sound.
 test=(
   libgtest-dev libgmock-dev qt6-speech-speechd-plugin
-  clang libclang-rt-14-dev clang-format llvm
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick openbox locales sqlite3
-  hyperfine libxml2-utils
+  hyperfine libxml2-utils poppler-utils
 )
 case "$satz" in
   laufen) pakete=("${laufen[@]}") ;;

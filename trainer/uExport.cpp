@@ -10,6 +10,8 @@
 #include "toolkit/uDateidialog.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
+#include "toolkit/uModal.h"
+#include "trainer/uDrucken.h"
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
 
@@ -91,6 +93,12 @@ TfrmExport::TfrmExport(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), 
 
     connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmExport::btnZurueckClick));
     connect(btnExport, &QPushButton::clicked, this, MitBericht(this, &TfrmExport::btnExportClick));
+
+    // Printing takes the same choice of entries, so it lives here, beside the heading.
+    btnDrucken = Knopf(this, QStringLiteral("Drucken ..."), QRect(184, 6, 120, 26));
+    KeinStandardKnopf(*this);
+    setTabOrder(btnExport, btnDrucken);
+    connect(btnDrucken, &QPushButton::clicked, this, MitBericht(this, &TfrmExport::btnDruckenClick));
 }
 
 void TfrmExport::FormShow() {
@@ -99,6 +107,13 @@ void TfrmExport::FormShow() {
     ListeMitAlleFuellen(*cbbKategorie, kategorien);
     for (int i = 0; i < cklstbFelder->count(); ++i)
         cklstbFelder->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmExport::btnDruckenClick() {
+    if (!frmDrucken)
+        frmDrucken = new TfrmDrucken(Sitzung, this);
+    frmDrucken->Setzen(ExportVorlage(), cbbFach->currentText(), cbbKategorie->currentText());
+    ModalZeigen(*frmDrucken);
 }
 
 void TfrmExport::btnZurueckClick() {

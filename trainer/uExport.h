@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 
 class TSitzung;
+class TfrmDrucken;
 
 class TfrmExport : public TFormular<QDialog> {
     Q_OBJECT
@@ -34,10 +35,14 @@ public:
     QCheckBox* ckbUeberschrift;
     QPushButton* btnZurueck;
     QPushButton* btnExport;
+    QPushButton* btnDrucken;
+    TfrmDrucken* frmDrucken = nullptr; // made when first asked for
 
     void FormShow() override;
     void btnZurueckClick();
     void btnExportClick();
+    // Prints the entries of the chosen subject and category.
+    void btnDruckenClick();
 
     // The query template for the chosen subject and category.
     std::string ExportVorlage() const;
