@@ -25,7 +25,7 @@ paket=(dpkg-dev file)
 # not there or does not answer, and never make a sound.
 test=(
   libgtest-dev libgmock-dev qt6-speech-speechd-plugin
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format llvm
   xvfb xauth xdotool imagemagick openbox locales sqlite3
   hyperfine libxml2-utils poppler-utils
 )

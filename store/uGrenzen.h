@@ -125,4 +125,45 @@ inline constexpr int NamensSekunden = 3600;
 // windows' thread, and a list of 100 000 entries would take thousands. The print itself has no limit.
 inline constexpr int VorschauSeiten = 50;
 
+// --- Printing
+
+// A print preview shows at most so many pages: it keeps every page it shows in memory and draws them on the
+// windows' thread, and a list of 100 000 entries would take thousands. The print itself has no limit.
+inline constexpr int VorschauSeiten = 50;
+
+// --- Files handed to a running trainer
+
+// A message from another trainer holds one path, at most the system's longest (PATH_MAX) with its line
+// end: a longer one is no path, and the receiver stops reading rather than fill its memory.
+inline constexpr std::size_t UebergabeBytes = 4096 + 1;
+// How long a trainer started with a file waits for the running one to answer before it starts on its own:
+// a running trainer answers from its event loop within milliseconds, even under a modal window.
+inline constexpr std::chrono::milliseconds UebergabeWartezeit{3000};
+
+// --- Intervals from the history
+
+// A box with fewer answers suggests no interval: with 30 answers the share right is known to about
+// +-10 points, which moves a suggestion by a third; fewer would move it by half or more.
+inline constexpr int MinPruefAntworten = 30;
+// Two judgements of one entry within a minute are one sitting: the clock's seconds and the review's repeat
+// pass say nothing finer about forgetting, and the curve needs a time above 0.
+inline constexpr double MinPruefTage = 1.0 / (24 * 60);
+// A suggestion is at most so many times the longest time the box's answers saw: beyond that the fitted
+// curve is a guess, and a box that was always right grows by doubling from one check to the next.
+inline constexpr int VorschlagHoechstensMal = 2;
+// ... and never above ten years, which the settings' whole days hold with room to spare.
+inline constexpr int32_t MaxVorschlagTage = 3650;
+// The share right an interval is sought for, in percent: below 80 the learner forgets one word in five,
+// above 95 the intervals grow so short that the boxes lose their point.
+inline constexpr int MinZielProzent = 80;
+inline constexpr int MaxZielProzent = 95;
+inline constexpr int StandardZielProzent = 90;
+static_assert(MinZielProzent <= StandardZielProzent && StandardZielProzent <= MaxZielProzent);
+
+// The hard words: the entries with the most wrong answers in the last days of the progress window, so many
+// at most (one screenful of the list, and a review one sitting can take), and only those wrong this often
+// (one or two misses are the usual share of a box, not a word that keeps failing).
+inline constexpr int MaxSchwierige = 20;
+inline constexpr int MinSchwierigFalsch = 3;
+
 } // namespace uGrenzen
