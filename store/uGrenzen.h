@@ -125,12 +125,6 @@ inline constexpr int NamensSekunden = 3600;
 // windows' thread, and a list of 100 000 entries would take thousands. The print itself has no limit.
 inline constexpr int VorschauSeiten = 50;
 
-// --- Printing
-
-// A print preview shows at most so many pages: it keeps every page it shows in memory and draws them on the
-// windows' thread, and a list of 100 000 entries would take thousands. The print itself has no limit.
-inline constexpr int VorschauSeiten = 50;
-
 // --- Files handed to a running trainer
 
 // A message from another trainer holds one path, at most the system's longest (PATH_MAX) with its line
