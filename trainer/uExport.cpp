@@ -43,8 +43,6 @@ std::string Filter(const char* feld, const QComboBox* liste) {
     return std::string("(") + feld + " LIKE " + SqlText(wert) + ")";
 }
 
-} // namespace
-
 // The subject chosen, or the only one there is: the title of a KVTML file and its foreign language. Empty
 // when the entries may come from several.
 std::string EinFach(const QComboBox& faecher) {
@@ -52,6 +50,8 @@ std::string EinFach(const QComboBox& faecher) {
         return faecher.currentText().toStdString();
     return faecher.count() == 2 ? faecher.itemText(1).toStdString() : std::string();
 }
+
+} // namespace
 
 TfrmExport::TfrmExport(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Exportieren"));
@@ -148,6 +148,14 @@ void TfrmExport::btnExportClick() {
     const QString dateiname = DateiSpeichernDialog(aufruf, this);
     if (dateiname.isEmpty())
         return;
+    // The name says the format: another trainer opens a ".kvtml" file by its name as well.
+    const bool kvtml = IstKvtmlName(dateiname.toStdString());
+    TKvtmlKopf kopf;
+    if (kvtml) {
+        const std::string fach = EinFach(*cbbFach);
+        kopf.Titel = fach.empty() ? "Lernquirl" : fach;
+        kopf.SpracheFremd = fach.empty() ? std::string() : SpracheFuerFach(Sitzung.Einstellungen, fach);
+    }
     // Off the windows' thread, through their own database object, which nothing else uses meanwhile; a
     // cancelled export leaves an earlier file of that name as it was.
     Sitzung.Sicherungen.MitFortschritt(
@@ -162,14 +170,6 @@ void TfrmExport::btnExportClick() {
                         fortschritt(static_cast<double>(geschrieben) / anzahl);
                     jede(vokabel);
                 });
-    // The name says the format: another trainer opens a ".kvtml" file by its name as well.
-    const bool kvtml = IstKvtmlName(dateiname.toStdString());
-    TKvtmlKopf kopf;
-    if (kvtml) {
-        const std::string fach = EinFach(*cbbFach);
-        kopf.Titel = fach.empty() ? "Lernquirl" : fach;
-        kopf.SpracheFremd = fach.empty() ? std::string() : SpracheFuerFach(Sitzung.Einstellungen, fach);
-    }
             };
             if (kvtml) {
                 KvtmlExportieren(datei, kopf, durchlaufen);

@@ -104,10 +104,10 @@ public:
     void DateiWaehlen(const QString& name);
     void DateiedtChange();
     void cbbFeldTrennerChange();
+    void cbbSpracheChange();
     void spnZeileChange();
     void ckbFachChange();
     void ckbKategorieChange();
-    void cbbSpracheChange();
     void ckbKarteiChange();
     void ckbImportKarteiChange();
     void ckbErstellungChange();
@@ -139,19 +139,19 @@ private:
     // Shows the file read: its character set, the separator, the sample, the mapping it gives.
     void DateiZeigen(bool kvtml);
     void ZuordnungAusDatei();
-    char FeldTrenner() const;
-    void FeldTrennerZeigen(char trenner);
-    // Refuses a run without a usable date separator; true when the run may go on.
     // A text file of two or three columns without a names row, as other trainers write it: question and
     // answer, perhaps tags.
     void ZuordnungFuerFragenUndAntworten();
     void SprachenZeigen();
     TKvtmlDatei Kvtml; // what the KVTML file read tells
     bool KvtmlGeladen = false;
+    char FeldTrenner() const;
+    void FeldTrennerZeigen(char trenner);
+    // Refuses a run without a usable date separator; true when the run may go on.
     bool DatumTrennerPruefen();
     void ZuordnungAnlegen();
+    void SprachwahlAnlegen();
     void Verbinden();
     QList<QSpinBox*> Spalten() const;
     void BereicheZuruecksetzen();
-    void SprachwahlAnlegen();
 };
