@@ -9,11 +9,14 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -76,8 +79,12 @@ TEST(toolkit_Schrift, DasFensterWaechstMitDerSchriftUndDieAnkerMitIhm) {
     }
 }
 
-// A window with a minimum size that would grow larger than the screen takes the screen's size, not less
-// than its minimum; its anchored controls follow when it is shown.
+bool GanzAufDemBildschirm(const QWidget& fenster) {
+    return fenster.screen()->availableGeometry().contains(fenster.frameGeometry());
+}
+
+// A window with a minimum size that would grow larger than the screen shrinks to fit it, frame included,
+// not below its minimum; its anchored controls follow when it is shown.
 TEST(toolkit_Schrift, EinFensterMitMindestmassBleibtAufDemBildschirm) {
     const TSchriftGroesse schrift(1.5);
     TProbefenster fenster;
@@ -85,8 +92,89 @@ TEST(toolkit_Schrift, EinFensterMitMindestmassBleibtAufDemBildschirm) {
     fenster.resize(frei); // 1.5 times the screen, scaled
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    EXPECT_EQ(fenster.size(), frei);
-    EXPECT_EQ(fenster.Knopf->geometry().bottomRight(), QPoint(frei.width() - 13, frei.height() - 10));
+    EXPECT_TRUE(GanzAufDemBildschirm(fenster));
+    EXPECT_GE(fenster.width(), frei.width() - 16);
+    EXPECT_GE(fenster.height(), frei.height() - 40);
+    EXPECT_EQ(fenster.Knopf->geometry().bottomRight(), QPoint(fenster.width() - 13, fenster.height() - 10));
+    EXPECT_EQ(fenster.findChild<QScrollArea*>(), nullptr);
+}
+
+// Where even the minimum does not fit, the window takes the screen and its content scrolls, at the size it
+// needs, with the anchors kept inside it.
+TEST(toolkit_Schrift, EinZuGrossesMindestmassRolltImFenster) {
+    const TSchriftGroesse schrift(1.5);
+    TProbefenster fenster;
+    const QSize frei = fenster.screen()->availableGeometry().size();
+    ASSERT_LT(frei.width(), 900);
+    fenster.setMinimumSize(600, 600);
+    fenster.resize(600, 600); // the button's anchors place it at 484,554 108x40
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_TRUE(GanzAufDemBildschirm(fenster));
+    auto* rollen = fenster.findChild<QScrollArea*>();
+    ASSERT_NE(rollen, nullptr);
+    EXPECT_EQ(rollen->geometry(), fenster.rect());
+    EXPECT_EQ(fenster.Knopf->parentWidget(), rollen->widget());
+    EXPECT_EQ(rollen->widget()->size(), QSize(900, 900));
+    EXPECT_EQ(fenster.Knopf->geometry(), QRect(726, 831, 162, 60));
+    EXPECT_GT(rollen->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+    // Larger than its minimum the content fills the window, and the anchored button keeps to its edges.
+    fenster.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    rollen->widget()->setMinimumSize(100, 100);
+    fenster.resize(fenster.size() - QSize(10, 10));
+    QCoreApplication::processEvents();
+    const QSize inhalt = rollen->widget()->size();
+    EXPECT_EQ(fenster.Knopf->geometry().bottomRight(), QPoint(inhalt.width() - 13, inhalt.height() - 10));
+}
+
+// A window that its code places past the screen's edge is moved onto it.
+TEST(toolkit_Schrift, EinFensterLiegtGanzAufDemBildschirm) {
+    const QRect frei = TProbefenster().screen()->availableGeometry();
+    for (const QPoint ort : {frei.bottomRight() - QPoint(100, 50), frei.topLeft() - QPoint(30, 30)}) {
+        TProbefenster fenster;
+        fenster.move(ort);
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        EXPECT_TRUE(GanzAufDemBildschirm(fenster)) << ort.x() << "," << ort.y();
+    }
+}
+
+// A font size in the application's style sheet scales the window as the same application font does.
+TEST(toolkit_Schrift, EineStilvorlageSkaliertWieDieAnwendungsschrift) {
+    QSize groesse;
+    QRect knopf;
+    {
+        const TSchriftGroesse schrift(1.5);
+        TProbefenster fenster;
+        fenster.ensurePolished();
+        groesse = fenster.size();
+        knopf = fenster.Knopf->geometry();
+    }
+    qApp->setStyleSheet(QStringLiteral("* { font-size: 18px; }"));
+    EXPECT_EQ(Schriftfaktor(), 1.5);
+    TProbefenster fenster;
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_EQ(fenster.size(), groesse);
+    EXPECT_EQ(fenster.Knopf->geometry(), knopf);
+    EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+    EXPECT_GE(QFontInfo(fenster.Kopf->font()).pixelSize(), 18);
+    qApp->setStyleSheet({});
+}
+
+// The window's text is what most of its controls use; a heading that the style sheet leaves at its own
+// size below it grows to the text's size.
+TEST(toolkit_Schrift, UeberschriftenSindNichtKleinerAlsDerText) {
+    qApp->setStyleSheet(
+        QStringLiteral("QCheckBox, QPushButton, QAbstractScrollArea, QHeaderView, QScrollBar, "
+                       "QListWidget, QTableWidget, QWidget { font-size: 30px; } QLabel { }"));
+    TProbefenster fenster;
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_GE(QFontInfo(fenster.Kopf->font()).pixelSize(), QFontInfo(fenster.Knopf->font()).pixelSize());
+    EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+    qApp->setStyleSheet({});
 }
 
 // Scaling a size measured on the screen back to design and forth again never gives less.

@@ -18,9 +18,13 @@ public:
         if (eltern->testAttribute(Qt::WA_Resized) || eltern->isVisible())
             AbstaendeMerken();
         eltern->installEventFilter(this);
+        control->installEventFilter(this);
     }
 
     bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        // A window too large for the screen moves its controls into a scrolling area.
+        if (objekt == Control && ereignis->type() == QEvent::ParentChange && Control->parentWidget())
+            Control->parentWidget()->installEventFilter(this);
         if (objekt == Control->parentWidget()) {
             if (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::Show) {
                 if (!Gemerkt)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/uFensterHilfen.h"
 
+#include "toolkit/uAnker.h"
 #include "toolkit/uSchrift.h"
 
 #include <QAbstractButton>
@@ -9,21 +10,114 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+QMargins RahmenVon(const QWidget& fenster) {
+    const QRect aussen = fenster.frameGeometry(), innen = fenster.geometry();
+    return {innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+            aussen.bottom() - innen.bottom()};
+}
+
+// The window manager's frame around the window; a window not shown yet has none, it gets what the others
+// that are shown have.
+QMargins Rahmen(const QWidget& fenster) {
+    if (const QMargins eigener = RahmenVon(fenster); !eigener.isNull())
+        return eigener;
+    for (const QWidget* anderes : QApplication::topLevelWidgets())
+        if (anderes->isVisible())
+            if (const QMargins rahmen = RahmenVon(*anderes); !rahmen.isNull())
+                return rahmen;
+    return {};
+}
+
+// The room the window itself may take, without its frame.
+QSize FreierPlatz(const QWidget& fenster) {
+    const QScreen* bildschirm = fenster.screen();
+    return bildschirm ? bildschirm->availableGeometry().size().shrunkBy(Rahmen(fenster)) : QSize();
+}
+
+// What the window needs to show all it holds.
+QSize Untergrenze(const QWidget& fenster) {
+    if (fenster.layout())
+        return fenster.minimumSize().expandedTo(fenster.layout()->minimumSize());
+    return fenster.minimumSize().isNull() ? fenster.size() : fenster.minimumSize();
+}
+
+// The window's controls move into a scrolling area that fills the window, at the size they need at least;
+// their anchors follow them.
+void Rollbar(QWidget& fenster, const QSize& untergrenze) {
+    auto* inhalt = new QWidget;
+    inhalt->setMinimumSize(untergrenze);
+    inhalt->resize(fenster.size());
+    if (QLayout* aufbau = fenster.layout())
+        inhalt->setLayout(aufbau);
+    for (QWidget* control : fenster.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow())
+            continue;
+        const bool versteckt = control->isHidden();
+        control->setParent(inhalt);
+        control->setVisible(!versteckt);
+    }
+    auto* rollen = new QScrollArea(&fenster);
+    rollen->setFrameShape(QFrame::NoFrame);
+    rollen->setWidgetResizable(true);
+    rollen->setWidget(inhalt);
+    rollen->setGeometry(fenster.rect());
+    Verankern(rollen, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+}
+
+} // namespace
 
 void BildschirmMitte(QWidget& fenster) {
     if (const QScreen* bildschirm = fenster.screen())
         fenster.move(bildschirm->availableGeometry().center() - fenster.rect().center());
+    AufDenBildschirmSchieben(fenster);
 }
 
 void UeberFensterMitte(QWidget& fenster, const QWidget& ueber) {
     QRect lage = fenster.frameGeometry();
     lage.moveCenter(ueber.frameGeometry().center());
     fenster.move(lage.topLeft());
+    AufDenBildschirmSchieben(fenster);
+}
+
+void AufDenBildschirmSchieben(QWidget& fenster) {
+    const QScreen* bildschirm = fenster.screen();
+    if (!bildschirm)
+        return;
+    const QRect frei = bildschirm->availableGeometry();
+    QRect lage(fenster.pos(), fenster.size().grownBy(Rahmen(fenster)));
+    // Right and bottom first: a window larger than the screen keeps its title bar on it.
+    lage.moveRight(std::min(lage.right(), frei.right()));
+    lage.moveBottom(std::min(lage.bottom(), frei.bottom()));
+    lage.moveLeft(std::max(lage.left(), frei.left()));
+    lage.moveTop(std::max(lage.top(), frei.top()));
+    fenster.move(lage.topLeft());
+}
+
+void BildschirmGroesse(QWidget& fenster) {
+    const QSize frei = FreierPlatz(fenster);
+    if (frei.isValid() && (fenster.width() > frei.width() || fenster.height() > frei.height())) {
+        const QSize untergrenze = Untergrenze(fenster);
+        if (untergrenze.width() > frei.width() || untergrenze.height() > frei.height()) {
+            Rollbar(fenster, untergrenze);
+            fenster.setMinimumSize(fenster.minimumSize().boundedTo(frei));
+            fenster.setMaximumSize(fenster.maximumSize().expandedTo(fenster.minimumSize()));
+        }
+        fenster.resize(fenster.size().boundedTo(frei).expandedTo(fenster.minimumSize()));
+    }
+    if (fenster.testAttribute(Qt::WA_Moved))
+        AufDenBildschirmSchieben(fenster);
 }
 
 QFont FetteSchrift(int pixel) {

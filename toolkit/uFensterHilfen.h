@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Building blocks for the windows of both programs: the place on the screen, the bold heading, labels sized
-// to their text, texts that this system's font would cut off, buttons with their place, Return only on the
-// focused button, tab order, the combo boxes with their lists, and read-only grids.
+// Building blocks for the windows of both programs: the place and size on the screen, the bold heading,
+// labels sized to their text, texts that this system's font would cut off, buttons with their place, Return
+// only on the focused button, tab order, the combo boxes with their lists, and read-only grids.
 #pragma once
 
 #include <QString>
@@ -20,8 +20,15 @@ class QWidget;
 
 // Centres the window on its screen; call it once the window has its size.
 void BildschirmMitte(QWidget& fenster);
-// Centres the window, frame included, over the other window.
+// Centres the window, frame included, over the other window, as far as the screen allows.
 void UeberFensterMitte(QWidget& fenster, const QWidget& ueber);
+// Moves the window, frame included, as far as it takes to lie whole in the screen's free area.
+void AufDenBildschirmSchieben(QWidget& fenster);
+// A window larger than the screen's free area shrinks to fit it, but not below its minimum (a window
+// without one, whose code places its controls, needs all of its size); where even that does not fit, its
+// content scrolls inside it. A window placed by its code is then moved onto the screen. The window base
+// calls it when a window is first polished, after it has grown with the font.
+void BildschirmGroesse(QWidget& fenster);
 
 // Bold "Sans" of the given designed pixel size, grown with the application font.
 QFont FetteSchrift(int pixel);

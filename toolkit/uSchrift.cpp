@@ -2,6 +2,8 @@
 #include "toolkit/uSchrift.h"
 
 #include "toolkit/uAnker.h"
+#include "toolkit/uAnwendung.h"
+#include "toolkit/uFensterHilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -91,27 +94,71 @@ bool HatText(const QWidget& control) {
            qobject_cast<const QRadioButton*>(&control);
 }
 
-// A window with a minimum size works at any size above it (its anchors see to that): where the scaled size
-// is larger than the screen, it takes the screen's, but not less than its minimum.
-void AufBildschirmBegrenzen(QWidget& fenster) {
-    const QScreen* bildschirm = fenster.screen();
-    if (!bildschirm || fenster.minimumSize().isNull())
-        return;
-    const QSize frei = bildschirm->availableGeometry().size();
-    if (fenster.width() > frei.width() || fenster.height() > frei.height())
-        fenster.resize(fenster.size().boundedTo(frei).expandedTo(fenster.minimumSize()));
-}
-
-// A window placed by its code keeps its centre, as far as the screen allows; a dialog placed by Qt is
-// centred over its owner with its new size when it is shown.
+// A window placed by its code keeps its centre; a dialog placed by Qt is centred over its owner with its new
+// size when it is shown.
 void MitteBehalten(QWidget& fenster, const QSize& vorher) {
     const QSize mehr = fenster.size() - vorher;
-    QPoint ort = fenster.pos() - QPoint(mehr.width() / 2, mehr.height() / 2);
-    if (const QScreen* bildschirm = fenster.screen()) {
-        const QRect frei = bildschirm->availableGeometry();
-        ort = QPoint(std::max(ort.x(), frei.left()), std::max(ort.y(), frei.top()));
+    fenster.move(fenster.pos() - QPoint(mehr.width() / 2, mehr.height() / 2));
+}
+
+double FaktorAus(int pixel) {
+    return std::max(1.0, static_cast<double>(pixel) / EntwurfsSchriftPixel);
+}
+
+int Pixel(const QWidget& control) {
+    return QFontInfo(control.font()).pixelSize();
+}
+
+bool IstUeberschrift(const QLabel& label) {
+    return label.font().bold();
+}
+
+// The pixel size of the window's text: the one most of its controls use once polished, whatever set it (the
+// application font, a style sheet, fontconfig's choice for the font asked for); headings are few.
+int Textpixel(QWidget& fenster) {
+    std::map<int, int> anzahl;
+    ++anzahl[Pixel(fenster)];
+    for (QWidget* control : fenster.findChildren<QWidget*>())
+        if (control->window() == &fenster)
+            ++anzahl[Pixel(*control)];
+    return std::max_element(anzahl.begin(), anzahl.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// A style sheet may give a heading its own size, or the text's; a heading smaller than the text is never
+// meant.
+void UeberschriftenNichtKleiner(QWidget& fenster, int textpixel) {
+    for (QLabel* label : fenster.findChildren<QLabel*>())
+        if (label->window() == &fenster && IstUeberschrift(*label) && Pixel(*label) < textpixel) {
+            QFont schrift = label->font();
+            schrift.setPixelSize(textpixel);
+            label->setFont(schrift);
+            WachsenAuf(*label, label->sizeHint());
+        }
+}
+
+// The window's controls get their fonts when they are polished: from the style sheet, and from the window,
+// which its own polish gives the style sheet's font first.
+void KinderPolieren(QWidget& eltern) {
+    for (QWidget* kind : eltern.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!kind->isWindow()) {
+            kind->ensurePolished();
+            KinderPolieren(*kind);
+        }
+}
+
+// In a window with layouts, a control of fixed width or height keeps a designed size.
+void FesteGroessenSkalieren(QWidget& fenster, double faktor) {
+    for (QWidget* control : fenster.findChildren<QWidget*>()) {
+        const QWidget* eltern = control->parentWidget();
+        if (control->window() != &fenster || !eltern || !eltern->layout())
+            continue;
+        if (control->minimumWidth() == control->maximumWidth() && control->minimumWidth() > 0)
+            control->setFixedWidth(Mal(control->minimumWidth(), faktor));
+        if (control->minimumHeight() == control->maximumHeight() && control->minimumHeight() > 0)
+            control->setFixedHeight(Mal(control->minimumHeight(), faktor));
     }
-    fenster.move(ort);
 }
 
 void Skalieren(QWidget& fenster, double faktor) {
@@ -120,6 +167,8 @@ void Skalieren(QWidget& fenster, double faktor) {
     TPlaetze plaetze;
     if (!fenster.layout())
         Sammeln(fenster, plaetze);
+    else
+        FesteGroessenSkalieren(fenster, faktor);
     const QSize vorher = fenster.size();
     fenster.setMaximumSize(Mal(fenster.maximumSize(), faktor));
     fenster.setMinimumSize(Mal(fenster.minimumSize(), faktor));
@@ -137,35 +186,50 @@ void Skalieren(QWidget& fenster, double faktor) {
     // The anchors measured their distances on the designed places; from now on they keep the scaled ones.
     for (const auto& eintrag : plaetze)
         AbstaendeNeuMerken(eintrag.first);
-    AufBildschirmBegrenzen(fenster);
     if (fenster.testAttribute(Qt::WA_Moved))
         MitteBehalten(fenster, vorher);
 }
 
-// Waits for the window's first polish: the constructor is done then, and nothing has been shown yet.
+// Waits for the window's first polish: the constructor is done then, and nothing has been shown yet. The
+// window is polished first, with its controls, so that their fonts are the ones they are shown with.
 class TSchriftWachstum : public QObject {
 public:
-    explicit TSchriftWachstum(QWidget& fenster) : QObject(&fenster), Faktor(Schriftfaktor()) {
-        fenster.installEventFilter(this);
-    }
+    explicit TSchriftWachstum(QWidget& fenster) : QObject(&fenster) { fenster.installEventFilter(this); }
 
     bool eventFilter(QObject* objekt, QEvent* ereignis) override {
-        if (ereignis->type() == QEvent::Polish && objekt == parent()) {
-            objekt->removeEventFilter(this);
-            Skalieren(*static_cast<QWidget*>(objekt), Faktor);
-        }
-        return false;
+        if (ereignis->type() != QEvent::Polish || objekt != parent())
+            return false;
+        objekt->removeEventFilter(this);
+        auto& fenster = *static_cast<QWidget*>(objekt);
+        QCoreApplication::sendEvent(&fenster, ereignis);
+        MitFehlerbericht([&fenster] {
+            KinderPolieren(fenster);
+            const int textpixel = Textpixel(fenster);
+            Skalieren(fenster, FaktorAus(textpixel));
+            UeberschriftenNichtKleiner(fenster, textpixel);
+            BildschirmGroesse(fenster);
+        });
+        return true;
     }
-
-private:
-    const double Faktor; // of the font the constructor placed the controls for
 };
 
 } // namespace
 
 double Schriftfaktor() {
-    const int pixel = QFontInfo(QApplication::font()).pixelSize();
-    return std::max(1.0, static_cast<double>(pixel) / EntwurfsSchriftPixel);
+    // What a label gets from the application font and the application's style sheet; measured again only
+    // when one of them changes.
+    static QFont schrift;
+    static QString stil;
+    static double faktor = 0;
+    const QString jetzt = qApp->styleSheet();
+    if (faktor == 0 || !(schrift == QApplication::font()) || stil != jetzt) {
+        schrift = QApplication::font();
+        stil = jetzt;
+        QLabel probe;
+        probe.ensurePolished();
+        faktor = FaktorAus(Pixel(probe));
+    }
+    return faktor;
 }
 
 int Skaliert(int entwurf) {
