@@ -14,17 +14,6 @@
 
 namespace {
 
-// The contrast ratio of two colours by their relative luminance (WCAG).
-double Kontrast(const QColor& a, const QColor& b) {
-    auto leuchtdichte = [](const QColor& farbe) {
-        auto kanal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) + 0.0722 * kanal(farbe.blueF());
-    };
-    const double hell = std::max(leuchtdichte(a), leuchtdichte(b)),
-                 dunkel = std::min(leuchtdichte(a), leuchtdichte(b));
-    return (hell + 0.05) / (dunkel + 0.05);
-}
-
 QPalette Palette(const QColor& grund, const QColor& text) {
     QPalette palette;
     palette.setColor(QPalette::Base, grund);
