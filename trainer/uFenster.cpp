@@ -15,6 +15,7 @@
 #include "trainer/uExport.h"
 #include "trainer/uImport.h"
 #include "trainer/uImportVorschau.h"
+#include "trainer/uIntervalle.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
 #include "trainer/uSicherungFenster.h"
@@ -144,6 +145,7 @@ void TProgramm::UebrigeErzeugen() {
     ::Erzeugen(f.frmVerwaltung, sitzung, f.frmMain);
     ::Erzeugen(f.frmVokabelBearbeiten, sitzung, f.frmMain);
     ::Erzeugen(f.frmLernverlauf, sitzung, f.frmMain);
+    ::Erzeugen(f.frmIntervalle, sitzung, f.frmMain);
     MitHauptfensterVerbinden();
 }
 
@@ -175,6 +177,7 @@ void TProgramm::Freigeben() {
     if (SitzungWert) {
         TFensterVerzeichnis& f = Fenster();
         // In reverse order, so that no window outlives what its destructor may still use.
+        ::Freigeben(f.frmIntervalle);
         ::Freigeben(f.frmLernverlauf);
         ::Freigeben(f.frmVokabelBearbeiten);
         ::Freigeben(f.frmVerwaltung);

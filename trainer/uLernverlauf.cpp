@@ -1,26 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/uLernverlauf.h"
 
+#include "store/uGrenzen.h"
 #include "store/uSystem.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBalkendiagramm.h"
+#include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
+#include "toolkit/uModal.h"
+#include "trainer/uAbfrage.h"
 #include "trainer/uHintergrund.h"
+#include "trainer/uIntervalle.h"
 #include "trainer/uSitzung.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <numeric>
 
 namespace {
+
+// The column of the hard words beside the charts.
+constexpr int SchwierigeBreite = 340;
 
 QString Datum(double tag) {
     return QString::fromStdString(uSystem::DatumAlsText(tag));
@@ -122,7 +132,9 @@ void AntwortenZeigen(TBalkendiagramm& diagramm, const TLernverlauf& z) {
 
 TfrmLernverlauf::TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern), Sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Lernverlauf"));
-    resize(820, 700);
+    // The charts fill the window and leave no room: the hard words take a column of their own beside them,
+    // which keeps the charts' 820 pixels.
+    resize(820 + SchwierigeBreite + 8, 700);
 
     Label1 = new QLabel(QStringLiteral("Lernverlauf"), this);
     UeberschriftSchrift(*Label1);
@@ -147,21 +159,58 @@ TfrmLernverlauf::TfrmLernverlauf(TSitzung& sitzung, QWidget* eltern) : TFormular
     gitter->addWidget(dgrQuote, 0, 1);
     gitter->addWidget(dgrFaellig, 1, 0, 1, 2);
     gitter->addWidget(dgrAntworten, 2, 0, 1, 2);
+    btnIntervalle = Knopf(this, QStringLiteral("Intervalle prüfen"), QRect(0, 0, 200, 40),
+                          QStringLiteral("Vergleicht die Abstände der Karteien mit Ihren Antworten."));
+    btnIntervalle->setFixedSize(200, 40);
+
+    lblSchwierige = new QLabel(QStringLiteral("Schwierige Vokabeln"), this);
+    Fett(*lblSchwierige);
+    strgrdSchwierige =
+        NurLeseTabelle(this, QRect(),
+                       {QStringLiteral("Bekannt"), QStringLiteral("Fremd"), QStringLiteral("Falsch"),
+                        QStringLiteral("Richtig"), QStringLiteral("Kartei")});
+    strgrdSchwierige->setFixedWidth(SchwierigeBreite);
+    for (int spalte = 0; spalte < strgrdSchwierige->columnCount(); ++spalte)
+        strgrdSchwierige->horizontalHeader()->setSectionResizeMode(
+            spalte, spalte < 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    Benennen(*strgrdSchwierige, *lblSchwierige,
+             QStringLiteral("Die Vokabeln mit den meisten falschen Antworten der letzten 90 Tage"));
+    lblKeineSchwierigen = new QLabel(this);
+    lblKeineSchwierigen->setWordWrap(true);
+    lblKeineSchwierigen->setFixedWidth(SchwierigeBreite);
+    btnAbfragen = Knopf(this, QStringLiteral("Diese abfragen"), QRect(0, 0, SchwierigeBreite, 40),
+                        QStringLiteral("Fragt genau diese Vokabeln in einem Vokabeltest ab."));
+    btnAbfragen->setFixedSize(SchwierigeBreite, 40);
+
     auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(btnIntervalle);
     knoepfe->addStretch();
     knoepfe->addWidget(btnZuruck);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(8, 8, 8, 8);
+    auto* spalte = new QVBoxLayout;
     spalte->addWidget(Label1);
     spalte->addWidget(lblSerie);
     spalte->addLayout(gitter, 1);
     spalte->addLayout(knoepfe);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(lblSchwierige);
+    rechts->addWidget(strgrdSchwierige, 1);
+    rechts->addWidget(lblKeineSchwierigen);
+    rechts->addWidget(btnAbfragen);
+    auto* fenster = new QHBoxLayout(this);
+    fenster->setContentsMargins(8, 8, 8, 8);
+    fenster->setSpacing(8);
+    fenster->addLayout(spalte, 1);
+    fenster->addLayout(rechts);
 
-    Tabreihenfolge({dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten, btnZuruck});
+    Tabreihenfolge({dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten, btnZuruck, btnIntervalle,
+                    strgrdSchwierige, btnAbfragen});
     ReturnNurAufKnopf(*this);
     EscapeWie(btnZuruck);
     HilfeTaste(*this, QStringLiteral("lernverlauf"));
     connect(btnZuruck, &QPushButton::clicked, this, MitBericht(this, &TfrmLernverlauf::btnZuruckClick));
+    connect(btnIntervalle, &QPushButton::clicked, this,
+            MitBericht(this, &TfrmLernverlauf::btnIntervalleClick));
+    connect(btnAbfragen, &QPushButton::clicked, this, MitBericht(this, &TfrmLernverlauf::btnAbfragenClick));
 }
 
 void TfrmLernverlauf::FormShow() {
@@ -171,9 +220,15 @@ void TfrmLernverlauf::FormShow() {
     const QString gelesen = QStringLiteral("Die Zahlen werden gelesen …");
     for (TBalkendiagramm* diagramm : {dgrKarteien, dgrQuote, dgrFaellig, dgrAntworten})
         diagramm->Setzen({}, gelesen, 0, gelesen);
+    Lesen();
+    btnZuruck->setFocus();
+}
+
+void TfrmLernverlauf::Lesen() {
+    SchwierigeZeigen({});
+    lblKeineSchwierigen->setText(QStringLiteral("Die Zahlen werden gelesen …"));
     Leser->Lesen([](TVokabelDatenbank& db) { return db.GibLernverlauf(); },
                  [this](const TLernverlauf& zahlen) { Anzeigen(zahlen); });
-    btnZuruck->setFocus();
 }
 
 void TfrmLernverlauf::hideEvent(QHideEvent* ereignis) {
@@ -191,6 +246,46 @@ void TfrmLernverlauf::Anzeigen(const TLernverlauf& zahlen) {
     QuoteZeigen(*dgrQuote, zahlen);
     FaelligZeigen(*dgrFaellig, zahlen);
     AntwortenZeigen(*dgrAntworten, zahlen);
+    SchwierigeZeigen(zahlen.Schwierige);
+}
+
+void TfrmLernverlauf::SchwierigeZeigen(const std::vector<TSchwierigeVokabel>& schwierige) {
+    Schwierige.clear();
+    strgrdSchwierige->clearContents();
+    strgrdSchwierige->setRowCount(static_cast<int>(schwierige.size()));
+    for (int zeile = 0; zeile < strgrdSchwierige->rowCount(); ++zeile) {
+        const TSchwierigeVokabel& v = schwierige[static_cast<std::size_t>(zeile)];
+        Schwierige.push_back(v.VokNr);
+        ZelleSetzen(*strgrdSchwierige, zeile, 0, QString::fromStdString(v.Bekannt), false, false);
+        ZelleSetzen(*strgrdSchwierige, zeile, 1, QString::fromStdString(v.Fremd), false, false);
+        ZelleSetzen(*strgrdSchwierige, zeile, 2, QString::number(v.Falsch), true, false);
+        ZelleSetzen(*strgrdSchwierige, zeile, 3, QString::number(v.Richtig), true, false);
+        ZelleSetzen(*strgrdSchwierige, zeile, 4, QString::number(v.Kartei), true, false);
+    }
+    lblKeineSchwierigen->setText(
+        schwierige.empty() ? QStringLiteral("Keine Vokabel war in den letzten 90 Tagen %1-mal falsch.")
+                                 .arg(uGrenzen::MinSchwierigFalsch)
+                           : QString());
+    lblKeineSchwierigen->setVisible(schwierige.empty());
+    btnAbfragen->setEnabled(!schwierige.empty());
+}
+
+void TfrmLernverlauf::btnIntervalleClick() {
+    ModalZeigen(*Sitzung.Fenster.frmIntervalle);
+}
+
+// A vocabulary test of exactly the entries listed, as the test's set-up window starts one; afterwards the
+// figures tell what the test changed.
+void TfrmLernverlauf::btnAbfragenClick() {
+    if (Schwierige.empty())
+        return;
+    std::string liste;
+    for (const int32_t vokNr : Schwierige)
+        liste += (liste.empty() ? "" : ", ") + std::to_string(vokNr);
+    Sitzung.AbfrageSQL = "SELECT * FROM <benutzer> WHERE VokNr IN (" + liste + ")";
+    Sitzung.Modus = TModus::Vokabeltest;
+    ModalZeigen(*Sitzung.Fenster.frmAbfrage);
+    Lesen();
 }
 
 void TfrmLernverlauf::btnZuruckClick() {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window, opened from the statistics window: the entries per box, the due entries of the next
 // 30 days, the answers of the last 90 days by day and the share of right ones by box, and the days in a row
-// with a review. Read anew at every showing, off the windows' thread: the window shows at once and the charts
-// fill in when the figures are read. Every chart tells its figures to screen readers.
+// with a review; beside them the words that keep failing, which "Diese abfragen" asks in a vocabulary test,
+// and the way to "Intervalle prüfen". Read anew at every showing, off the windows' thread: the window shows
+// at once and the charts fill in when the figures are read. Every chart tells its figures to screen readers.
 #pragma once
 
 #include "store/uLernverlauf.h"
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class TBalkendiagramm;
 class THintergrundLeser;
 
@@ -29,10 +31,17 @@ public:
     TBalkendiagramm* dgrFaellig;
     TBalkendiagramm* dgrAntworten;
     QPushButton* btnZuruck;
+    QPushButton* btnIntervalle;
+    QLabel* lblSchwierige;
+    QTableWidget* strgrdSchwierige;
+    QLabel* lblKeineSchwierigen;
+    QPushButton* btnAbfragen;
     THintergrundLeser* Leser; // reads the figures
 
     void FormShow() override;
     void btnZuruckClick();
+    void btnIntervalleClick();
+    void btnAbfragenClick();
     // The figures shown.
     void Anzeigen(const TLernverlauf& zahlen);
 
@@ -42,4 +51,7 @@ protected:
 
 private:
     TSitzung& Sitzung;
+    std::vector<int32_t> Schwierige; // the keys of the hard words shown
+    void Lesen();
+    void SchwierigeZeigen(const std::vector<TSchwierigeVokabel>& schwierige);
 };

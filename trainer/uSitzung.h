@@ -18,6 +18,7 @@ class TfrmEinstellungen;
 class TfrmExport;
 class TfrmImport;
 class TfrmImportVorschau;
+class TfrmIntervalle;
 class TfrmLernverlauf;
 class TfrmMain;
 class TfrmStatistik;
@@ -45,6 +46,7 @@ struct TFensterVerzeichnis {
     TfrmVerwaltung* frmVerwaltung = nullptr;
     TfrmVokabelBearbeiten* frmVokabelBearbeiten = nullptr;
     TfrmLernverlauf* frmLernverlauf = nullptr;
+    TfrmIntervalle* frmIntervalle = nullptr;
 };
 
 class TSitzung {
