@@ -107,6 +107,7 @@ public:
     // only Weiter, called by the connection's own thread, lifts it.
     void Abbrechen() { Abgebrochen = true; }
     void Weiter() { Abgebrochen = false; }
+    bool IstAbgebrochen() const { return Abgebrochen; }
 
 private:
     sqlite3* Db = nullptr;

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -41,6 +44,13 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
         uProtokoll::Schreiben(sql + " (in " + std::to_string(teile) + " Teilen)");
     const int64_t breite = (letzter - erster) / static_cast<int64_t>(teile) + 1;
     std::atomic<bool> gescheitert{false};
+    // A stop of the caller's connection (a newer search, say) reaches the parts' connections as well: the
+    // caller waits for them in short steps and passes it on.
+    std::mutex schutz;
+    std::condition_variable beendet;
+    std::vector<uSqlite::TVerbindung*> laufende(teile, nullptr);
+    std::size_t fertig = 0;
+    bool angehalten = false;
     std::vector<std::thread> faeden;
     faeden.reserve(teile);
     for (std::size_t teil = 0; teil < teile; ++teil) {
@@ -49,6 +59,21 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
         faeden.emplace_back([&, teil, von, bis] {
             try {
                 uSqlite::TVerbindung eigene(pfad, uGrenzen::TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
+                struct TAngemeldet {
+                    std::mutex& Schutz;
+                    uSqlite::TVerbindung*& Platz;
+                    ~TAngemeldet() {
+                        const std::lock_guard sperre(Schutz);
+                        Platz = nullptr;
+                    }
+                };
+                {
+                    const std::lock_guard sperre(schutz);
+                    laufende[teil] = &eigene;
+                    if (angehalten)
+                        eigene.Abbrechen();
+                }
+                const TAngemeldet angemeldet{schutz, laufende[teil]};
                 uSqlite::TLeseGruppe eigeneGruppe(eigene);
                 uSqlite::TAnweisung abfrage(eigene, sql);
                 abfrage.Binden(1, von);
@@ -58,10 +83,28 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
             } catch (const std::exception&) {
                 gescheitert = true;
             }
+            const std::lock_guard sperre(schutz);
+            ++fertig;
+            beendet.notify_one();
         });
+    }
+    {
+        std::unique_lock sperre(schutz);
+        while (fertig < teile) {
+            beendet.wait_for(sperre, std::chrono::milliseconds(2));
+            if (!angehalten && verbindung.IstAbgebrochen()) {
+                angehalten = true;
+                for (uSqlite::TVerbindung* laufend : laufende)
+                    if (laufend)
+                        laufend->Abbrechen();
+            }
+        }
     }
     for (std::thread& faden : faeden)
         faden.join();
+    // Stopped: the caller's own connection, stopped as well, ends the read at its next statement.
+    if (angehalten)
+        return 0;
     if (gescheitert) {
         uProtokoll::Schreiben("Lesen in Teilen gescheitert; es wird in einem Stück gelesen.");
         return 0;

@@ -31,7 +31,9 @@ using TTeil = std::function<void(uSqlite::TAnweisung& abfrage, std::size_t teil)
 // Splits the keys of `tabelle` (both names quoted) into ranges and runs `sql` over each at once, handing it
 // to `lesen`. Returns the number of parts read, every one of them whole; 0 where nothing was split (too few
 // keys, one core, a database in memory, a write of the caller's connection still open, a part that failed):
-// the caller then reads on its own connection.
+// the caller then reads on its own connection. A stop of the caller's connection (TVerbindung::Abbrechen,
+// from another thread) stops the parts within a few milliseconds and gives 0 as well, so that the caller's
+// own read, stopped too, ends the job.
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
                           const std::string& schluessel, const std::string& sql, const TTeil& lesen);
 

@@ -207,6 +207,58 @@ void TVokabelAnsicht::Suchen() {
     }
 }
 
+bool TVokabelAnsicht::ErsteSeiteLesen() {
+    // Only the index of the first order gives the first matches without sorting them all.
+    if (Suchklausel.empty() || AnfangVersucht || Sortierung.Erster.Feld != feFach ||
+        Sortierung.Zweiter.Feld != feKategorie)
+        return false;
+    std::vector<int32_t> erste;
+    uSqlite::TLeseGruppe gruppe(*Datenbank->Verbindung);
+    try {
+        uSqlite::TZeitgrenze grenze(*Datenbank->Verbindung, Suchzeit);
+        uSqlite::TAnweisung abfrage(*Datenbank->Verbindung, "SELECT " + Schluesselspalte + " FROM " +
+                                                                Tabelle + " " + Suchklausel + " " +
+                                                                Reihenfolge() + " LIMIT ?");
+        abfrage.Binden(1, Seitenlaenge + 1);
+        while (abfrage.Schritt())
+            erste.push_back(static_cast<int32_t>(abfrage.Ganzzahl(0)));
+        abfrage.Zuruecksetzen();
+    } catch (const uSqlite::TUnterbrochen&) {
+        return false;
+    }
+    AnfangVersucht = true;
+    if (static_cast<int64_t>(erste.size()) <= Seitenlaenge) {
+        // Less than a page and one more: that is all of it.
+        Gezaehlt = static_cast<int64_t>(erste.size());
+        AlleSchluessel = std::move(erste);
+        AlleGelesen = true;
+        return false;
+    }
+    erste.pop_back();
+    Anfang = std::move(erste);
+    Unvollstaendig = true;
+    return true;
+}
+
+int64_t TVokabelAnsicht::Bekannt() {
+    return Unvollstaendig ? static_cast<int64_t>(Anfang.size()) : Anzahl();
+}
+
+void TVokabelAnsicht::Ergaenzen(TVokabelAnsicht& ganz) {
+    if (!Unvollstaendig)
+        return;
+    const std::vector<int32_t>& erste = ganz.AlleGelesen ? ganz.AlleSchluessel : ganz.Anfang;
+    const bool gleich =
+        erste.size() >= Anfang.size() && std::equal(Anfang.begin(), Anfang.end(), erste.begin());
+    if (!gleich)
+        Seiten.clear();
+    Gezaehlt = ganz.Gezaehlt;
+    Anfang = std::move(ganz.Anfang);
+    AlleSchluessel = std::move(ganz.AlleSchluessel);
+    AlleGelesen = ganz.AlleGelesen;
+    Unvollstaendig = false;
+}
+
 int64_t TVokabelAnsicht::Anzahl() {
     if (Gezaehlt)
         return *Gezaehlt;
@@ -291,7 +343,7 @@ TVokabelListe& TVokabelAnsicht::Seite(int64_t nummer) {
 
 const TVokabel& TVokabelAnsicht::Zeile(int64_t zeile) {
     static const TVokabel keine(0, "", "", "", "", 0, 0, 0, nullptr);
-    if (zeile < 0 || zeile >= Anzahl())
+    if (zeile < 0 || zeile >= Bekannt())
         return keine;
     const TVokabelListe& seite = Seite(zeile / Seitenlaenge);
     const auto stelle = static_cast<std::size_t>(zeile % Seitenlaenge);
@@ -300,7 +352,7 @@ const TVokabel& TVokabelAnsicht::Zeile(int64_t zeile) {
 
 TVokabelListe TVokabelAnsicht::Zeilen(int64_t von, int64_t bis) {
     TVokabelListe zeilen;
-    for (int64_t zeile = std::max<int64_t>(von, 0); zeile <= bis && zeile < Anzahl(); ++zeile)
+    for (int64_t zeile = std::max<int64_t>(von, 0); zeile <= bis && zeile < Bekannt(); ++zeile)
         zeilen.push_back(std::make_unique<TVokabel>(Zeile(zeile)));
     return zeilen;
 }
@@ -422,7 +474,8 @@ std::pair<TStringArray, TStringArray> TVokabelAnsicht::ListenInEinemDurchgang() 
 void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& bloecke) {
     if (feld == feKartei)
         KarteiPruefen(std::get<int32_t>(wert));
-    const int64_t anzahl = Anzahl();
+    // A provisional view has only its first page to mark: those rows are all it may change.
+    const int64_t anzahl = Bekannt();
     TBloecke gueltig;
     for (auto [von, bis] : bloecke)
         if (std::max<int64_t>(von, 0) <= std::min(bis, anzahl - 1))
@@ -430,7 +483,8 @@ void TVokabelAnsicht::Setzen(TFeld feld, const TFeldWert& wert, const TBloecke& 
     if (gueltig.empty())
         return;
     std::string sql = "UPDATE " + Tabelle + " SET " + Spalte(feld) + " = ?1 ";
-    const bool alle = gueltig.size() == 1 && gueltig[0].first == 0 && gueltig[0].second == anzahl - 1;
+    const bool alle =
+        !Unvollstaendig && gueltig.size() == 1 && gueltig[0].first == 0 && gueltig[0].second == anzahl - 1;
     const bool einBlock = gueltig.size() == 1;
     if (alle) {
         sql += Bedingung();

@@ -42,6 +42,18 @@ public:
     void Umziehen(TVokabelDatenbank& datenbank) { Datenbank = &datenbank; }
 
     int64_t Anzahl();
+    // A search in the order of subject and category reads its first page alone along that order's index,
+    // for at most Suchzeit: true where a whole page was found so. The view is then provisional: it shows
+    // that page, and its count and further rows wait for Ergaenzen. False where the search has to see every
+    // row for its first page (the view is as before) or has found all of its few rows.
+    bool ErsteSeiteLesen();
+    bool Vorlaeufig() const { return Unvollstaendig; }
+    // The rows that may be shown now: the count, or the first page of a provisional view.
+    int64_t Bekannt();
+    // Takes what a view of the same search and order has read whole, off the windows' thread: the count
+    // and the first keys. The pages read stay where the first keys are the same (no other program wrote in
+    // between).
+    void Ergaenzen(TVokabelAnsicht& ganz);
     // The entry shown in row zeile (from 0); the reference holds until the next call of the view.
     const TVokabel& Zeile(int64_t zeile);
     // Copies of the entries of rows von to bis.
@@ -76,6 +88,7 @@ private:
     std::vector<int32_t> AlleSchluessel;     // every key in the order shown, once known
     bool AlleGelesen = false;
     bool AnfangVersucht = false;
+    bool Unvollstaendig = false; // the first page known, the count not
 
     // Once per view, before the count: where every row must be read anyway (a search, or a first key no
     // index serves), the first rows and the count in one read.

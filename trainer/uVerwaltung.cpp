@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,10 @@ void TfrmVerwaltung::ObenAufbauen() {
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A highlighted column heading asks, at every paint, whether each row of the column is marked: with a
+    // million rows marked (Ctrl+A) that holds every paint for about 85 ms. Whole rows are marked here, so
+    // the headings have nothing to show anyway.
+    strgrdListe->horizontalHeader()->setHighlightSections(false);
     // Tab leaves the grid for the next control instead of walking through its cells.
     strgrdListe->setTabKeyNavigation(false);
     strgrdListe->setGeometry(8, 112, 914, 256);
@@ -249,22 +254,51 @@ void TfrmVerwaltung::VokabelnLaden(bool mitListen) {
     Ansicht.reset();
     // Counted and the first rows read off the windows' thread: a search or an order that no index serves
     // reads the whole table for them. The view then reads its further pages on the windows' own database.
-    // The lists of subjects and categories in the order shown read the rows as well: with them.
-    using TListen = std::optional<std::pair<TStringArray, TStringArray>>;
+    // The lists of subjects and categories in the order shown read the rows as well: with them. A search
+    // whose first page the index of the order finds shows it at once; the count and the lists follow.
     Leser->Lesen(
         [suche = SuchKlausel, sortierung = Sortierung, mitListen](TVokabelDatenbank& db) {
             auto ansicht = std::make_shared<TVokabelAnsicht>(db, suche, sortierung);
-            if (ansicht->Anzahl() > 0)
+            if (ansicht->ErsteSeiteLesen()) {
                 ansicht->Zeile(0);
-            TListen listen;
-            if (mitListen)
-                listen = ansicht->FaecherUndKategorien();
-            return std::make_pair(ansicht, listen);
+                return std::make_pair(ansicht, TListen());
+            }
+            return GanzLesen(std::move(ansicht), mitListen);
         },
-        [this](const std::pair<std::shared_ptr<TVokabelAnsicht>, TListen>& gelesen) {
+        [this, mitListen](const std::pair<std::shared_ptr<TVokabelAnsicht>, TListen>& gelesen) {
             gelesen.first->Umziehen(Sitzung.DB);
             Ansicht = gelesen.first;
             ListeAnzeigen();
+            if (gelesen.second)
+                ListenZeigen(gelesen.second->first, gelesen.second->second);
+            if (Ansicht->Vorlaeufig())
+                ErgaenzenLesen(mitListen);
+        });
+}
+
+std::pair<std::shared_ptr<TVokabelAnsicht>, TfrmVerwaltung::TListen>
+TfrmVerwaltung::GanzLesen(std::shared_ptr<TVokabelAnsicht> ansicht, bool mitListen) {
+    if (ansicht->Anzahl() > 0)
+        ansicht->Zeile(0);
+    TListen listen;
+    if (mitListen)
+        listen = ansicht->FaecherUndKategorien();
+    return {std::move(ansicht), std::move(listen)};
+}
+
+// The count behind the scroll bar (and the lists) of a search whose first page is shown: read whole by a
+// view of its own, and handed to the view shown, unless the grid was read anew or changed meanwhile. A newer
+// read stops this one.
+void TfrmVerwaltung::ErgaenzenLesen(bool mitListen) {
+    Leser->Lesen(
+        [suche = SuchKlausel, sortierung = Sortierung, mitListen](TVokabelDatenbank& db) {
+            return GanzLesen(std::make_shared<TVokabelAnsicht>(db, suche, sortierung), mitListen);
+        },
+        [this, ansicht = Ansicht](const std::pair<std::shared_ptr<TVokabelAnsicht>, TListen>& gelesen) {
+            if (Ansicht != ansicht)
+                return;
+            Ansicht->Ergaenzen(*gelesen.first);
+            Modell->Ergaenzt();
             if (gelesen.second)
                 ListenZeigen(gelesen.second->first, gelesen.second->second);
         });
@@ -399,6 +433,9 @@ void TfrmVerwaltung::MarkierteAendern(TFeld feld, const TFeldWert& wert) {
             }
             // The write goes through the windows' database object: the grid reads nothing from it meanwhile.
             // Should the write fail, the grid shows again what it showed, marks and all.
+            // A count still read for this view must not reach it while the write uses it; the grid is read
+            // anew afterwards anyway.
+            Leser->Abbrechen();
             const QModelIndex aktuell = strgrdListe->currentIndex();
             Modell->Leeren();
             Sitzung.Sicherungen.MitFortschritt(

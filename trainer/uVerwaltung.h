@@ -12,7 +12,9 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -117,4 +119,9 @@ private:
     void ReihenfolgeSetzen();
     void Verbinden();
     void MarkierteAendern(TFeld feld, const TFeldWert& wert);
+    using TListen = std::optional<std::pair<TStringArray, TStringArray>>;
+    // Off the windows' thread: the count and the first rows of the view, and the lists where asked for.
+    static std::pair<std::shared_ptr<TVokabelAnsicht>, TListen>
+    GanzLesen(std::shared_ptr<TVokabelAnsicht> ansicht, bool mitListen);
+    void ErgaenzenLesen(bool mitListen);
 };

@@ -12,6 +12,10 @@
 
 namespace {
 constexpr int Spaltenzahl = static_cast<int>(VerwaltungsSpalten.size());
+
+int Sichtbar(TVokabelAnsicht& ansicht) {
+    return static_cast<int>(std::min<int64_t>(ansicht.Bekannt(), INT_MAX));
+}
 } // namespace
 
 QString VerwaltungsSpaltentitel(int spalte) {
@@ -24,13 +28,33 @@ TVerwaltungModell::TVerwaltungModell(QObject* eltern) : QAbstractTableModel(elte
 void TVerwaltungModell::Anzeigen(TVokabelAnsicht* ansicht) {
     beginResetModel();
     Ansicht = ansicht;
-    Zeilen = ansicht ? static_cast<int>(std::min<int64_t>(ansicht->Anzahl(), INT_MAX)) : 0;
+    Zeilen = ansicht ? Sichtbar(*ansicht) : 0;
     FehlerGemeldet = false;
     endResetModel();
 }
 
 void TVerwaltungModell::Leeren() {
     Anzeigen(nullptr);
+}
+
+void TVerwaltungModell::Ergaenzt() {
+    if (!Ansicht)
+        return;
+    const int neu = Sichtbar(*Ansicht);
+    if (neu < Zeilen) {
+        // Another program took rows away meanwhile.
+        Anzeigen(Ansicht);
+        return;
+    }
+    const int vorher = Zeilen;
+    if (neu > Zeilen) {
+        beginInsertRows({}, Zeilen, neu - 1);
+        Zeilen = neu;
+        endInsertRows();
+    }
+    // The first page may have been read anew.
+    if (vorher > 0)
+        emit dataChanged(index(0, 0), index(vorher - 1, Spaltenzahl - 1));
 }
 
 int TVerwaltungModell::rowCount(const QModelIndex& eltern) const {

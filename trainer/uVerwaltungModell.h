@@ -31,6 +31,9 @@ public:
     void Anzeigen(TVokabelAnsicht* ansicht);
     // Shows no rows at all, before the view goes.
     void Leeren();
+    // The view shown has its count now (TVokabelAnsicht::Ergaenzen): the rows after its first page follow,
+    // the marks and the current row stay.
+    void Ergaenzt();
 
     int rowCount(const QModelIndex& eltern = QModelIndex()) const override;
     int columnCount(const QModelIndex& eltern = QModelIndex()) const override;
