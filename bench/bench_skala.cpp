@@ -1041,7 +1041,8 @@ void TabelleDrucken(const TErgebnisse& ergebnisse) {
     }
 }
 
-int Messlauf(const std::string& selbst) {
+// With nur, only the collection of that many entries is gone through, and the processes not.
+int Messlauf(const std::string& selbst, std::optional<int> nur) {
     const char* eigene = std::getenv("LERNQUIRL_BENCH_DATEN");
     const fs::path ablage =
         eigene ? fs::path(eigene) : fs::path(selbst).parent_path().parent_path() / "bench-daten";
@@ -1063,15 +1064,17 @@ int Messlauf(const std::string& selbst) {
 
     std::map<int, TOrdner> sammlungen;
     for (int groesse : Groessen)
-        sammlungen[groesse] = Sammlung(ablage, groesse);
+        if (!nur || *nur == groesse)
+            sammlungen[groesse] = Sammlung(ablage, groesse);
 
     TErgebnisse ergebnisse;
-    for (int groesse : Groessen) {
-        const TOrdner arbeit = Arbeitskopie(sammlungen[groesse], ablage / "arbeit");
+    for (const auto& [groesse, sammlung] : sammlungen) {
+        const TOrdner arbeit = Arbeitskopie(sammlung, ablage / "arbeit");
         GroesseMessen(arbeit, groesse, ergebnisse);
     }
     fs::remove_all(ablage / "arbeit");
-    ProzesseMessen(selbst, sammlungen, ergebnisse);
+    if (!nur)
+        ProzesseMessen(selbst, sammlungen, ergebnisse);
     TabelleDrucken(ergebnisse);
     return 0;
 }
@@ -1101,9 +1104,18 @@ void KerneBegrenzen(unsigned n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::strcmp(argv[1], "--kerne") == 0) {
+    // --kerne N: on N cores; --groesse N: only the collection of N entries (1000, 100000 or 1000000).
+    std::optional<int> nur;
+    while (argc > 2 && (std::strcmp(argv[1], "--kerne") == 0 || std::strcmp(argv[1], "--groesse") == 0)) {
         try {
-            KerneBegrenzen(static_cast<unsigned>(std::stoul(argv[2])));
+            if (std::strcmp(argv[1], "--kerne") == 0)
+                KerneBegrenzen(static_cast<unsigned>(std::stoul(argv[2])));
+            else if (std::find(std::begin(Groessen), std::end(Groessen), std::stoi(argv[2])) !=
+                     std::end(Groessen))
+                nur = std::stoi(argv[2]);
+            else
+                throw std::runtime_error(std::string("--groesse ") + argv[2] +
+                                         ": one of 1000, 100000, 1000000");
         } catch (const std::exception& fehler) {
             std::fprintf(stderr, "bench_skala: %s\n", fehler.what());
             return 1;
@@ -1126,7 +1138,7 @@ int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
     anwendung.setQuitOnLastWindowClosed(false);
     try {
-        return Messlauf(selbst);
+        return Messlauf(selbst, nur);
     } catch (const std::exception& fehler) {
         std::fprintf(stderr, "bench_skala: %s\n", fehler.what());
         return 1;
