@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,10 +136,6 @@ void TfrmVerwaltung::ObenAufbauen() {
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A highlighted column heading asks, at every paint, whether each row of the column is marked: with a
-    // million rows marked (Ctrl+A) that holds every paint for about 85 ms. Whole rows are marked here, so
-    // the headings have nothing to show anyway.
-    strgrdListe->horizontalHeader()->setHighlightSections(false);
     // Tab leaves the grid for the next control instead of walking through its cells.
     strgrdListe->setTabKeyNavigation(false);
     strgrdListe->setGeometry(8, 112, 914, 256);
