@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,10 @@ void TfrmVerwaltung::ObenAufbauen() {
     strgrdListe->setModel(Modell);
     NurLeseRaster(*strgrdListe, {100, 100, 200, 200, 50, 120, 120}, 8);
     strgrdListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The column headings get a selection of their own that stays empty: with the table's, each paint asks
+    // for every heading whether all its rows are marked, row by row, 85 ms with a million rows marked. Only
+    // whole rows are marked here, so a heading never shows a column as marked anyway.
+    strgrdListe->horizontalHeader()->setSelectionModel(new QItemSelectionModel(Modell, strgrdListe));
     // Tab leaves the grid for the next control instead of walking through its cells.
     strgrdListe->setTabKeyNavigation(false);
     strgrdListe->setGeometry(8, 112, 914, 256);
