@@ -43,7 +43,7 @@ TEST_F(BearbeitenTest, ZeigtDenEintragUndAlleFaecher) {
     EXPECT_EQ(f.dtedtAbfrage->Text(), QStringLiteral("08.01.2024"));
     EXPECT_EQ(f.mmoBekannt->toPlainText(), QStringLiteral("Haus"));
     EXPECT_EQ(f.mmoFremd->toPlainText(), QStringLiteral("house"));
-    EXPECT_EQ(f.btnSpeichern->text(), QStringLiteral("Speichern && Zurück"));
+    EXPECT_EQ(f.btnSpeichern->text(), QStringLiteral("&Speichern && Zurück"));
     EXPECT_EQ(f.size(), QSize(582, 361));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
 }

@@ -147,9 +147,9 @@ TEST(toolkit_Fehlerbericht, EchteBoxMitOkAlsVorgabeUndEscapeBeendetNicht) {
         EXPECT_EQ(titel, QStringLiteral("Lernquirl"));
         EXPECT_EQ(text, QStringLiteral("Falscher Wertebereich.") + Schluss);
         EXPECT_EQ(symbol, QMessageBox::Critical);
-        EXPECT_TRUE(knoepfe.contains(QStringLiteral("OK")) && knoepfe.contains(QStringLiteral("Cancel")))
+        EXPECT_TRUE(knoepfe.contains(QStringLiteral("&OK")) && knoepfe.contains(QStringLiteral("&Cancel")))
             << knoepfe.join(',').toStdString();
-        EXPECT_EQ(vorgabe, QStringLiteral("OK"));
+        EXPECT_EQ(vorgabe, QStringLiteral("&OK"));
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(toolkit_DatumFeld, KalenderOkSchreibtDatumCancelNicht) {
         EXPECT_EQ(blick.ErsterTag, fall.AbMontag ? Qt::Monday : QLocale().firstDayOfWeek());
         EXPECT_TRUE(blick.Kopf);
         blick.Knoepfe.sort();
-        EXPECT_EQ(blick.Knoepfe, (QStringList{QStringLiteral("Cancel"), QStringLiteral("OK")}));
+        EXPECT_EQ(blick.Knoepfe, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&OK")}));
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(toolkit_DatumFeld, EchtesPopupMitOkKnopf) {
         ASSERT_NE(kalender, nullptr);
         kalender->setSelectedDate(QDate(2024, 2, 29));
         for (QPushButton* knopf : popup->findChildren<QPushButton*>())
-            if (knopf->text() == QStringLiteral("OK"))
+            if (knopf->text() == QStringLiteral("&OK"))
                 QTest::mouseClick(knopf, Qt::LeftButton);
     });
     QSignalSpy geaendert(&Feld, &TDatumFeld::Geaendert);

@@ -21,10 +21,11 @@ struct TBoxFall {
     QStringList Texte;
     TAntwort Antwort;
     TAntwort Standard = TAntwort::Ja; // the default button asked for
+    Qt::KeyboardModifiers Umschalt = Qt::NoModifier;
 };
 
 TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
-    const QStringList janein{QStringLiteral("Ja"), QStringLiteral("Nein")};
+    const QStringList janein{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
     const TBoxFall faelle[] = {
         {"Frage, Return", TSymbol::Frage, TKnoepfe::JaNein, Qt::Key_Return, QMessageBox::Question, janein,
          TAntwort::Ja},
@@ -33,9 +34,12 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
          TKnoepfe::JaNein,
          Qt::Key_Return,
          QMessageBox::Warning,
-         {QStringLiteral("Nein"), QStringLiteral("Ja")},
+         {QStringLiteral("&Nein"), QStringLiteral("&Ja")},
          TAntwort::Nein,
          TAntwort::Nein},
+        // Each button has its access key.
+        {"Frage, Alt+N", TSymbol::Frage, TKnoepfe::JaNein, Qt::Key_N, QMessageBox::Question, janein,
+         TAntwort::Nein, TAntwort::Ja, Qt::AltModifier},
         {"Warnung, Escape", TSymbol::Warnung, TKnoepfe::JaNein, Qt::Key_Escape, QMessageBox::Warning, janein,
          TAntwort::Nein},
         {"Fehler, Return",
@@ -43,14 +47,14 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
          TKnoepfe::OK,
          Qt::Key_Return,
          QMessageBox::Critical,
-         {QStringLiteral("OK")},
+         {QStringLiteral("&OK")},
          TAntwort::OK},
         {"Information, Escape",
          TSymbol::Information,
          TKnoepfe::OK,
          Qt::Key_Escape,
          QMessageBox::Information,
-         {QStringLiteral("OK")},
+         {QStringLiteral("&OK")},
          TAntwort::OK},
     };
     for (const auto& fall : faelle) {
@@ -67,7 +71,7 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
             for (QAbstractButton* knopf : box->buttons())
                 texte << knopf->text();
             vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
-            QTest::keyClick(box, fall.Taste);
+            QTest::keyClick(box, fall.Taste, fall.Umschalt);
         });
         const TAntwort antwort = Meldung(QStringLiteral("Wirklich löschen?"), QStringLiteral("Löschen"),
                                          fall.Symbol, fall.Knoepfe, nullptr, fall.Standard);

@@ -96,7 +96,7 @@ TEST_F(StatistikTest, LernverlaufImFreienPlatzOeffnetDasFenster) {
         if (std::find(tab.begin(), tab.end(), w) != tab.end())
             folge.push_back(w);
     EXPECT_EQ(folge, tab);
-    EXPECT_EQ(fenster.btnLernverlauf->text(), QStringLiteral("Lernverlauf"));
+    EXPECT_EQ(fenster.btnLernverlauf->text(), QStringLiteral("&Lernverlauf"));
     fenster.btnLernverlauf->click();
     ASSERT_EQ(Skript->ModalGeoeffnet.size(), 1u);
     EXPECT_EQ(Skript->ModalGeoeffnet[0], lernverlauf);

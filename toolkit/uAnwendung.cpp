@@ -2,6 +2,7 @@
 #include "toolkit/uAnwendung.h"
 
 #include "toolkit/uFarben.h"
+#include "toolkit/uZugriffstasten.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -39,6 +40,7 @@ TFehlerAntwort FehlerboxZeigen(const QString& titel, const QString& text) {
     box.setDefaultButton(ok);
     // Escape or closing the box must not kill the program: only a deliberate Cancel does.
     box.setEscapeButton(ok);
+    ZugriffstastenVergeben(box);
     box.exec();
     return box.clickedButton() == abbrechen ? TFehlerAntwort::Cancel : TFehlerAntwort::OK;
 }

@@ -5,6 +5,7 @@
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uModal.h"
 #include "toolkit/uSchrift.h"
+#include "toolkit/uZugriffstasten.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -120,6 +121,7 @@ void TDatumFeld::KalenderZeigen() {
     aufbau->addWidget(kalender);
     aufbau->addWidget(knoepfe);
 
+    ZugriffstastenVergeben(popup);
     popup.adjustSize();
     PopupPlatzieren(popup);
     kalender->setFocus();

@@ -9,6 +9,7 @@
 
 #include "toolkit/uAnwendung.h"
 #include "toolkit/uSchrift.h"
+#include "toolkit/uZugriffstasten.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -43,7 +44,10 @@ private:
 
 template <class Basis> class TFormular : public Basis {
 public:
-    explicit TFormular(QWidget* eltern = nullptr) : Basis(eltern) { MitSchriftWachsen(*this); }
+    explicit TFormular(QWidget* eltern = nullptr) : Basis(eltern) {
+        MitSchriftWachsen(*this);
+        MitZugriffstasten(*this);
+    }
 
     virtual void FormShow() = 0;
     // Whether the window may close now; it may unless a window says otherwise.

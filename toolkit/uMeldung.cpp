@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/uMeldung.h"
 
+#include "toolkit/uZugriffstasten.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,6 +30,7 @@ TAntwort BoxZeigen(const TMeldungsAufruf& aufruf, QWidget* eltern) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
+        ZugriffstastenVergeben(box);
         box.exec();
         return TAntwort::OK;
     }
@@ -35,6 +38,7 @@ TAntwort BoxZeigen(const TMeldungsAufruf& aufruf, QWidget* eltern) {
     QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(aufruf.Standard == TAntwort::Nein ? nein : ja);
     box.setEscapeButton(nein);
+    ZugriffstastenVergeben(box);
     box.exec();
     // Only "Ja" acts; closing the box in any other way counts as "Nein".
     return box.clickedButton() == ja ? TAntwort::Ja : TAntwort::Nein;
