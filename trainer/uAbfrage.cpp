@@ -2,6 +2,7 @@
 #include "trainer/uAbfrage.h"
 
 #include "store/uAntwortVergleich.h"
+#include "store/uTeilantworten.h"
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uBildschirmleser.h"
 #include "toolkit/uFarben.h"
@@ -104,6 +105,27 @@ QString Legende(const QPalette& palette) {
     return html;
 }
 
+QString FehlartText(uTeilantworten::TFehlart art) {
+    using uTeilantworten::TFehlart;
+    switch (art) {
+    case TFehlart::Unicodeform:
+        return QStringLiteral("Gleicher Text, nur anders kodiert.");
+    case TFehlart::Teilantwort:
+        return QStringLiteral("Eine der Teilantworten.");
+    case TFehlart::GrossKlein:
+        return QStringLiteral("Nur Groß- und Kleinschreibung anders.");
+    case TFehlart::Akzente:
+        return QStringLiteral("Nur Akzente anders.");
+    case TFehlart::AkzenteUndGrossKlein:
+        return QStringLiteral("Nur Akzente und Groß- und Kleinschreibung anders.");
+    case TFehlart::EinBuchstabe:
+        return QStringLiteral("Fast richtig: ein Buchstabe anders.");
+    case TFehlart::Keine:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TfrmAbfrage::TfrmAbfrage(TSitzung& sitzung, QWidget* eltern)
@@ -143,17 +165,25 @@ TfrmAbfrage::TfrmAbfrage(TSitzung& sitzung, QWidget* eltern)
         VorleseKnopf(this, QRect(720, 32, 126, 25),
                      QStringLiteral("Die richtige Antwort vorlesen, sobald sie aufgedeckt ist (Strg+L)"));
     Leser = new THintergrundLeser(Sitzung.DB, this);
+    // The foreign text whenever it can be seen: asked the other way round, it is the question.
     Vorlesen = new TVorlesen(*btnVorlesen, &Sitzung.Einstellungen, [this]() -> std::optional<TVorlesetext> {
         const TVokabel* vokabel = AktuelleVokabel();
-        if (!vokabel || !Folge.IstAufgedeckt())
+        if (!vokabel || (!Folge.IstAufgedeckt() && Folge.AktuelleRichtung() != TRichtung::FremdBekannt))
             return std::nullopt;
         return TVorlesetext{vokabel->Fremd, vokabel->Fach};
     });
     Vorlesen->Beobachten(*mmoRichtig);
+    Vorlesen->Beobachten(*mmoFrage);
     lblAbweichung = new QLabel(this);
     lblAbweichung->setGeometry(288, 304, 264, 24);
     lblAbweichung->setTextFormat(Qt::RichText);
     lblAbweichung->hide();
+    // Below the legend, between the two lower buttons.
+    lblFehlart = new QLabel(this);
+    lblFehlart->setGeometry(288, 336, 278, 26);
+    lblFehlart->setWordWrap(true);
+    Fett(*lblFehlart);
+    lblFehlart->hide();
 
     Tabreihenfolge({mmoFrage, mmoAntwort, mmoRichtig, btnJa, btnNein, btnWeiter, btnZuruck, btnBearbeiten});
     Benennen(*mmoFrage, *Label1, QStringLiteral("Das Bekannte der abgefragten Vokabel"));
@@ -198,8 +228,9 @@ void TfrmAbfrage::FormShow() {
     // The keys of every entry asked are read off the windows' thread (on a large collection that is a pass
     // over the table); the first entry shows once they are there, and nothing can be answered before.
     Leser->Lesen([vorlage = Sitzung.AbfrageSQL](TVokabelDatenbank& db) { return db.GibSchluessel(vorlage); },
-                 [this, modus = Sitzung.Modus](std::vector<int32_t> schluessel) {
-                     Folge.Beginnen(std::move(schluessel), modus);
+                 [this, modus = Sitzung.Modus, richtung = Sitzung.Einstellungen.Richtung,
+                  teilantworten = Sitzung.Einstellungen.Teilantworten](std::vector<int32_t> schluessel) {
+                     Folge.Beginnen(std::move(schluessel), modus, richtung, teilantworten);
                      mmoFrage->setEnabled(true);
                      mmoAntwort->setEnabled(true);
                      mmoRichtig->setEnabled(true);
@@ -228,11 +259,17 @@ void TfrmAbfrage::AbweichungenZeigen() {
     if (!vokabel)
         return;
     const std::string getippt = MemoText(*mmoAntwort);
-    const TAntwortMarken marken = AntwortVergleichen(getippt, vokabel->Fremd);
+    const std::string erwartet = Folge.Erwartet();
+    const TAntwortMarken marken = AntwortVergleichen(getippt, erwartet);
     MarkenSetzen(*mmoAntwort, getippt, marken.Getippt);
-    MarkenSetzen(*mmoRichtig, vokabel->Fremd, marken.Richtig);
+    MarkenSetzen(*mmoRichtig, erwartet, marken.Richtig);
     lblAbweichung->setText(Legende(palette()));
     lblAbweichung->setVisible(!marken.Leer());
+    const QString fehlart = FehlartText(uTeilantworten::FehlerEinordnen(getippt, erwartet));
+    lblFehlart->setText(fehlart);
+    lblFehlart->setVisible(!fehlart.isEmpty());
+    mmoAntwort->setAccessibleDescription(
+        QStringList({fehlart, mmoAntwort->accessibleDescription()}).join(QLatin1Char(' ')).trimmed());
     AbweichungenSichtbar = true;
 }
 
@@ -242,6 +279,7 @@ void TfrmAbfrage::AbweichungenLoeschen() {
         memo->setAccessibleDescription(QString());
     }
     lblAbweichung->hide();
+    lblFehlart->hide();
     AbweichungenSichtbar = false;
 }
 
@@ -253,8 +291,8 @@ void TfrmAbfrage::NaechsteVokabel() {
     else
         LabelSetzen(*lblZaehler, QStringLiteral("Noch %1 Vokabeln.").arg(Folge.Rest()));
 
+    FrageZeigen();
     if (vokabel) {
-        MemoSetzen(*mmoFrage, vokabel->Bekannt);
         mmoAntwort->setFocus();
         LabelSetzen(*lblFach, QString::fromStdString(vokabel->Fach));
         return;
@@ -265,6 +303,22 @@ void TfrmAbfrage::NaechsteVokabel() {
     btnZuruck->setFocus();
 }
 
+void TfrmAbfrage::FrageZeigen() {
+    // The head names the side asked; asked as ever, it stays as it is made.
+    const bool fremd = Folge.AktuelleRichtung() == TRichtung::FremdBekannt;
+    if (fremd != FrageFremd) {
+        FrageFremd = fremd;
+        // Only the word changes, so that an access key of the head stays where it is.
+        QString kopf = Label1->text();
+        const QString bekannt = QStringLiteral("Bekannte"), fremde = QStringLiteral("Fremde");
+        kopf.replace(fremd ? bekannt : fremde, fremd ? fremde : bekannt);
+        Label1->setText(kopf);
+        Benennen(*mmoFrage, *Label1);
+    }
+    if (Folge.Aktuelle())
+        MemoSetzen(*mmoFrage, Folge.Frage());
+}
+
 bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
     // Return and keypad Enter: both give key code 13 where the window comes from. Key code 30, the accept
     // key of input methods there, has no key here.
@@ -272,7 +326,7 @@ bool TfrmAbfrage::mmoRichtigKeyUp(int taste) {
         return false;
     if (!Folge.Aufdecken())
         return false;
-    MemoSetzen(*mmoRichtig, Folge.Aktuelle()->Fremd);
+    MemoSetzen(*mmoRichtig, Folge.Erwartet());
     AntwortPruefen();
     return true;
 }
@@ -317,8 +371,8 @@ void TfrmAbfrage::btnBearbeitenClick() {
         return;
     Sitzung.Fenster.frmVokabelBearbeiten->Vokabel = vokabel;
     ModalZeigen(*Sitzung.Fenster.frmVokabelBearbeiten);
-    MemoSetzen(*mmoFrage, vokabel->Bekannt);
-    MemoSetzen(*mmoRichtig, vokabel->Fremd);
+    MemoSetzen(*mmoFrage, Folge.Frage());
+    MemoSetzen(*mmoRichtig, Folge.Erwartet());
     // The marks follow the corrected answer.
     if (AbweichungenSichtbar)
         AbweichungenZeigen();

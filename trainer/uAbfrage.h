@@ -43,6 +43,8 @@ public:
     THintergrundLeser* Leser; // reads the keys of the entries asked
     // Shown with the marks of a typed answer that differs: what their colours mean.
     QLabel* lblAbweichung;
+    // What kind of miss a typed answer that differs is, where it is a near one.
+    QLabel* lblFehlart;
 
     void FormShow() override;
     void FormDestroy();
@@ -78,4 +80,7 @@ private:
     void AbweichungenZeigen();
     void AbweichungenLoeschen();
     bool AbweichungenSichtbar = false;
+    // The question and the head over it, for the way the entry shown is asked.
+    void FrageZeigen();
+    bool FrageFremd = false; // the head names the foreign side
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/uVorAbfrage.h"
 
+#include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
@@ -12,6 +13,7 @@
 #include "trainer/uAbfrage.h"
 #include "trainer/uSitzung.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -34,8 +36,11 @@ TfrmVorAbfrage::TfrmVorAbfrage(TSitzung& sitzung, QWidget* eltern) : TFormular(e
     Verankern(Button1, AnkerLinks | AnkerUnten);
     Button2 = Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 174, 108, 40));
     Verankern(Button2, AnkerRechts | AnkerUnten);
+    // Beside the heading and beside "Fach:", the window's free space.
+    Wahl.Anlegen(this, QRect(156, 6, 133, 26), 100, QRect(96, 110, 194, 22));
 
-    Tabreihenfolge({Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher});
+    Tabreihenfolge(
+        {Button1, Button2, ComboBox1, rbEinFach, rbAlleFaecher, Wahl.cbbRichtung, Wahl.ckbTeilantworten});
     Benennen(*ComboBox1, *Label1);
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
@@ -64,6 +69,7 @@ void TfrmVorAbfrage::FormShow() {
             rbAlleFaecher->setChecked(true);
         ListeFuellen(*ComboBox1, faecher);
         ComboBox1->setCurrentIndex(0);
+        Wahl.Zeigen(Sitzung.Einstellungen);
     }
 }
 
@@ -91,6 +97,7 @@ std::string TfrmVorAbfrage::Vorlage() const {
 void TfrmVorAbfrage::Button2Click() {
     Sitzung.AbfrageSQL = Vorlage();
     Sitzung.Modus = TModus::Abfrage;
+    Wahl.Uebernehmen(Sitzung.Einstellungen);
     hide();
     ModalZeigen(*Sitzung.Fenster.frmAbfrage);
     close();

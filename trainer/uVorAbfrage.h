@@ -4,6 +4,7 @@
 
 #include "store/uVokabelDatenbank.h"
 #include "toolkit/uFormular.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QDialog>
 
@@ -31,6 +32,7 @@ public:
     QComboBox* ComboBox1;
     QPushButton* Button1;
     QPushButton* Button2;
+    TAbfrageWahl Wahl; // how the review asks
 
     void FormShow() override;
     void rbAlleFaecherChange();

@@ -2,6 +2,7 @@
 #include "trainer/uVorVokabeltest.h"
 
 #include "store/uSystem.h"
+#include "store/uUtils.h"
 #include "store/uVokabelDatenbank.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
@@ -69,9 +70,12 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(TSitzung& sitzung, QWidget* eltern)
     Verankern(btnZuruck, AnkerLinks | AnkerUnten);
     btnWeiter = Knopf(this, QStringLiteral("Weiter =>"), QRect(184, 290, 108, 40));
     Verankern(btnWeiter, AnkerRechts | AnkerUnten);
+    // Beside the heading and beside the first filter, the window's free space: too little for the label,
+    // and the check box's text in two lines.
+    Wahl.Anlegen(this, QRect(156, 6, 133, 26), std::nullopt, QRect(178, 36, 112, 34));
 
-    Tabreihenfolge(
-        {ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck, btnWeiter});
+    Tabreihenfolge({ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck,
+                    btnWeiter, Wahl.cbbRichtung, Wahl.ckbTeilantworten});
     // The boxes are named by the check boxes that switch them on.
     Benennen(*cbbFach, ckbFach->text());
     Benennen(*cbbKategorie, ckbKategorie->text());
@@ -102,6 +106,7 @@ void TfrmVorVokabeltest::FormShow() {
     const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeFuellen(*cbbFach, faecher);
     ListeFuellen(*cbbKategorie, kategorien);
+    Wahl.Zeigen(Sitzung.Einstellungen);
 }
 
 void TfrmVorVokabeltest::WeiterFreigeben() {
@@ -161,6 +166,7 @@ void TfrmVorVokabeltest::btnWeiterClick() {
         return;
     Sitzung.AbfrageSQL = vorlage;
     Sitzung.Modus = TModus::Vokabeltest;
+    Wahl.Uebernehmen(Sitzung.Einstellungen);
     hide();
     HauptfensterZeigen(parentWidget());
     ModalZeigen(*Sitzung.Fenster.frmAbfrage);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/uFormular.h"
+#include "trainer/uLernHilfen.h"
 
 #include <QDialog>
 
@@ -34,6 +35,7 @@ public:
     TDatumFeld* dtedtBis;
     QPushButton* btnZuruck;
     QPushButton* btnWeiter;
+    TAbfrageWahl Wahl; // how the test asks
 
     void FormShow() override;
     void ckbFachChange();
