@@ -62,6 +62,9 @@ void ZelleSetzen(QTableWidget& tabelle, int zeile, int spalte, const QString& te
     auto* zelle = new QTableWidgetItem(text);
     zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     zelle->setTextAlignment((zahl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    // A long text is cut to the column: the whole one shows where the mouse rests.
+    if (!zahl)
+        zelle->setToolTip(text);
     if (fett) {
         QFont schrift = tabelle.font();
         schrift.setBold(true);
