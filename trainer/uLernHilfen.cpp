@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -47,7 +46,7 @@ void MemoSetzen(QPlainTextEdit& memo, const std::string& text) {
 }
 
 void TAbfrageWahl::Anlegen(QWidget* eltern, const QRect& richtung, std::optional<int> labelLinks,
-                           const QRect& teilantworten) {
+                           const QRect& teilantworten, bool zweiZeilen) {
     cbbRichtung = FesteAuswahl(eltern);
     cbbRichtung->setGeometry(richtung);
     // In the order of the values in the settings.
@@ -63,9 +62,7 @@ void TAbfrageWahl::Anlegen(QWidget* eltern, const QRect& richtung, std::optional
     } else {
         Benennen(*cbbRichtung, QStringLiteral("Richtung:"));
     }
-    // Where only a narrow place is free, the text takes two lines.
     const QString text = QStringLiteral("Jede Teilantwort zählt");
-    const bool zweiZeilen = teilantworten.height() > 2 * QFontMetrics(eltern->font()).height();
     ckbTeilantworten = new QCheckBox(
         zweiZeilen ? QString(text).replace(QStringLiteral(" z"), QStringLiteral("\nz")) : text, eltern);
     ckbTeilantworten->setGeometry(teilantworten);

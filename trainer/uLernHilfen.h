@@ -36,10 +36,10 @@ struct TAbfrageWahl {
     QCheckBox* ckbTeilantworten = nullptr;
 
     // The label left of the box, in line with its text. A window too full for the label names the box for
-    // screen readers and its tooltip only; a place for the check box tall enough for two lines gets its text
-    // in two.
+    // screen readers and its tooltip only; one with only a narrow place for the check box has its text in two
+    // lines.
     void Anlegen(QWidget* eltern, const QRect& richtung, std::optional<int> labelLinks,
-                 const QRect& teilantworten);
+                 const QRect& teilantworten, bool zweiZeilen = false);
     void Zeigen(const TEinstellungen& einstellungen) const;
     void Uebernehmen(TEinstellungen& einstellungen) const;
 };

@@ -72,7 +72,7 @@ TfrmVorVokabeltest::TfrmVorVokabeltest(TSitzung& sitzung, QWidget* eltern)
     Verankern(btnWeiter, AnkerRechts | AnkerUnten);
     // Beside the heading and beside the first filter, the window's free space: too little for the label,
     // and the check box's text in two lines.
-    Wahl.Anlegen(this, QRect(156, 6, 133, 26), std::nullopt, QRect(178, 36, 112, 34));
+    Wahl.Anlegen(this, QRect(156, 6, 133, 26), std::nullopt, QRect(178, 36, 112, 34), true);
 
     Tabreihenfolge({ckbFach, ckbKategorie, cbbFach, cbbKategorie, ckbDatum, dtedtVon, dtedtBis, btnZuruck,
                     btnWeiter, Wahl.cbbRichtung, Wahl.ckbTeilantworten});
