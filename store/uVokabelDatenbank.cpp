@@ -180,6 +180,9 @@ bool TVokabelDatenbank::IndizesAnlegen() {
 bool TVokabelDatenbank::IndizesAnlegen(const std::string& datenbankpfad, const std::string& benutzer) {
     try {
         uSqlite::TVerbindung verbindung(datenbankpfad);
+        // Each index is sorted once and written once: the windows' large cache would only grow the memory
+        // while the sorter keeps its own (32 MiB: 70 MB at a million entries, 4 MiB: 12 MB, and faster).
+        verbindung.Ausfuehren("PRAGMA cache_size = -4096");
         TBenutzerDatenbank registry(verbindung);
         uLernverlauf::VerlaufIndexNachholen(verbindung);
         return IndizesAnlegenMit(registry, benutzer);
