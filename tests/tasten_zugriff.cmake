@@ -3,3 +3,4 @@
 # screen reader.
 lernquirl_test(toolkit_zugriffstasten SOURCES toolkit_zugriffstasten.cpp LIBS toolkit GUI LABELS fenster
                TIMEOUT 60)
+lernquirl_test(fenster_zugriff SOURCES fenster_zugriff.cpp LIBS trainer_fenster GUI LABELS fenster TIMEOUT 180)

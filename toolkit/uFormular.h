@@ -45,8 +45,9 @@ private:
 template <class Basis> class TFormular : public Basis {
 public:
     explicit TFormular(QWidget* eltern = nullptr) : Basis(eltern) {
-        MitSchriftWachsen(*this);
+        // The keys and names come after the growing, which may wrap the controls into a scroll area.
         MitZugriffstasten(*this);
+        MitSchriftWachsen(*this);
     }
 
     virtual void FormShow() = 0;

@@ -4,6 +4,7 @@
 #include "store/uSqlite.h"
 #include "toolkit/uAnwendung.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -62,7 +63,94 @@ void DanebenStellen(QWidget& hilfe, const QWidget& fenster) {
     hilfe.move(std::max(frei.left(), links), oben);
 }
 
+// What a screen reader hears of the help: a document to read through (Qt calls a read-only text a label),
+// its text with the reading position and the marked part.
+class THilfeZugang : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit THilfeZugang(THilfeText* text) : QAccessibleWidget(text, QAccessible::Document) {}
+
+    void* interface_cast(QAccessible::InterfaceType art) override {
+        return art == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                 : QAccessibleWidget::interface_cast(art);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State zustand = QAccessibleWidget::state();
+        zustand.readOnly = true;
+        zustand.multiLine = true;
+        return zustand;
+    }
+
+    void selection(int nummer, int* anfang, int* ende) const override {
+        const QTextCursor zeiger = Text().textCursor();
+        *anfang = *ende = 0;
+        if (nummer == 0 && zeiger.hasSelection()) {
+            *anfang = zeiger.selectionStart();
+            *ende = zeiger.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return Text().textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int anfang, int ende) override { setSelection(0, anfang, ende); }
+    void removeSelection(int) override {
+        QTextCursor zeiger = Text().textCursor();
+        zeiger.clearSelection();
+        Text().setTextCursor(zeiger);
+    }
+    void setSelection(int, int anfang, int ende) override {
+        QTextCursor zeiger = Text().textCursor();
+        zeiger.setPosition(Begrenzt(anfang));
+        zeiger.setPosition(Begrenzt(ende), QTextCursor::KeepAnchor);
+        Text().setTextCursor(zeiger);
+    }
+    int cursorPosition() const override { return Text().textCursor().position(); }
+    void setCursorPosition(int stelle) override {
+        QTextCursor zeiger = Text().textCursor();
+        zeiger.setPosition(Begrenzt(stelle));
+        Text().setTextCursor(zeiger);
+    }
+    QString text(int anfang, int ende) const override {
+        return Text().toPlainText().mid(anfang, std::max(0, ende - anfang));
+    }
+    QString text(QAccessible::Text art) const override { return QAccessibleWidget::text(art); }
+    int characterCount() const override { return static_cast<int>(Text().toPlainText().size()); }
+    QRect characterRect(int stelle) const override {
+        QTextCursor zeiger(Text().document());
+        zeiger.setPosition(Begrenzt(stelle));
+        const QRect ort = Text().cursorRect(zeiger);
+        return QRect(Text().viewport()->mapToGlobal(ort.topLeft()), ort.size());
+    }
+    int offsetAtPoint(const QPoint& punkt) const override {
+        return Text().cursorForPosition(Text().viewport()->mapFromGlobal(punkt)).position();
+    }
+    void scrollToSubstring(int anfang, int ende) override {
+        setSelection(0, anfang, ende);
+        Text().ensureCursorVisible();
+    }
+    QString attributes(int stelle, int* anfang, int* ende) const override {
+        *anfang = *ende = stelle;
+        return {};
+    }
+
+private:
+    THilfeText& Text() const { return *static_cast<THilfeText*>(widget()); }
+    int Begrenzt(int stelle) const { return std::clamp(stelle, 0, characterCount()); }
+};
+
+QAccessibleInterface* HilfeZugang(const QString& klasse, QObject* objekt) {
+    if (klasse == QLatin1String("THilfeText"))
+        if (auto* text = qobject_cast<THilfeText*>(objekt))
+            return new THilfeZugang(text);
+    return nullptr;
+}
+
 } // namespace
+
+THilfeText::THilfeText(QWidget* eltern) : QTextBrowser(eltern) {
+    static const bool eingerichtet = [] {
+        QAccessible::installFactory(HilfeZugang);
+        return true;
+    }();
+    (void)eingerichtet;
+}
 
 QVariant THilfeText::loadResource(int art, const QUrl& name) {
     if (name == UeberSeite)

@@ -14,11 +14,12 @@
 
 class QPushButton;
 
-// The browser of the help window: the pages come from the resources, the about page is made when asked.
+// The browser of the help window: the pages come from the resources, the about page is made when asked; a
+// screen reader reads it as a document.
 class THilfeText : public QTextBrowser {
     Q_OBJECT
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit THilfeText(QWidget* eltern = nullptr);
     QVariant loadResource(int art, const QUrl& name) override;
 };
 

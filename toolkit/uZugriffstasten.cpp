@@ -129,10 +129,15 @@ QString Benennung(QWidget& control, QWidget& fenster) {
     return fenster.windowTitle();
 }
 
+void Benennen(QWidget& control, QWidget& fenster) {
+    if (control.window() == &fenster && control.focusPolicy() != Qt::NoFocus && !control.focusProxy() &&
+        Namenlos(control))
+        control.setAccessibleName(Benennung(control, fenster));
+}
+
 void Benennen(QWidget& fenster) {
     for (QWidget* control : Controls<QWidget>(fenster))
-        if (control->focusPolicy() != Qt::NoFocus && !control->focusProxy() && Namenlos(*control))
-            control->setAccessibleName(Benennung(*control, fenster));
+        Benennen(*control, fenster);
 }
 
 // Gives the keys on the window's first polish and on each show by the program.
@@ -143,10 +148,17 @@ public:
     }
 
     bool eventFilter(QObject* objekt, QEvent* ereignis) override {
-        const bool zeit = ereignis->type() == QEvent::Polish ||
-                          (ereignis->type() == QEvent::Show && !ereignis->spontaneous());
-        if (zeit && objekt == parent())
-            MitFehlerbericht([objekt] { ZugriffstastenVergeben(*static_cast<QWidget*>(objekt)); });
+        if (objekt != parent())
+            return false;
+        auto& fenster = *static_cast<QWidget*>(objekt);
+        const QEvent::Type art = ereignis->type();
+        if (art == QEvent::Polish || (art == QEvent::Show && !ereignis->spontaneous()))
+            MitFehlerbericht([&fenster] { ZugriffstastenVergeben(fenster); });
+        // A control the window gets once it is built (a scroll area around the controls that the screen
+        // has no room for) is named as it is polished.
+        if (art == QEvent::ChildPolished)
+            if (auto* control = qobject_cast<QWidget*>(static_cast<QChildEvent*>(ereignis)->child()))
+                MitFehlerbericht([control, &fenster] { Benennen(*control, fenster); });
         return false;
     }
 };

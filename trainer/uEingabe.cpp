@@ -66,6 +66,10 @@ TfrmEingabe::TfrmEingabe(TSitzung& sitzung, QWidget* eltern) : TFormular(eltern)
     TexteNichtAbschneiden(*this);
     EscapeWie(btnZuruck, {cbbFach, cbbKategorie, mmoBekannt, mmoFremd});
     HilfeTaste(*this, QStringLiteral("eingabe"));
+    Kurztaste(*this, QKeySequence::Save, *btnSpeichern);
+    lblHinweis = Beschriftung(QStringLiteral("Ungespeicherte Eingabe: Speichern oder Felder leeren"),
+                              QRect(176, 16, 600, 15), this);
+    lblHinweis->hide();
 
     connect(cbbFach, &QComboBox::editTextChanged, this, MitBericht(this, &TfrmEingabe::cbbFachChange));
     // Qt also reports a typed text that equals a listed subject as activated, when the box loses the focus
@@ -117,7 +121,15 @@ bool TfrmEingabe::eventFilter(QObject* ziel, QEvent* ereignis) {
     return erledigt || QDialog::eventFilter(ziel, ereignis);
 }
 
+void TfrmEingabe::keyPressEvent(QKeyEvent* ereignis) {
+    const bool zurueck = ereignis->matches(QKeySequence::Cancel);
+    TFormular::keyPressEvent(ereignis);
+    if (zurueck && isVisible())
+        lblHinweis->show();
+}
+
 void TfrmEingabe::FormShow() {
+    lblHinweis->hide();
     const auto [faecher, kategorien] = Sitzung.DB.GibFaecherUndKategorien();
     ListeFuellen(*cbbFach, faecher);
     cbbFach->setEditText(FachAufforderung);

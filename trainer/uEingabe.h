@@ -33,6 +33,7 @@ public:
     QPushButton* btnSpeichern;
     QPushButton* btnZuruck;
     QPushButton* btnVorlesen;
+    QLabel* lblHinweis;  // why Escape keeps the window: shown the first time it does
     TVorlesen* Vorlesen; // speaks the foreign text
 
     void FormShow() override;
@@ -49,6 +50,7 @@ public:
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
     TSitzung& Sitzung;

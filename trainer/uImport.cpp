@@ -332,6 +332,13 @@ void TfrmImport::ZuordnungAnlegen() {
     ckbImportAbfrage = ImportBox(QStringLiteral("Abfragedatum:"), {29, 428, 117, 22}, this);
     SpalteAnlegen(431, feAbfragedatum, Label20, spnAbfrage, this);
     WertAnlegen(431, ckbAbfrage, dtedtAbfrage, {472, 426, 176, 20}, this);
+    // Five boxes of one text: a screen reader tells them apart by their field.
+    for (auto [box, feld] : {std::pair{ckbFach, "Fach"},
+                             {ckbKategorie, "Kategorie"},
+                             {ckbKartei, "Kartei"},
+                             {ckbErstellung, "Erstellungsdatum"},
+                             {ckbAbfrage, "Abfragedatum"}})
+        box->setAccessibleName(QStringLiteral("Wert überschreiben: ") + QString::fromUtf8(feld));
 
     // The bold "Erstellungsdatum:" needs more room in this toolkit's font than designed: the column of the
     // "Spalte:" labels and boxes moves right as far as it needs, so that the rows stay aligned.

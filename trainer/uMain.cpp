@@ -62,6 +62,8 @@ void TfrmMain::ControlsAnlegen() {
                     btnImport, btnExport, btnAbmelden});
     ReturnNurAufKnopf(*this);
     HilfeTaste(*this, QStringLiteral("hauptfenster"));
+    Kurztaste(*this, QKeySequence(Qt::CTRL | Qt::Key_I), *btnImport);
+    Kurztaste(*this, QKeySequence(Qt::CTRL | Qt::Key_E), *btnExport);
 
     connect(btnAbfrage, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnAbfrageClick));
     connect(btnEingabe, &QPushButton::clicked, this, MitBericht(this, &TfrmMain::btnEingabeClick));

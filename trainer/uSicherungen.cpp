@@ -50,6 +50,7 @@ TfrmSicherungen::TfrmSicherungen(TSitzung& sitzung, QWidget* eltern) : TFormular
     Verankern(lblOrdner, AnkerLinks | AnkerOben | AnkerRechts);
 
     grdSicherungen = new QTableWidget(0, SpaltenAnzahl, this);
+    grdSicherungen->setAccessibleName(QStringLiteral("Liste der Sicherungen"));
     grdSicherungen->setGeometry(8, 64, 664, 248);
     grdSicherungen->setHorizontalHeaderLabels({QStringLiteral("Datum und Uhrzeit"), QStringLiteral("Anlass"),
                                                QStringLiteral("Größe"), QStringLiteral("Benutzer"),

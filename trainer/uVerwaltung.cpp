@@ -74,6 +74,8 @@ void ControlsBenennen(TfrmVerwaltung& f) {
     Benennen(*f.cbbSortieren1, *f.Label2, QStringLiteral("Sortieren nach: erstes Feld"));
     Benennen(*f.cbbSortieren2, *f.Label3, QStringLiteral("Sortieren nach: zweites Feld"));
     Benennen(*f.cbbSuche, *f.Label4);
+    f.ckbSortieren1->setAccessibleName(QStringLiteral("Absteigend (erste Sortierung)"));
+    f.ckbSortieren2->setAccessibleName(QStringLiteral("Absteigend (zweite Sortierung)"));
     Benennen(*f.edtSuche, *f.Label5, QStringLiteral("Der gesuchte Text"));
     Benennen(*f.strgrdListe, *f.lblUeberschrift);
     for (auto [control, label] : {std::pair<QWidget*, QLabel*>{f.cbbFach, f.Label6},
@@ -97,6 +99,7 @@ TfrmVerwaltung::TfrmVerwaltung(TSitzung& sitzung, QWidget* eltern) : TFormular(e
     Verbinden();
     EscapeWie(btnZurueck, {cbbFach, cbbKategorie, dtedtAbfrage});
     HilfeTaste(*this, QStringLiteral("verwaltung"));
+    Kurztaste(*this, QKeySequence::Find, *edtSuche);
 }
 
 TfrmVerwaltung::~TfrmVerwaltung() {

@@ -57,6 +57,7 @@ TfrmVokabelBearbeiten::TfrmVokabelBearbeiten(TSitzung& sitzung, QWidget* eltern)
     TexteNichtAbschneiden(*this);
     EscapeWie(btnZurueck, {cbbFach, cbbKategorie, spnKartei, dtedtAbfrage, mmoBekannt, mmoFremd});
     HilfeTaste(*this, QStringLiteral("bearbeiten"));
+    Kurztaste(*this, QKeySequence::Save, *btnSpeichern);
 
     connect(btnSpeichern, &QPushButton::clicked, this,
             MitBericht(this, &TfrmVokabelBearbeiten::btnSpeichernClick));

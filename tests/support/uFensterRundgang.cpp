@@ -73,6 +73,32 @@ bool PasstAufKnopf(const QAbstractButton& knopf) {
     return text.width() <= platz.width() && text.height() <= platz.height();
 }
 
+// The focusable nodes inside the controls that are no widgets of their own (a list's entries, a table's
+// headers): each with a name; a table's cell is named by its column's head.
+void NamenloseElemente(QAccessibleInterface& knoten, std::vector<std::string>& namenlos, int tiefe = 0) {
+    for (int i = 0; i < knoten.childCount() && tiefe < 8; ++i) {
+        QAccessibleInterface* kind = knoten.child(i);
+        if (!kind)
+            continue;
+        // The window need not be shown: what it hides itself is not there for a reader.
+        auto* control = kind->object() && kind->object()->isWidgetType()
+                            ? static_cast<QWidget*>(kind->object())
+                            : nullptr;
+        if (control && (control->isWindow() || !control->isVisibleTo(control->window())))
+            continue;
+        if (!control) {
+            const bool zelle = kind->role() == QAccessible::Cell && kind->tableCellInterface() &&
+                               !kind->tableCellInterface()->columnHeaderCells().isEmpty();
+            if (kind->state().focusable && !zelle && kind->text(QAccessible::Name).trimmed().isEmpty())
+                namenlos.push_back(
+                    "node of " +
+                    std::string(knoten.object() ? knoten.object()->metaObject()->className() : "?") +
+                    " (role " + std::to_string(static_cast<int>(kind->role())) + ")");
+        }
+        NamenloseElemente(*kind, namenlos, tiefe + 1);
+    }
+}
+
 } // namespace
 
 TSchriftGroesse::TSchriftGroesse(double faktor) : Vorher(QApplication::font()) {
@@ -136,5 +162,7 @@ std::vector<std::string> NamenloseControls(QWidget& fenster) {
             namenlos.push_back(Name(*control) + " (role " +
                                std::to_string(zugang ? static_cast<int>(zugang->role()) : -1) + ")");
     }
+    if (QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(&fenster))
+        NamenloseElemente(*zugang, namenlos);
     return namenlos;
 }

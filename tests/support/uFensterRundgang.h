@@ -36,5 +36,6 @@ std::vector<std::string> AbgeschnitteneTexte(QWidget& fenster);
 std::vector<std::string> Ueberdeckungen(QWidget& fenster);
 // Every control that takes the focus itself and has no name for a screen reader, with its accessible role:
 // named is a control with an accessible name of its own, a label whose buddy it is, or a text of its own
-// (a button's). A combo box's accessible name on Linux is its value, which names nothing.
+// (a button's). A combo box's accessible name on Linux is its value, which names nothing. And every
+// focusable node inside a control (a list's entry, a table's header) without a name.
 std::vector<std::string> NamenloseControls(QWidget& fenster);
