@@ -105,9 +105,12 @@ TEST(toolkit_Schrift, EinZuGrossesMindestmassRolltImFenster) {
     const TSchriftGroesse schrift(1.5);
     TProbefenster fenster;
     const QSize frei = fenster.screen()->availableGeometry().size();
-    ASSERT_LT(frei.width(), 900);
-    fenster.setMinimumSize(600, 600);
-    fenster.resize(600, 600); // the button's anchors place it at 484,554 108x40
+    // A designed minimum 1.5 times larger than the screen, the window at it, the button anchored in its
+    // corner.
+    const QSize minimum(frei.width() * 2 / 3 + 40, frei.height() * 2 / 3 + 40);
+    fenster.setMinimumSize(minimum);
+    fenster.resize(minimum);
+    const QRect knopf(minimum.width() - 116, minimum.height() - 46, 108, 40);
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
     EXPECT_TRUE(GanzAufDemBildschirm(fenster));
@@ -115,8 +118,11 @@ TEST(toolkit_Schrift, EinZuGrossesMindestmassRolltImFenster) {
     ASSERT_NE(rollen, nullptr);
     EXPECT_EQ(rollen->geometry(), fenster.rect());
     EXPECT_EQ(fenster.Knopf->parentWidget(), rollen->widget());
-    EXPECT_EQ(rollen->widget()->size(), QSize(900, 900));
-    EXPECT_EQ(fenster.Knopf->geometry(), QRect(726, 831, 162, 60));
+    auto mal = [](int wert) { return qRound(wert * 1.5); };
+    EXPECT_EQ(rollen->widget()->size(), QSize(mal(minimum.width()), mal(minimum.height())));
+    EXPECT_EQ(fenster.Knopf->geometry(),
+              QRect(QPoint(mal(knopf.left()), mal(knopf.top())),
+                    QPoint(mal(knopf.right() + 1) - 1, mal(knopf.bottom() + 1) - 1)));
     EXPECT_GT(rollen->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
     // Larger than its minimum the content fills the window, and the anchored button keeps to its edges.
@@ -126,6 +132,21 @@ TEST(toolkit_Schrift, EinZuGrossesMindestmassRolltImFenster) {
     QCoreApplication::processEvents();
     const QSize inhalt = rollen->widget()->size();
     EXPECT_EQ(fenster.Knopf->geometry().bottomRight(), QPoint(inhalt.width() - 13, inhalt.height() - 10));
+}
+
+// A window only too high scrolls up and down, not sideways: it takes the room of the scroll bar.
+TEST(toolkit_Schrift, EinZuHohesFensterRolltNurSenkrecht) {
+    TProbefenster fenster;
+    const QSize frei = fenster.screen()->availableGeometry().size();
+    fenster.setMinimumSize(300, frei.height() + 100);
+    fenster.resize(300, frei.height() + 100);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    auto* rollen = fenster.findChild<QScrollArea*>();
+    ASSERT_NE(rollen, nullptr);
+    EXPECT_GT(rollen->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(rollen->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(rollen->horizontalScrollBar()->isVisible());
 }
 
 // A window that its code places past the screen's edge is moved onto it.

@@ -10,12 +10,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ QSize Untergrenze(const QWidget& fenster) {
 
 // The window's controls move into a scrolling area that fills the window, at the size they need at least;
 // their anchors follow them.
-void Rollbar(QWidget& fenster, const QSize& untergrenze) {
+QScrollArea* Rollbar(QWidget& fenster, const QSize& untergrenze) {
     auto* inhalt = new QWidget;
     inhalt->setMinimumSize(untergrenze);
     inhalt->resize(fenster.size());
@@ -74,6 +75,7 @@ void Rollbar(QWidget& fenster, const QSize& untergrenze) {
     rollen->setWidget(inhalt);
     rollen->setGeometry(fenster.rect());
     Verankern(rollen, AnkerLinks | AnkerOben | AnkerRechts | AnkerUnten);
+    return rollen;
 }
 
 } // namespace
@@ -109,12 +111,26 @@ void BildschirmGroesse(QWidget& fenster) {
     const QSize frei = FreierPlatz(fenster);
     if (frei.isValid() && (fenster.width() > frei.width() || fenster.height() > frei.height())) {
         const QSize untergrenze = Untergrenze(fenster);
-        if (untergrenze.width() > frei.width() || untergrenze.height() > frei.height()) {
-            Rollbar(fenster, untergrenze);
+        if (untergrenze.width() <= frei.width() && untergrenze.height() <= frei.height()) {
+            fenster.resize(fenster.size().boundedTo(frei).expandedTo(untergrenze));
+        } else {
+            QScrollArea* rollen = Rollbar(fenster, untergrenze);
             fenster.setMinimumSize(fenster.minimumSize().boundedTo(frei));
             fenster.setMaximumSize(fenster.maximumSize().expandedTo(fenster.minimumSize()));
+            // Room for the scroll bar where the screen has it, so that a window too high need not scroll
+            // sideways as well.
+            QSize ziel = fenster.size();
+            const int senkrecht = rollen->verticalScrollBar()->sizeHint().width();
+            if (untergrenze.height() > frei.height())
+                ziel.rwidth() += senkrecht;
+            // A window manager may leave the window a pixel narrower than asked; that pixel of the margin
+            // is no reason to scroll sideways.
+            if (untergrenze.height() > frei.height() && untergrenze.width() + senkrecht <= frei.width())
+                rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (untergrenze.width() > frei.width())
+                ziel.rheight() += rollen->horizontalScrollBar()->sizeHint().height();
+            fenster.resize(ziel.boundedTo(frei).expandedTo(fenster.minimumSize()));
         }
-        fenster.resize(fenster.size().boundedTo(frei).expandedTo(fenster.minimumSize()));
     }
     if (fenster.testAttribute(Qt::WA_Moved))
         AufDenBildschirmSchieben(fenster);

@@ -148,16 +148,20 @@ void KinderPolieren(QWidget& eltern) {
         }
 }
 
-// In a window with layouts, a control of fixed width or height keeps a designed size.
-void FesteGroessenSkalieren(QWidget& fenster, double faktor) {
+// In a window with layouts, a control of fixed width or height grows where its text needs more room; it
+// does not scale, since the layout's minimum is the sum of such sizes and would soon be wider than the
+// screen.
+void FesteGroessenAnpassen(QWidget& fenster) {
     for (QWidget* control : fenster.findChildren<QWidget*>()) {
         const QWidget* eltern = control->parentWidget();
         if (control->window() != &fenster || !eltern || !eltern->layout())
             continue;
-        if (control->minimumWidth() == control->maximumWidth() && control->minimumWidth() > 0)
-            control->setFixedWidth(Mal(control->minimumWidth(), faktor));
-        if (control->minimumHeight() == control->maximumHeight() && control->minimumHeight() > 0)
-            control->setFixedHeight(Mal(control->minimumHeight(), faktor));
+        const QSize noetig = control->sizeHint();
+        if (control->minimumWidth() == control->maximumWidth() && noetig.width() > control->minimumWidth())
+            control->setFixedWidth(noetig.width());
+        if (control->minimumHeight() == control->maximumHeight() &&
+            noetig.height() > control->minimumHeight())
+            control->setFixedHeight(noetig.height());
     }
 }
 
@@ -168,7 +172,7 @@ void Skalieren(QWidget& fenster, double faktor) {
     if (!fenster.layout())
         Sammeln(fenster, plaetze);
     else
-        FesteGroessenSkalieren(fenster, faktor);
+        FesteGroessenAnpassen(fenster);
     const QSize vorher = fenster.size();
     fenster.setMaximumSize(Mal(fenster.maximumSize(), faktor));
     fenster.setMinimumSize(Mal(fenster.minimumSize(), faktor));
@@ -201,7 +205,8 @@ public:
             return false;
         objekt->removeEventFilter(this);
         auto& fenster = *static_cast<QWidget*>(objekt);
-        QCoreApplication::sendEvent(&fenster, ereignis);
+        // The window's own polish, without the other filters, which see this event anyway.
+        static_cast<QObject&>(fenster).event(ereignis);
         MitFehlerbericht([&fenster] {
             KinderPolieren(fenster);
             const int textpixel = Textpixel(fenster);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows that grow with the font. Their geometry is designed for a 12-pixel text font (DejaVu Sans 9 pt at
 // 96 dpi); with a larger one each window grows by the font's pixel size over 12: its size, its minimum and
-// maximum, the places and sizes of its controls (in a window with layouts, their fixed sizes), the bold
-// pixel fonts of its headings and the column widths of its grids, so that no text is cut off. With 12
+// maximum, the places and sizes of its controls (in a window with layouts, fixed sizes grow to the text), the
+// bold pixel fonts of its headings and the column widths of its grids, so that no text is cut off. With 12
 // pixels or fewer nothing changes. The font is the one the window's controls really use once polished,
 // whichever way it was set: the application font, a style sheet, the display's font DPI or fontconfig's
 // choice; no heading comes out smaller than the text.
