@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the trainer at a smaller font, at the designed one and at 1.25 and 1.5 times its size: no
 // text is cut off, no control covers one that it did not cover at the designed size, and the windows, their
-// buttons and their headings keep the design below it and grow with the font above it. And every control
-// that takes the focus has a name for a screen reader; the texts of the review and the entry say what they
-// hold.
+// buttons and their headings keep the design below it and grow with the font above it. Every window at 100,
+// 125, 150 and 200 % set by the application font, by a style sheet or by the display's font DPI (the test
+// runs once more for each, on a 1366x768 screen): no text is cut off, no heading is smaller than the text
+// beside it, and no window is larger than the screen or reaches past its edges. And every control that takes
+// the focus has a name for a screen reader; the texts of the review and the entry say what they hold.
 #include "tests/support/uFensterRundgang.h"
 #include "tests/support/uSkript.h"
 #include "tests/support/uTestUmgebung.h"
+#include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uHilfe.h"
+#include "toolkit/uSchrift.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
 #include "trainer/uEingabe.h"
@@ -16,7 +21,10 @@
 #include "trainer/uFenster.h"
 #include "trainer/uImport.h"
 #include "trainer/uImportVorschau.h"
+#include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
+#include "trainer/uSicherungFenster.h"
+#include "trainer/uSicherungen.h"
 #include "trainer/uSitzung.h"
 #include "trainer/uStatistik.h"
 #include "trainer/uVerwaltung.h"
@@ -25,6 +33,8 @@
 #include "trainer/uVorVokabeltest.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 namespace {
 
@@ -77,6 +88,15 @@ template <class T> std::vector<T*> Controls(QWidget& fenster) {
     return controls;
 }
 
+// A window whose content scrolls has more controls before those of its content: the pairs compare by the
+// controls' classes and texts.
+std::vector<std::string> OhneNummern(std::vector<std::string> paare) {
+    static const std::regex nummer("#[0-9]+ ");
+    for (std::string& paar : paare)
+        paar = std::regex_replace(paar, nummer, "");
+    return paare;
+}
+
 TEntwurf Vermessen(QWidget& fenster) {
     Vorbereiten(fenster);
     TEntwurf entwurf{
@@ -85,9 +105,76 @@ TEntwurf Vermessen(QWidget& fenster) {
         entwurf.Knoepfe.push_back(knopf->geometry());
     for (QLabel* label : Controls<QLabel>(fenster))
         entwurf.Pixelschriften.push_back(label->font().pixelSize());
-    entwurf.Ueberdeckungen = Ueberdeckungen(fenster);
+    entwurf.Ueberdeckungen = OhneNummern(Ueberdeckungen(fenster));
     return entwurf;
 }
+
+// The text as the user reads it: an access key only underlines its letter.
+QString Sichtbar(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
+// The windows of the program, and those its windows open themselves.
+std::vector<QWidget*> JedesFenster(TProgramm& programm) {
+    const TFensterVerzeichnis& f = programm.Fenster();
+    std::vector<QWidget*> alle = {
+        f.frmMain,           f.frmBenutzerWahl,   f.frmVorAbfrage,        f.frmAbfrage,    f.frmEingabe,
+        f.frmStatistik,      f.frmVorVokabeltest, f.frmEinstellungen,     f.frmExport,     f.frmImport,
+        f.frmImportVorschau, f.frmVerwaltung,     f.frmVokabelBearbeiten, f.frmLernverlauf};
+    alle.push_back(new TfrmSicherungen(programm.Sitzung(), f.frmMain));
+    alle.push_back(new TfrmHilfe(f.frmMain));
+    alle.push_back(new TfrmFortschritt(QStringLiteral("Sicherung"),
+                                       QStringLiteral("Die Datenbank wird gesichert …"), f.frmMain));
+    return alle;
+}
+
+// What the user sees of a window that its size and its place do not show whole, and headings smaller than
+// the window's text.
+std::vector<std::string> Maengel(QWidget& fenster) {
+    std::vector<std::string> maengel = AbgeschnitteneTexte(fenster);
+    const QRect frei = fenster.screen()->availableGeometry();
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    if (fenster.width() > frei.width() || fenster.height() > frei.height())
+        maengel.push_back("window " + text(fenster.geometry()) + " larger than the screen " + text(frei));
+    else if (fenster.testAttribute(Qt::WA_Moved) && !frei.contains(fenster.geometry()))
+        maengel.push_back("window at " + text(fenster.geometry()) + " reaches past the screen " + text(frei));
+    const int text_pixel = QFontInfo(fenster.font()).pixelSize();
+    for (QLabel* label : fenster.findChildren<QLabel*>())
+        if (label->window() == &fenster && label->font().bold() &&
+            QFontInfo(label->font()).pixelSize() < text_pixel)
+            maengel.push_back("heading '" + label->text().toStdString() + "' at " +
+                              std::to_string(QFontInfo(label->font()).pixelSize()) + " pixels, the text at " +
+                              std::to_string(text_pixel));
+    return maengel;
+}
+
+enum class TWeg { Anwendungsschrift, Stilvorlage };
+
+struct TFall {
+    TWeg Weg;
+    int Prozent;
+};
+
+// Sets the font one way for as long as it lives.
+class TSchriftWeg {
+public:
+    explicit TSchriftWeg(const TFall& fall) {
+        if (fall.Weg == TWeg::Anwendungsschrift)
+            Schrift = std::make_unique<TSchriftGroesse>(fall.Prozent / 100.0);
+        else
+            qApp->setStyleSheet(QStringLiteral("* { font-size: %1px; }")
+                                    .arg(qRound(EntwurfsSchriftPixel * fall.Prozent / 100.0)));
+    }
+    ~TSchriftWeg() { qApp->setStyleSheet({}); }
+    TSchriftWeg(const TSchriftWeg&) = delete;
+    TSchriftWeg& operator=(const TSchriftWeg&) = delete;
+
+private:
+    std::unique_ptr<TSchriftGroesse> Schrift;
+};
 
 class FensterSchrift : public ::testing::Test {
 protected:
@@ -108,6 +195,20 @@ protected:
         if (!Programm)
             ADD_FAILURE() << "the program did not start";
         return Programm ? AlleFenster(Programm->Fenster()) : std::vector<QWidget*>{};
+    }
+    // The same with the windows that the windows open themselves.
+    std::vector<QWidget*> JedesFensterStarten() {
+        Programm = ProgrammStarten(Umgebung.Programmpfad);
+        if (!Programm)
+            ADD_FAILURE() << "the program did not start";
+        return Programm ? JedesFenster(*Programm) : std::vector<QWidget*>{};
+    }
+    void JedesFensterPruefen() {
+        for (QWidget* fenster : JedesFensterStarten()) {
+            SCOPED_TRACE(fenster->windowTitle().toStdString());
+            Vorbereiten(*fenster);
+            EXPECT_EQ(Maengel(*fenster), std::vector<std::string>{});
+        }
     }
     std::vector<TEntwurf> Entwuerfe() {
         std::vector<TEntwurf> entwuerfe;
@@ -131,13 +232,12 @@ TEST_P(FensterSchriftGroesse, KeinTextWirdAbgeschnittenUndDieFensterWachsenMit) 
         const TEntwurf& entwurf = entwuerfe[i];
         SCOPED_TRACE(entwurf.Titel.toStdString());
         const TEntwurf jetzt = Vermessen(*fenster[i]);
-        // A window with a minimum size shrinks to the screen where it would be larger, down to its minimum.
-        QSize groesse = Mal(entwurf.Groesse, faktor);
-        if (faktor > 1 && !entwurf.Minimum.isNull())
-            groesse = groesse.boundedTo(fenster[i]->screen()->availableGeometry().size())
-                          .expandedTo(Mal(entwurf.Minimum, faktor));
-        EXPECT_EQ(jetzt.Groesse, groesse);
-        EXPECT_EQ(jetzt.Minimum, Mal(entwurf.Minimum, faktor));
+        // A window shrinks to the screen where it would be larger, down to its minimum; where that does not
+        // fit either, the screen's size is its minimum, and its content scrolls.
+        const QSize frei = fenster[i]->screen()->availableGeometry().size();
+        const QSize minimum = Mal(entwurf.Minimum, faktor).boundedTo(frei);
+        EXPECT_EQ(jetzt.Groesse, Mal(entwurf.Groesse, faktor).boundedTo(frei).expandedTo(minimum));
+        EXPECT_EQ(jetzt.Minimum, minimum);
         EXPECT_EQ(jetzt.Maximum, Mal(entwurf.Maximum, faktor));
         ASSERT_EQ(jetzt.Knoepfe.size(), entwurf.Knoepfe.size());
         for (std::size_t k = 0; k < entwurf.Knoepfe.size(); ++k)
@@ -162,12 +262,77 @@ INSTANTIATE_TEST_SUITE_P(Schriften, FensterSchriftGroesse, ::testing::Values(0.7
                              return "Prozent" + std::to_string(qRound(info.param * 100));
                          });
 
-// Whatever font the system gives (the test runs once more at 144 dpi).
+class FensterSchriftweg : public FensterSchrift, public ::testing::WithParamInterface<TFall> {};
+
+TEST_P(FensterSchriftweg, AllesLesbarUndAufDemBildschirm) {
+    const TSchriftWeg weg(GetParam());
+    JedesFensterPruefen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schriften, FensterSchriftweg,
+    ::testing::Values(TFall{TWeg::Anwendungsschrift, 100}, TFall{TWeg::Anwendungsschrift, 125},
+                      TFall{TWeg::Anwendungsschrift, 150}, TFall{TWeg::Anwendungsschrift, 200},
+                      TFall{TWeg::Stilvorlage, 100}, TFall{TWeg::Stilvorlage, 125},
+                      TFall{TWeg::Stilvorlage, 150}, TFall{TWeg::Stilvorlage, 200}),
+    [](const auto& info) {
+        return std::string(info.param.Weg == TWeg::Stilvorlage ? "Stilvorlage" : "Anwendungsschrift") +
+               std::to_string(info.param.Prozent);
+    });
+
+// The font of the display (the test runs at 96, 120, 144 and 192 dpi).
 TEST_F(FensterSchrift, SystemschriftSchneidetNichtsAb) {
-    for (QWidget* fenster : Starten()) {
+    JedesFensterPruefen();
+}
+
+// What a user's style sheet names in points comes out as large as the same size set as the application's
+// font, and the windows grow alike.
+TEST_F(FensterSchrift, StilvorlageUndAnwendungsschriftWachsenGleich) {
+    std::vector<QSize> groessen;
+    {
+        const TSchriftGroesse schrift(20.0 / EntwurfsSchriftPixel);
+        for (QWidget* fenster : JedesFensterStarten()) {
+            Vorbereiten(*fenster);
+            groessen.push_back(fenster->size());
+        }
+        Programm.reset();
+    }
+    qApp->setStyleSheet(QStringLiteral("* { font-size: 15pt; }")); // 20 pixels at 96 dpi
+    const std::vector<QWidget*> alle = JedesFensterStarten();
+    ASSERT_EQ(alle.size(), groessen.size());
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+        QWidget* fenster = alle[i];
         SCOPED_TRACE(fenster->windowTitle().toStdString());
         Vorbereiten(*fenster);
-        EXPECT_EQ(AbgeschnitteneTexte(*fenster), std::vector<std::string>{});
+        EXPECT_EQ(fenster->size(), groessen[i]);
+        EXPECT_EQ(Maengel(*fenster), std::vector<std::string>{});
+    }
+    Programm.reset();
+    qApp->setStyleSheet({});
+}
+
+// At the designed font the screen is large enough for every window: nothing the constructor placed moves,
+// grows or changes its text when the window is polished.
+TEST_F(FensterSchrift, BeimEntwurfBleibtJedesControlWoEsIst) {
+    for (QWidget* fenster : JedesFensterStarten()) {
+        SCOPED_TRACE(fenster->windowTitle().toStdString());
+        const QSize groesse = fenster->size();
+        // The controls the window's code places on it; an anchored one takes its place for the window's size.
+        std::vector<std::pair<QWidget*, std::pair<QRect, QString>>> vorher;
+        if (!fenster->layout())
+            for (QWidget* control : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!control->isWindow()) {
+                    AnkerAnwenden(control);
+                    vorher.push_back(
+                        {control, {control->geometry(), Sichtbar(control->property("text").toString())}});
+                }
+        Vorbereiten(*fenster);
+        EXPECT_EQ(fenster->size(), groesse);
+        for (const auto& [control, stand] : vorher) {
+            SCOPED_TRACE(control->metaObject()->className() + (" '" + stand.second.toStdString() + "'"));
+            EXPECT_EQ(control->geometry(), stand.first);
+            EXPECT_EQ(Sichtbar(control->property("text").toString()), stand.second);
+        }
     }
 }
 
