@@ -145,8 +145,13 @@ QColor Hinterlegung(const QPalette& palette, TFarbton ton) {
 }
 
 void PaletteAusUmgebung(QApplication& anwendung) {
+    // A style sheet given with -stylesheet wraps the style in one of its own, which has no name; without
+    // the sheet for a moment the application's style shows which one it is.
+    const QString stil = anwendung.styleSheet();
+    anwendung.setStyleSheet({});
     if (QStyle* grund = QStyleFactory::create(QApplication::style()->name()))
         QApplication::setStyle(new TKontrastStil(grund));
+    anwendung.setStyleSheet(stil);
     const char* wunsch = std::getenv("LERNQUIRL_PALETTE");
     if (!wunsch || std::strcmp(wunsch, "dunkel") != 0)
         return;
