@@ -26,6 +26,7 @@ TEST(toolkit_Zugriffstasten, BuchstabeJeText) {
         const char* Text;
         const char* Belegt;
         const char* Erwartet;
+        bool NurAnfang = false;
     };
     const TFall faelle[] = {
         {"Speichern", "", "&Speichern"},
@@ -51,12 +52,16 @@ TEST(toolkit_Zugriffstasten, BuchstabeJeText) {
         {"", "", ""},
         {"Kartei 2", "k", "Kartei &2"},
         {"Kartei 2", "k2", "K&artei 2"},
+        // Only the first letter, where the other texts get theirs first.
+        {"Speichern", "s", "Speichern", true},
+        {"Benutzer anlegen", "b", "Benutzer anlegen", true},
+        {"<= Zurück", "", "<= &Zurück", true},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.Text) + " / " + fall.Belegt);
         QString belegt = QString::fromUtf8(fall.Belegt);
         const QString text = QString::fromUtf8(fall.Text);
-        const QString mit = MitZugriffstaste(text, belegt);
+        const QString mit = MitZugriffstaste(text, belegt, fall.NurAnfang);
         EXPECT_EQ(mit.toStdString(), fall.Erwartet);
         EXPECT_EQ(OhneZugriffstaste(mit), OhneZugriffstaste(text));
         if (mit != text || !Zugriffstaste(text).isNull()) {
@@ -82,6 +87,7 @@ public:
         Raster = new QTableWidget(2, 2, this);
         Schliessen = new QPushButton(QStringLiteral("S&chließen"), this);
         Speichern = new QPushButton(QStringLiteral("Speichern"), this);
+        Pause = new QPushButton(QStringLiteral("Pause"), this);
         Sofort = new QCheckBox(QStringLiteral("Sofort speichern"), this);
         Frei = new QLabel(QStringLiteral("Ohne Feld"), this);
         // The tab chain, not the order of creation, decides who comes first.
@@ -89,13 +95,14 @@ public:
         setTabOrder(Sofort, Raster);
         setTabOrder(Raster, Speichern);
         setTabOrder(Speichern, Schliessen);
+        setTabOrder(Schliessen, Pause);
     }
     void FormShow() override {}
     QComboBox* Fach;
     QLabel* FachLabel;
     QLabel* Frei;
     QTableWidget* Raster;
-    QPushButton *Schliessen, *Speichern;
+    QPushButton *Schliessen, *Speichern, *Pause;
     QCheckBox* Sofort;
 };
 
@@ -105,7 +112,9 @@ TEST(toolkit_Zugriffstasten, FensterBekommtTastenNamenUndTabAusDemRaster) {
     fenster.ensurePolished();
     EXPECT_EQ(T(fenster.Sofort->text()), "&Sofort speichern");
     EXPECT_EQ(T(fenster.FachLabel->text()), "&Fach:");
-    EXPECT_EQ(T(fenster.Speichern->text()), "S&peichern");
+    // "Pause" comes after "Speichern", but its first letter goes before another letter of "Speichern".
+    EXPECT_EQ(T(fenster.Pause->text()), "&Pause");
+    EXPECT_EQ(T(fenster.Speichern->text()), "Sp&eichern");
     EXPECT_EQ(T(fenster.Fach->accessibleName()), "Fach");
     EXPECT_EQ(T(fenster.Schliessen->text()), "S&chließen");
     EXPECT_EQ(T(fenster.Frei->text()), "Ohne Feld"); // a label of nothing shows its '&'

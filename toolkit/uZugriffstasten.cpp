@@ -91,10 +91,15 @@ void TastenVergeben(QWidget& fenster) {
     for (const TTraeger& t : traeger)
         if (const QChar taste = Zugriffstaste(t.Text); !taste.isNull())
             belegt += taste;
-    for (const TTraeger& t : traeger)
-        if (Zugriffstaste(t.Text).isNull())
-            if (const QString neu = MitZugriffstaste(t.Text, belegt); neu != t.Text)
-                t.Setzen(neu);
+    // First letters are the ones users guess: each text gets its own where it is free, before any text gets
+    // another of its letters.
+    for (const bool nurAnfang : {true, false})
+        for (TTraeger& t : traeger)
+            if (Zugriffstaste(t.Text).isNull())
+                if (const QString neu = MitZugriffstaste(t.Text, belegt, nurAnfang); neu != t.Text) {
+                    t.Setzen(neu);
+                    t.Text = neu;
+                }
 }
 
 // Tab leaves a grid or a list: the arrow keys move inside it.
@@ -175,7 +180,7 @@ QChar Zugriffstaste(const QString& text) {
     return {};
 }
 
-QString MitZugriffstaste(const QString& text, QString& belegt) {
+QString MitZugriffstaste(const QString& text, QString& belegt, bool nurAnfang) {
     if (!Zugriffstaste(text).isNull())
         return text;
     const std::vector<qsizetype> plaetze = Zeichen(text);
@@ -186,9 +191,12 @@ QString MitZugriffstaste(const QString& text, QString& belegt) {
         if (Tastbar(text[plaetze[k]]) && wortanfang)
             reihe.push_back(plaetze[k]);
     }
-    for (qsizetype platz : plaetze)
-        if (Tastbar(text[platz]) && std::find(reihe.begin(), reihe.end(), platz) == reihe.end())
-            reihe.push_back(platz);
+    if (nurAnfang)
+        reihe.resize(std::min<std::size_t>(reihe.size(), 1));
+    else
+        for (qsizetype platz : plaetze)
+            if (Tastbar(text[platz]) && std::find(reihe.begin(), reihe.end(), platz) == reihe.end())
+                reihe.push_back(platz);
     for (qsizetype platz : reihe) {
         const QChar taste = text[platz].toLower();
         if (!belegt.contains(taste)) {

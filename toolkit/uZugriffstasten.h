@@ -18,8 +18,9 @@ class QWidget;
 // '&').
 QChar Zugriffstaste(const QString& text);
 // The text with an access key that is not among belegt (lower-case letters and digits); the key's letter is
-// added to belegt. A text with a key, or with no free letter, comes back as it is.
-QString MitZugriffstaste(const QString& text, QString& belegt);
+// added to belegt. A text with a key, or with no free letter, comes back as it is. With nurAnfang only the
+// text's first letter will do.
+QString MitZugriffstaste(const QString& text, QString& belegt, bool nurAnfang = false);
 // The text as it shows, without its '&'.
 QString OhneZugriffstaste(const QString& text);
 
