@@ -125,6 +125,12 @@ TEST(toolkit_Schrift, EinZuGrossesMindestmassRolltImFenster) {
                     QPoint(mal(knopf.right() + 1) - 1, mal(knopf.bottom() + 1) - 1)));
     EXPECT_GT(rollen->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(AbgeschnitteneTexte(fenster), std::vector<std::string>{});
+    // The area is no stop of its own for Tab, and shows the control that gets the focus.
+    EXPECT_EQ(rollen->focusPolicy(), Qt::NoFocus);
+    fenster.Knopf->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rollen->viewport()->rect().contains(
+        QRect(fenster.Knopf->mapTo(rollen->viewport(), QPoint(0, 0)), fenster.Knopf->size())));
     // Larger than its minimum the content fills the window, and the anchored button keeps to its edges.
     fenster.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     rollen->widget()->setMinimumSize(100, 100);

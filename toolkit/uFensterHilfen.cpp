@@ -2,6 +2,7 @@
 #include "toolkit/uFensterHilfen.h"
 
 #include "toolkit/uAnker.h"
+#include "toolkit/uAnwendung.h"
 #include "toolkit/uSchrift.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,14 @@ QScrollArea* Rollbar(QWidget& fenster, const QSize& untergrenze) {
     }
     auto* rollen = new QScrollArea(&fenster);
     rollen->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control as before; the area follows the focus, wherever it came from (Tab,
+    // an access key, a click into the part that shows).
+    rollen->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, rollen,
+                     MitBericht([rollen](QWidget*, QWidget* jetzt) {
+                         if (jetzt && rollen->widget() && rollen->widget()->isAncestorOf(jetzt))
+                             rollen->ensureWidgetVisible(jetzt);
+                     }));
     rollen->setWidgetResizable(true);
     rollen->setWidget(inhalt);
     rollen->setGeometry(fenster.rect());
