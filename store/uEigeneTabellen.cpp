@@ -187,6 +187,12 @@ std::vector<TKopie> Zuordnen(uSqlite::TVerbindung& ziel,
         else
             throw std::runtime_error(FehlendeSpalte(herkunft->Name, fehlt));
     }
+    // The ways of asking belong to the history's rows: without the history they would name other rows.
+    const auto ist = [](const TKopie& kopie, const char* name) { return Klein(kopie.Ziel) == Klein(name); };
+    if (std::none_of(kopien.begin(), kopien.end(), [&](const TKopie& k) { return ist(k, "Verlauf"); })) {
+        std::erase_if(kopien, [&](const TKopie& k) { return ist(k, "VerlaufRichtung"); });
+        ziel.Ausfuehren("DROP TABLE IF EXISTS " + In("main", "VerlaufRichtung"));
+    }
     return kopien;
 }
 

@@ -35,18 +35,14 @@ constexpr std::array<std::pair<const char*, const char*>, 8> Spalten = {{
     {"Modus", "INTEGER"},
 }};
 const char* const IndexName = "ix_Verlauf_Benutzer_Zeitpunkt";
-// Added to the table by the first judgement asked the other way round, so that a file of a learner who
-// always asks one way keeps the table that older copies of the program know.
-const char* const RichtungSpalte = "Richtung";
+// The way a judgement was asked, where it was not the usual one, in a table of its own keyed by the
+// judgement's ID: older copies of the program take a Verlauf with one column more for another program's and
+// put it aside, so Verlauf keeps exactly its columns. A judgement without a row here was asked the usual way.
+const std::string RichtungTabelle = SqlBezeichner("VerlaufRichtung");
 
-bool HatRichtung(uSqlite::TVerbindung& verbindung) {
-    uSqlite::TAnweisung abfrage(verbindung, "SELECT COUNT(*) FROM pragma_table_info('Verlauf') WHERE " +
-                                                Spalte("name") + " = '" + RichtungSpalte +
-                                                "' COLLATE NOCASE");
-    abfrage.Schritt();
-    const bool da = abfrage.Ganzzahl(0) > 0;
-    abfrage.Zuruecksetzen();
-    return da;
+void RichtungTabelleAnlegen(uSqlite::TVerbindung& verbindung) {
+    verbindung.Ausfuehren("CREATE TABLE IF NOT EXISTS " + RichtungTabelle + " (" + Spalte("ID") +
+                          " INTEGER PRIMARY KEY, " + Spalte("Richtung") + " INTEGER NOT NULL DEFAULT 0)");
 }
 
 // The kind of schema object of this name ("table", "index", ...); empty where there is none. SQLite tells
@@ -73,14 +69,11 @@ TStand VerlaufStand(uSqlite::TVerbindung& verbindung) {
         liste += (liste.empty() ? "'" : ", '") + std::string(name) + "'";
     // Names are unique in a table, without regard to case: all of the own and no other.
     uSqlite::TAnweisung spalten(verbindung, "SELECT COUNT(*), TOTAL(" + Spalte("name") +
-                                                " COLLATE NOCASE IN (" + liste + ")), TOTAL(" +
-                                                Spalte("name") + " = '" + RichtungSpalte +
-                                                "' COLLATE NOCASE) FROM pragma_table_info('Verlauf')");
+                                                " COLLATE NOCASE IN (" + liste +
+                                                ")) FROM pragma_table_info('Verlauf')");
     spalten.Schritt();
-    // The way of asking came later, as a column of its own.
-    const bool eigen =
-        spalten.Ganzzahl(0) == static_cast<int64_t>(Spalten.size()) + static_cast<int64_t>(spalten.Zahl(2)) &&
-        spalten.Zahl(1) == static_cast<double>(Spalten.size());
+    const bool eigen = spalten.Ganzzahl(0) == static_cast<int64_t>(Spalten.size()) &&
+                       spalten.Zahl(1) == static_cast<double>(Spalten.size());
     spalten.Zuruecksetzen();
     return eigen ? TStand::Eigen : TStand::Fremd;
 }
@@ -191,6 +184,7 @@ void VerlaufAnlegen(uSqlite::TVerbindung& verbindung) {
                           Spalte("Benutzer") + ", " + Spalte("Zeitpunkt") + ", " + Spalte("KarteiVorher") +
                           ", " + Spalte("Richtig") + ")");
     uVerlaufAbfragen::IndexAnlegen(verbindung);
+    RichtungTabelleAnlegen(verbindung);
 }
 
 void VerlaufPruefen(uSqlite::TVerbindung& verbindung, const std::string& tabelle) {
@@ -218,12 +212,17 @@ void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const
     einfuegen.Ausfuehren();
     if (urteil.Richtung == TRichtung::BekanntFremd)
         return;
-    if (!HatRichtung(verbindung))
-        verbindung.Ausfuehren("ALTER TABLE " + Verlauf + " ADD COLUMN " + Spalte(RichtungSpalte) +
-                              " INTEGER NOT NULL DEFAULT 0");
-    uSqlite::TAnweisung richtung(verbindung, "UPDATE " + Verlauf + " SET " + Spalte(RichtungSpalte) +
-                                                 " = ? WHERE " + Spalte("ID") + " = last_insert_rowid()");
-    richtung.Binden(1, static_cast<int64_t>(urteil.Richtung));
+    uSqlite::TAnweisung nummer(verbindung, "SELECT last_insert_rowid()");
+    nummer.Schritt();
+    const int64_t id = nummer.Ganzzahl(0);
+    nummer.Zuruecksetzen();
+    // A restore of a backup without the table drops it.
+    RichtungTabelleAnlegen(verbindung);
+    uSqlite::TAnweisung richtung(verbindung, "INSERT OR REPLACE INTO " + RichtungTabelle + " (" +
+                                                 Spalte("ID") + ", " + Spalte("Richtung") +
+                                                 ") VALUES (?, ?)");
+    richtung.Binden(1, id);
+    richtung.Binden(2, static_cast<int64_t>(urteil.Richtung));
     richtung.Ausfuehren();
 }
 
@@ -232,9 +231,17 @@ void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string
     if (VerlaufStand(verbindung) != TStand::Eigen)
         return;
     const std::string registry = SqlBezeichner("Benutzer");
-    uSqlite::TAnweisung loeschen(verbindung, "DELETE FROM " + Verlauf + " WHERE " + Spalte("Benutzer") +
-                                                 " IN (SELECT " + Spalte("ID") + " FROM " + registry +
-                                                 " WHERE " + registry + " = ?)");
+    const std::string seine =
+        " IN (SELECT " + Spalte("ID") + " FROM " + registry + " WHERE " + registry + " = ?)";
+    if (Art(verbindung, "VerlaufRichtung") == "table") {
+        uSqlite::TAnweisung richtungen(
+            verbindung, "DELETE FROM " + RichtungTabelle + " WHERE " + Spalte("ID") + " IN (SELECT " +
+                            Spalte("ID") + " FROM " + Verlauf + " WHERE " + Spalte("Benutzer") + seine + ")");
+        richtungen.Binden(1, benutzer);
+        richtungen.Ausfuehren();
+    }
+    uSqlite::TAnweisung loeschen(verbindung,
+                                 "DELETE FROM " + Verlauf + " WHERE " + Spalte("Benutzer") + seine);
     loeschen.Binden(1, benutzer);
     loeschen.Ausfuehren();
 }

@@ -89,7 +89,9 @@ TEST_F(RichtungFensterTest, FremdBekanntMitFastRichtigUndVerlauf) {
     });
     EXPECT_EQ(DB->Einstellungen->Richtung, TRichtung::FremdBekannt);
     EXPECT_EQ(Gespeichert("lebendig, lebhaft")->Kartei, 3);
-    EXPECT_EQ(Verlauf("SELECT Richtig || KarteiVorher || KarteiNachher || Richtung FROM Verlauf"), "1231");
+    EXPECT_EQ(Verlauf("SELECT Richtig || KarteiVorher || KarteiNachher || r.Richtung FROM Verlauf v JOIN "
+                      "VerlaufRichtung r ON r.ID = v.ID"),
+              "1231");
     // The vocabulary test offers what was chosen, and keeps what is chosen there.
     Zeigen(*frmVorVokabeltest);
     EXPECT_EQ(frmVorVokabeltest->Wahl.cbbRichtung->currentIndex(), 1);

@@ -3,6 +3,7 @@
 // draws, the judgement's record in the history (its column made by the first such judgement), and the
 // section [Abfrage] of the settings.
 #include "store/uAbfrageFolge.h"
+#include "store/uBenutzer.h"
 #include "store/uIniDatei.h"
 #include "store/uSqlite.h"
 #include "store/uUtils.h"
@@ -137,36 +138,39 @@ protected:
     }
 };
 
-// Asked one way, the table stays as older copies of the program know it; the first judgement the other
-// way round adds the column, and older rows count as asked the one way.
-TEST_F(RichtungVerlaufTest, SpalteRichtungMitDemErstenUrteilAndersherum) {
+// Verlauf keeps the columns older copies of the program check (they put a table with any other aside);
+// the way of asking goes into a table of its own, one row per judgement asked the other way round.
+TEST_F(RichtungVerlaufTest, RichtungInEigenerTabelleVerlaufUnveraendert) {
     Hinzufuegen("Englisch", "", "Haus", "house", 1, TestHeute);
     Urteilen(TRichtung::BekanntFremd);
-    const std::string spalte = "SELECT COUNT(*) FROM pragma_table_info('Verlauf') WHERE name = 'Richtung'";
-    EXPECT_EQ(Zahl(spalte), 0);
-    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM pragma_table_info('Verlauf')"), 8);
     Urteilen(TRichtung::FremdBekannt);
-    EXPECT_EQ(Zahl(spalte), 1);
-    EXPECT_EQ(
-        Zahl("SELECT \"notnull\" || dflt_value FROM pragma_table_info('Verlauf') WHERE name = 'Richtung'"),
-        10);
     Urteilen(TRichtung::BekanntFremd);
     Urteilen(TRichtung::FremdBekannt);
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM pragma_table_info('Verlauf')"), 8);
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM pragma_table_info('Verlauf') WHERE name = 'Richtung'"), 0);
     {
         uSqlite::TVerbindung andere(DB->Datenbankpfad);
-        uSqlite::TAnweisung zeilen(andere, "SELECT group_concat(Richtung, '') FROM (SELECT Richtung FROM "
-                                           "Verlauf ORDER BY ID)");
+        uSqlite::TAnweisung zeilen(andere, "SELECT group_concat(COALESCE(r.Richtung, 0), '') FROM (SELECT "
+                                           "v.ID FROM Verlauf v ORDER BY v.ID) v LEFT JOIN VerlaufRichtung r "
+                                           "ON r.ID = v.ID");
         zeilen.Schritt();
         EXPECT_EQ(zeilen.Text(0), "0101");
     }
-    // The table with its new column is still the program's own: the figures count its rows, a new login
-    // keeps them.
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM VerlaufRichtung"), 2);
+    // Still the program's own table: the figures count its rows, a new login keeps them.
     EXPECT_EQ(DB->GibLernverlauf().ProTag.back().Gesamt(), 4);
     DB = Umgebung->NeueDatenbank();
     DB->SetBenutzer("Anna");
     Urteilen(TRichtung::BekanntFremd);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM Verlauf"), 5);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'Verlauf_alt%'"), 0);
+    // A user's history goes with the user, and so do its ways of asking.
+    {
+        uSqlite::TVerbindung andere(DB->Datenbankpfad);
+        EXPECT_TRUE(TBenutzerDatenbank(andere).BenutzerLoeschen("Anna"));
+    }
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM Verlauf"), 0);
+    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM VerlaufRichtung"), 0);
 }
 
 std::string Abschnitt(const fs::path& datei) {
