@@ -45,9 +45,9 @@ private:
 template <class Basis> class TFormular : public Basis {
 public:
     explicit TFormular(QWidget* eltern = nullptr) : Basis(eltern) {
-        // The keys and names come after the growing, which may wrap the controls into a scroll area.
-        MitZugriffstasten(*this);
         MitSchriftWachsen(*this);
+        // After the growing's filter, so that it sees the first polish before the growing takes it.
+        MitZugriffstasten(*this);
     }
 
     virtual void FormShow() = 0;
