@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <langinfo.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sched.h>
 #include <system_error>
@@ -197,6 +198,10 @@ std::string LangesZeitformat() {
 
 void SetLangesZeitformat(const std::string& muster) {
     Zeitformat() = muster;
+}
+
+void SpeicherZurueckgeben() {
+    malloc_trim(0);
 }
 
 unsigned Prozessorkerne() {

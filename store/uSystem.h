@@ -39,6 +39,9 @@ std::string BenutzerDatenOrdner();
 // The cores this process may run on (its affinity mask, which taskset and the desktop's limits set), at
 // least 1: the machine may have more than the program gets.
 unsigned Prozessorkerne();
+// Gives the memory that freed blocks leave in the allocator's pools back to the system: after a job of a
+// million rows the worker threads' pools keep tens of megabytes that nothing uses until the next such job.
+void SpeicherZurueckgeben();
 
 // What a path names, links followed: nothing (also a path that cannot be examined), a regular file, or
 // something else such as a folder, a pipe or a device.

@@ -295,6 +295,8 @@ void TSicherungsDienst::Beenden() {
         MitFehlerbericht([&] { danach(fehler); });
     if (!Laufend)
         Starten();
+    if (!Laufend)
+        uSystem::SpeicherZurueckgeben();
     emit Fertig();
 }
 
