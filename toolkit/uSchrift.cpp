@@ -205,7 +205,8 @@ public:
             return false;
         objekt->removeEventFilter(this);
         auto& fenster = *static_cast<QWidget*>(objekt);
-        // The window's own polish, without the other filters, which see this event anyway.
+        // The window's own polish, early; the event goes on to the other filters, which then find the
+        // window at its size, and to the window, whose style's polish comes to no other result again.
         static_cast<QObject&>(fenster).event(ereignis);
         MitFehlerbericht([&fenster] {
             KinderPolieren(fenster);
@@ -214,7 +215,7 @@ public:
             UeberschriftenNichtKleiner(fenster, textpixel);
             BildschirmGroesse(fenster);
         });
-        return true;
+        return false;
     }
 };
 
