@@ -11,6 +11,7 @@
 #include "tests/support/uTestUmgebung.h"
 #include "toolkit/uAnker.h"
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uFensterHilfen.h"
 #include "toolkit/uHilfe.h"
 #include "toolkit/uSchrift.h"
 #include "trainer/uAbfrage.h"
@@ -80,14 +81,6 @@ struct TEntwurf {
     std::vector<std::string> Ueberdeckungen;
 };
 
-template <class T> std::vector<T*> Controls(QWidget& fenster) {
-    std::vector<T*> controls;
-    for (T* control : fenster.findChildren<T*>())
-        if (control->window() == &fenster)
-            controls.push_back(control);
-    return controls;
-}
-
 // A window whose content scrolls has more controls before those of its content: the pairs compare by the
 // controls' classes and texts.
 std::vector<std::string> OhneNummern(std::vector<std::string> paare) {
@@ -101,9 +94,9 @@ TEntwurf Vermessen(QWidget& fenster) {
     Vorbereiten(fenster);
     TEntwurf entwurf{
         fenster.windowTitle(), fenster.size(), fenster.minimumSize(), fenster.maximumSize(), {}, {}, {}};
-    for (QPushButton* knopf : Controls<QPushButton>(fenster))
+    for (QPushButton* knopf : EigeneControls<QPushButton>(fenster))
         entwurf.Knoepfe.push_back(knopf->geometry());
-    for (QLabel* label : Controls<QLabel>(fenster))
+    for (QLabel* label : EigeneControls<QLabel>(fenster))
         entwurf.Pixelschriften.push_back(label->font().pixelSize());
     entwurf.Ueberdeckungen = OhneNummern(Ueberdeckungen(fenster));
     return entwurf;

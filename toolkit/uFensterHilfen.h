@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <initializer_list>
 #include <string>
@@ -16,7 +17,15 @@ class QLabel;
 class QPushButton;
 class QRect;
 class QTableView;
-class QWidget;
+
+// The controls of the window itself, not those of the windows it owns.
+template <class T> std::vector<T*> EigeneControls(QWidget& fenster) {
+    std::vector<T*> controls;
+    for (T* control : fenster.findChildren<T*>())
+        if (control->window() == &fenster)
+            controls.push_back(control);
+    return controls;
+}
 
 // Centres the window on its screen; call it once the window has its size.
 void BildschirmMitte(QWidget& fenster);

@@ -2,6 +2,7 @@
 #include "toolkit/uZugriffstasten.h"
 
 #include "toolkit/uAnwendung.h"
+#include "toolkit/uFensterHilfen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,15 +38,6 @@ std::vector<qsizetype> Zeichen(const QString& text) {
     return plaetze;
 }
 
-// The controls of the window itself, not those of the windows it owns.
-template <class T> std::vector<T*> Controls(QWidget& fenster) {
-    std::vector<T*> controls;
-    for (T* control : fenster.findChildren<T*>())
-        if (control->window() == &fenster)
-            controls.push_back(control);
-    return controls;
-}
-
 // Each control's place in the window's tab chain; controls outside it come after it.
 std::map<const QWidget*, int> Kette(QWidget& fenster) {
     std::map<const QWidget*, int> plaetze;
@@ -66,13 +58,13 @@ struct TTraeger {
 
 std::vector<TTraeger> Traeger(QWidget& fenster) {
     std::vector<TTraeger> traeger;
-    for (QAbstractButton* knopf : Controls<QAbstractButton>(fenster))
+    for (QAbstractButton* knopf : EigeneControls<QAbstractButton>(fenster))
         traeger.push_back({knopf, knopf->text(), [knopf](const QString& t) { knopf->setText(t); }, knopf});
-    for (QLabel* label : Controls<QLabel>(fenster))
+    for (QLabel* label : EigeneControls<QLabel>(fenster))
         if (label->buddy() && label->textFormat() != Qt::RichText)
             traeger.push_back(
                 {label, label->text(), [label](const QString& t) { label->setText(t); }, label->buddy()});
-    for (QGroupBox* box : Controls<QGroupBox>(fenster))
+    for (QGroupBox* box : EigeneControls<QGroupBox>(fenster))
         if (box->isCheckable())
             traeger.push_back({box, box->title(), [box](const QString& t) { box->setTitle(t); }, box});
     const std::map<const QWidget*, int> kette = Kette(fenster);
@@ -104,7 +96,7 @@ void TastenVergeben(QWidget& fenster) {
 
 // Tab leaves a grid or a list: the arrow keys move inside it.
 void TabVerlaesstTabellen(QWidget& fenster) {
-    for (QAbstractItemView* ansicht : Controls<QAbstractItemView>(fenster))
+    for (QAbstractItemView* ansicht : EigeneControls<QAbstractItemView>(fenster))
         ansicht->setTabKeyNavigation(false);
 }
 
@@ -120,7 +112,7 @@ bool Namenlos(QWidget& control) {
 }
 
 QString Benennung(QWidget& control, QWidget& fenster) {
-    for (QLabel* label : Controls<QLabel>(fenster))
+    for (QLabel* label : EigeneControls<QLabel>(fenster))
         if (label->buddy() == &control)
             if (QString text = OhneZugriffstaste(label->text()).trimmed(); !text.isEmpty()) {
                 while (text.endsWith(u':'))
@@ -141,7 +133,7 @@ void Benennen(QWidget& control, QWidget& fenster) {
 }
 
 void Benennen(QWidget& fenster) {
-    for (QWidget* control : Controls<QWidget>(fenster))
+    for (QWidget* control : EigeneControls<QWidget>(fenster))
         Benennen(*control, fenster);
 }
 
