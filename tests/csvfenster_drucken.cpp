@@ -6,6 +6,7 @@
 #include "store/uGrenzen.h"
 #include "trainer/uDrucken.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
@@ -173,6 +174,23 @@ TEST_F(DruckFenster, EachLayoutPrintsEveryTextOnceInItsOrderOnTheExpectedPages) 
     EXPECT_TRUE(Skript->Fehlerberichte.empty());
     ASSERT_FALSE(Skript->Dateidialoge.empty());
     EXPECT_EQ(Skript->Dateidialoge[0].Standardendung, "pdf");
+}
+
+// Asked the other way round, the test numbers the foreign texts and answers with the known ones; it starts
+// the way the review was last set to ask, and only the test layout takes it.
+TEST_F(DruckFenster, TheTestAsksTheForeignTextsWhereChosen) {
+    Sitzung().Einstellungen.Richtung = TRichtung::FremdBekannt;
+    TfrmDrucken* fenster = Oeffnen("Englisch");
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(fenster->ckbFremdGefragt->isChecked());
+    const std::string test = PdfText(AlsPdf(fenster, fenster->rbTest, "andersherum.pdf"));
+    EinmalInReihe(test, {"dog", "bear", "squirrels", "Hund", "Bär", LangerText});
+    EXPECT_TRUE(fenster->ckbFremdGefragt->isEnabled());
+    const std::string liste = PdfText(AlsPdf(fenster, fenster->rbListe, "liste.pdf"));
+    EXPECT_FALSE(fenster->ckbFremdGefragt->isEnabled());
+    EinmalInReihe(liste, {"Hund", "dog", "Bär", "bear"});
+    fenster->ckbFremdGefragt->setChecked(false);
+    EinmalInReihe(PdfText(AlsPdf(fenster, fenster->rbTest, "test.pdf")), {"Hund", "Bär", "dog", "bear"});
 }
 
 TEST_F(DruckFenster, TheExportChoiceSelectsWhatIsPrintedAndNamesTheSubjectInTheHeader) {

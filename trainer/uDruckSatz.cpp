@@ -175,7 +175,11 @@ void ListeDrucken(TSeiten& s, const TVokabelQuelle& quelle, TZaehler& zaehler) {
 }
 
 // The questions numbered, each with a line to write the answer on; the answers from a new page on.
-void TestDrucken(TSeiten& s, const TVokabelQuelle& quelle, TZaehler& zaehler) {
+void TestDrucken(TSeiten& s, const TVokabelQuelle& quelle, TZaehler& zaehler, bool fremdGefragt) {
+    const auto frage = [fremdGefragt](const TVokabel& v) { return Text(fremdGefragt ? v.Fremd : v.Bekannt); };
+    const auto antwort = [fremdGefragt](const TVokabel& v) {
+        return Text(fremdGefragt ? v.Bekannt : v.Fremd);
+    };
     s.Maler.setFont(Schrift(11));
     s.Maler.setPen(QPen(Qt::black, 0));
     const double zeile = s.Maler.fontMetrics().height();
@@ -200,7 +204,7 @@ void TestDrucken(TSeiten& s, const TVokabelQuelle& quelle, TZaehler& zaehler) {
 
     int n = 0;
     quelle([&](const TVokabel& vokabel) {
-        eintrag(++n, Text(vokabel.Bekannt), textBreite, zeile * 1.2);
+        eintrag(++n, frage(vokabel), textBreite, zeile * 1.2);
         s.Maler.drawLine(QPointF(linieAb, y - zeile * 0.3), QPointF(s.Breite, y - zeile * 0.3));
         zaehler.Eins();
     });
@@ -213,7 +217,7 @@ void TestDrucken(TSeiten& s, const TVokabelQuelle& quelle, TZaehler& zaehler) {
     y = s.Koerper.top() + zeile * 2;
     n = 0;
     quelle([&](const TVokabel& vokabel) {
-        eintrag(++n, Text(vokabel.Fremd), s.Breite - nummer, zeile * 0.3);
+        eintrag(++n, antwort(vokabel), s.Breite - nummer, zeile * 0.3);
         zaehler.Eins();
     });
 }
@@ -286,7 +290,7 @@ int Drucken(QPagedPaintDevice& geraet, const TDruckAuftrag& auftrag, const TVoka
             ListeDrucken(seiten, quelle, zaehler);
             break;
         case TDruckLayout::Test:
-            TestDrucken(seiten, quelle, zaehler);
+            TestDrucken(seiten, quelle, zaehler, auftrag.FremdGefragt);
             break;
         case TDruckLayout::Karten:
             KartenDrucken(seiten, quelle, zaehler);

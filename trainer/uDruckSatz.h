@@ -34,6 +34,8 @@ struct TDruckAuftrag {
     TDruckLayout Layout = TDruckLayout::Liste;
     QString Fach;  // the subject the header names
     QString Datum; // in the header, as the user's locale writes it
+    // The test asks the foreign texts and gives the known ones as its answers.
+    bool FremdGefragt = false;
 };
 
 // Hands every entry to be printed to the receiver, in the same order on each call.

@@ -11,6 +11,7 @@
 #include "trainer/uSicherungFenster.h"
 #include "trainer/uSitzung.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -72,15 +73,15 @@ private:
     std::string Teil;
 };
 
-QString Beschreibung(TDruckLayout layout) {
-    switch (layout) {
+QString Beschreibung(const TDruckAuftrag& auftrag) {
+    switch (auftrag.Layout) {
     case TDruckLayout::Liste:
         return QStringLiteral("Eine Tabelle mit Fach, Kategorie, dem Bekannten, dem Fremden und der Kartei; "
                               "die Spaltenköpfe stehen auf jeder Seite.");
     case TDruckLayout::Test:
-        return QStringLiteral(
-            "Das Bekannte nummeriert, mit einer Zeile zum Schreiben; die Lösungen stehen auf "
-            "den letzten Seiten.");
+        return QStringLiteral("%1 nummeriert, mit einer Zeile zum Schreiben; die Lösungen stehen auf "
+                              "den letzten Seiten.")
+            .arg(auftrag.FremdGefragt ? QStringLiteral("Das Fremde") : QStringLiteral("Das Bekannte"));
     case TDruckLayout::Karten:
         break;
     }
@@ -108,6 +109,11 @@ TfrmDrucken::TfrmDrucken(TSitzung& sitzung, QWidget* eltern)
     rbKarten = new QRadioButton(QStringLiteral("Karten"), rgrpLayout);
     rbKarten->setGeometry(12, 66, 120, 22);
     rbListe->setChecked(true);
+    ckbFremdGefragt = new QCheckBox(QStringLiteral("Fremd → Bekannt"), rgrpLayout);
+    ckbFremdGefragt->setGeometry(140, 44, 240, 22);
+    ckbFremdGefragt->setToolTip(
+        QStringLiteral("Der Test fragt das Fremde und nennt das Bekannte als Lösung."));
+    ckbFremdGefragt->setChecked(Sitzung.Einstellungen.Richtung == TRichtung::FremdBekannt);
 
     lblLayout = new QLabel(this);
     lblLayout->setGeometry(16, 168, 392, 38);
@@ -124,12 +130,13 @@ TfrmDrucken::TfrmDrucken(TSitzung& sitzung, QWidget* eltern)
     ReturnNurAufKnopf(*this);
     TexteNichtAbschneiden(*this);
 
-    Tabreihenfolge({rbListe, rbTest, rbKarten, btnZurueck, btnVorschau, btnPdf, btnDrucken});
+    Tabreihenfolge({rbListe, rbTest, ckbFremdGefragt, rbKarten, btnZurueck, btnVorschau, btnPdf, btnDrucken});
     EscapeWie(btnZurueck);
     HilfeTaste(*this, QStringLiteral("drucken"));
 
     for (QRadioButton* knopf : {rbListe, rbTest, rbKarten})
         connect(knopf, &QRadioButton::toggled, this, MitBericht([this](bool) { LayoutGewaehlt(); }));
+    connect(ckbFremdGefragt, &QCheckBox::toggled, this, MitBericht([this](bool) { LayoutGewaehlt(); }));
     connect(btnZurueck, &QPushButton::clicked, this, MitBericht(this, &TfrmDrucken::btnZurueckClick));
     connect(btnVorschau, &QPushButton::clicked, this, MitBericht(this, &TfrmDrucken::btnVorschauClick));
     connect(btnPdf, &QPushButton::clicked, this, MitBericht(this, &TfrmDrucken::btnPdfClick));
@@ -152,7 +159,8 @@ void TfrmDrucken::FormShow() {
 }
 
 void TfrmDrucken::LayoutGewaehlt() {
-    lblLayout->setText(Beschreibung(Auftrag().Layout));
+    lblLayout->setText(Beschreibung(Auftrag()));
+    ckbFremdGefragt->setEnabled(rbTest->isChecked());
 }
 
 TDruckAuftrag TfrmDrucken::Auftrag() const {
@@ -160,6 +168,7 @@ TDruckAuftrag TfrmDrucken::Auftrag() const {
     auftrag.Layout = rbTest->isChecked()     ? TDruckLayout::Test
                      : rbKarten->isChecked() ? TDruckLayout::Karten
                                              : TDruckLayout::Liste;
+    auftrag.FremdGefragt = auftrag.Layout == TDruckLayout::Test && ckbFremdGefragt->isChecked();
     auftrag.Fach = Fach;
     auftrag.Datum = QString::fromStdString(uSystem::DatumAlsText(uSystem::Heute()));
     return auftrag;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPrinter;
@@ -33,6 +34,7 @@ public:
     QRadioButton* rbListe;
     QRadioButton* rbTest;
     QRadioButton* rbKarten;
+    QCheckBox* ckbFremdGefragt; // the test the other way round, as the review may ask
     QLabel* lblLayout;
     QPushButton* btnZurueck;
     QPushButton* btnVorschau;
