@@ -16,12 +16,14 @@
 #include "toolkit/uSchrift.h"
 #include "trainer/uAbfrage.h"
 #include "trainer/uBenutzerWahl.h"
+#include "trainer/uDrucken.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
 #include "trainer/uExport.h"
 #include "trainer/uFenster.h"
 #include "trainer/uImport.h"
 #include "trainer/uImportVorschau.h"
+#include "trainer/uIntervalle.h"
 #include "trainer/uLernverlauf.h"
 #include "trainer/uMain.h"
 #include "trainer/uSicherungFenster.h"
@@ -111,9 +113,10 @@ QString Sichtbar(QString text) {
 std::vector<QWidget*> JedesFenster(TProgramm& programm) {
     const TFensterVerzeichnis& f = programm.Fenster();
     std::vector<QWidget*> alle = {
-        f.frmMain,           f.frmBenutzerWahl,   f.frmVorAbfrage,        f.frmAbfrage,    f.frmEingabe,
-        f.frmStatistik,      f.frmVorVokabeltest, f.frmEinstellungen,     f.frmExport,     f.frmImport,
-        f.frmImportVorschau, f.frmVerwaltung,     f.frmVokabelBearbeiten, f.frmLernverlauf};
+        f.frmMain,           f.frmBenutzerWahl,   f.frmVorAbfrage,        f.frmAbfrage,     f.frmEingabe,
+        f.frmStatistik,      f.frmVorVokabeltest, f.frmEinstellungen,     f.frmExport,      f.frmImport,
+        f.frmImportVorschau, f.frmVerwaltung,     f.frmVokabelBearbeiten, f.frmLernverlauf, f.frmIntervalle};
+    alle.push_back(new TfrmDrucken(programm.Sitzung(), f.frmExport));
     alle.push_back(new TfrmSicherungen(programm.Sitzung(), f.frmMain));
     alle.push_back(new TfrmHilfe(f.frmMain));
     alle.push_back(new TfrmFortschritt(QStringLiteral("Sicherung"),

@@ -10,8 +10,10 @@
 #include "toolkit/uMeldung.h"
 #include "toolkit/uZugriffstasten.h"
 #include "trainer/uBenutzerWahl.h"
+#include "trainer/uDrucken.h"
 #include "trainer/uEingabe.h"
 #include "trainer/uEinstellungen.h"
+#include "trainer/uExport.h"
 #include "trainer/uMain.h"
 #include "trainer/uSicherungen.h"
 #include "trainer/uVerwaltung.h"
@@ -44,6 +46,7 @@ std::vector<std::pair<std::string, QWidget*>> AlleFenster(TProgramm& programm, Q
             fenster.emplace_back(w->metaObject()->className(), w);
     sicherungen = new TfrmSicherungen(programm.Sitzung(), programm.Fenster().frmMain);
     fenster.emplace_back("TfrmSicherungen", sicherungen);
+    fenster.emplace_back("TfrmDrucken", new TfrmDrucken(programm.Sitzung(), programm.Fenster().frmExport));
     HilfeZeigen(QStringLiteral("hauptfenster"), *programm.Fenster().frmMain);
     fenster.emplace_back("TfrmHilfe", Hilfefenster());
     auto* fortschritt = new TfrmFortschritt(QStringLiteral("Sichern"), QStringLiteral("Bitte warten"),

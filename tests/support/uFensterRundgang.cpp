@@ -121,7 +121,11 @@ std::vector<std::string> AbgeschnitteneTexte(QWidget& fenster) {
     std::vector<std::string> abgeschnitten;
     for (QWidget* control : Controls(fenster)) {
         bool passt = true;
-        if (auto* label = qobject_cast<QLabel*>(control))
+        // A label that wraps its text needs the height of its lines at its own width; its size hint is
+        // only one of the shapes it could take.
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap())
+            passt = label->heightForWidth(label->width()) <= label->height();
+        else if (label)
             passt =
                 label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height();
         else if (auto* knopf = qobject_cast<QAbstractButton*>(control); knopf && !knopf->text().isEmpty())
