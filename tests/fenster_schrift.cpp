@@ -47,7 +47,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 
 namespace {
 
@@ -86,9 +85,20 @@ struct TEntwurf {
 // A window whose content scrolls has more controls before those of its content: the pairs compare by the
 // controls' classes and texts.
 std::vector<std::string> OhneNummern(std::vector<std::string> paare) {
-    static const std::regex nummer("#[0-9]+ ");
-    for (std::string& paar : paare)
-        paar = std::regex_replace(paar, nummer, "");
+    for (std::string& paar : paare) {
+        std::string ohne;
+        for (std::size_t i = 0; i < paar.size(); ++i) {
+            std::size_t ende = i + 1;
+            while (paar[i] == '#' && ende < paar.size() && paar[ende] >= '0' && paar[ende] <= '9')
+                ++ende;
+            if (ende > i + 1 && ende < paar.size() && paar[ende] == ' ') {
+                i = ende; // "#12 " goes
+                continue;
+            }
+            ohne += paar[i];
+        }
+        paar = std::move(ohne);
+    }
     return paare;
 }
 
