@@ -138,6 +138,8 @@ void BoxBeantworten(Qt::Key taste, Qt::KeyboardModifiers umschalter = Qt::NoModi
             return;
         warten->stop();
         warten->deleteLater();
+        // Its access keys answer only in the active window, which a busy machine makes it only later.
+        QApplication::setActiveWindow(box);
         QTest::keyClick(box, taste, umschalter);
     });
     warten->start(20);

@@ -3,6 +3,7 @@
 #include "toolkit/uModal.h"
 #include "toolkit_boxen.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +72,8 @@ TEST(toolkit_Meldung, EchteBoxDeutscheKnoepfeSymbolUndTasten) {
             for (QAbstractButton* knopf : box->buttons())
                 texte << knopf->text();
             vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
+            // An access key answers only in the active window, which a busy machine makes it only later.
+            QApplication::setActiveWindow(box);
             QTest::keyClick(box, fall.Taste, fall.Umschalt);
         });
         const TAntwort antwort = Meldung(QStringLiteral("Wirklich löschen?"), QStringLiteral("Löschen"),
