@@ -87,8 +87,14 @@ void NamenloseElemente(QAccessibleInterface& knoten, std::vector<std::string>& n
         if (control && (control->isWindow() || !control->isVisibleTo(control->window())))
             continue;
         if (!control) {
-            const bool zelle = kind->role() == QAccessible::Cell && kind->tableCellInterface() &&
-                               !kind->tableCellInterface()->columnHeaderCells().isEmpty();
+            bool zelle = false;
+            if (kind->role() == QAccessible::Cell && kind->tableCellInterface()) {
+                const QList<QAccessibleInterface*> koepfe = kind->tableCellInterface()->columnHeaderCells();
+                zelle = !koepfe.isEmpty();
+                // Qt makes the heads anew for each call and leaves them to the caller.
+                for (QAccessibleInterface* kopf : koepfe)
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(kopf));
+            }
             if (kind->state().focusable && !zelle && kind->text(QAccessible::Name).trimmed().isEmpty())
                 namenlos.push_back(
                     "node of " +
