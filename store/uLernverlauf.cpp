@@ -100,9 +100,19 @@ void FremdenVerlaufUmbenennen(uSqlite::TVerbindung& verbindung) {
 // rule's own), so that entries due later are never read.
 void FaelligeZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, TLernverlauf& zahlen) {
     const std::string datum = Spalte("Abfragedatum");
+    // Today's with the overdue ones are counted, not grouped: in a collection mostly due that is most of
+    // the index, and grouping it by date costs twice the count.
+    uSqlite::TAnweisung heute(verbindung, "SELECT COUNT(*) FROM " + tabelle + " WHERE " + datum +
+                                              " <= ? AND " + NichtGelernt);
+    heute.Binden(1, zahlen.Heute);
+    if (heute.Schritt())
+        zahlen.Faellig[0] += heute.Ganzzahl(0);
+    heute.Zuruecksetzen();
     uSqlite::TAnweisung abfrage(verbindung, "SELECT " + datum + ", COUNT(*) FROM " + tabelle + " WHERE " +
-                                                datum + " <= ? AND " + NichtGelernt + " GROUP BY " + datum);
-    abfrage.Binden(1, zahlen.Heute + VorschauTage - 1);
+                                                datum + " > ? AND " + datum + " <= ? AND " + NichtGelernt +
+                                                " GROUP BY " + datum);
+    abfrage.Binden(1, zahlen.Heute);
+    abfrage.Binden(2, zahlen.Heute + VorschauTage - 1);
     while (abfrage.Schritt()) {
         // Due on day d is a review date up to d: the first day of a date is its ceiling.
         const double tage = std::ceil(abfrage.Zahl(0) - zahlen.Heute);
