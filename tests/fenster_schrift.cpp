@@ -148,9 +148,8 @@ std::vector<std::string> Maengel(QWidget& fenster) {
     else if (fenster.testAttribute(Qt::WA_Moved) && !frei.contains(fenster.geometry()))
         maengel.push_back("window at " + text(fenster.geometry()) + " reaches past the screen " + text(frei));
     const int text_pixel = QFontInfo(fenster.font()).pixelSize();
-    for (QLabel* label : fenster.findChildren<QLabel*>())
-        if (label->window() == &fenster && label->font().bold() &&
-            QFontInfo(label->font()).pixelSize() < text_pixel)
+    for (QLabel* label : EigeneControls<QLabel>(fenster))
+        if (label->font().bold() && QFontInfo(label->font()).pixelSize() < text_pixel)
             maengel.push_back("heading '" + label->text().toStdString() + "' at " +
                               std::to_string(QFontInfo(label->font()).pixelSize()) + " pixels, the text at " +
                               std::to_string(text_pixel));

@@ -118,9 +118,8 @@ bool IstUeberschrift(const QLabel& label) {
 int Textpixel(QWidget& fenster) {
     std::map<int, int> anzahl;
     ++anzahl[Pixel(fenster)];
-    for (QWidget* control : fenster.findChildren<QWidget*>())
-        if (control->window() == &fenster)
-            ++anzahl[Pixel(*control)];
+    for (QWidget* control : EigeneControls<QWidget>(fenster))
+        ++anzahl[Pixel(*control)];
     return std::max_element(anzahl.begin(), anzahl.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
@@ -129,8 +128,8 @@ int Textpixel(QWidget& fenster) {
 // A style sheet may give a heading its own size, or the text's; a heading smaller than the text is never
 // meant.
 void UeberschriftenNichtKleiner(QWidget& fenster, int textpixel) {
-    for (QLabel* label : fenster.findChildren<QLabel*>())
-        if (label->window() == &fenster && IstUeberschrift(*label) && Pixel(*label) < textpixel) {
+    for (QLabel* label : EigeneControls<QLabel>(fenster))
+        if (IstUeberschrift(*label) && Pixel(*label) < textpixel) {
             QFont schrift = label->font();
             schrift.setPixelSize(textpixel);
             label->setFont(schrift);
@@ -152,9 +151,9 @@ void KinderPolieren(QWidget& eltern) {
 // does not scale, since the layout's minimum is the sum of such sizes and would soon be wider than the
 // screen.
 void FesteGroessenAnpassen(QWidget& fenster) {
-    for (QWidget* control : fenster.findChildren<QWidget*>()) {
+    for (QWidget* control : EigeneControls<QWidget>(fenster)) {
         const QWidget* eltern = control->parentWidget();
-        if (control->window() != &fenster || !eltern || !eltern->layout())
+        if (!eltern || !eltern->layout())
             continue;
         const QSize noetig = control->sizeHint();
         if (control->minimumWidth() == control->maximumWidth() && noetig.width() > control->minimumWidth())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/uFensterRundgang.h"
 
+#include "toolkit/uFensterHilfen.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -15,15 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The controls of the window itself, not those of the windows it owns (the main window owns dialogs).
-QList<QWidget*> Controls(QWidget& fenster) {
-    QList<QWidget*> controls;
-    for (QWidget* control : fenster.findChildren<QWidget*>())
-        if (control->window() == &fenster)
-            controls << control;
-    return controls;
-}
 
 // A control that the window's code placed itself: on the window, or in a plain frame or box without a
 // layout. What a compound control (a grid, a date field) places inside itself is its own business.
@@ -125,7 +118,7 @@ void Vorbereiten(QWidget& fenster) {
 
 std::vector<std::string> AbgeschnitteneTexte(QWidget& fenster) {
     std::vector<std::string> abgeschnitten;
-    for (QWidget* control : Controls(fenster)) {
+    for (QWidget* control : EigeneControls<QWidget>(fenster)) {
         bool passt = true;
         // A label that wraps its text needs the height of its lines at its own width; its size hint is
         // only one of the shapes it could take.
@@ -145,10 +138,10 @@ std::vector<std::string> AbgeschnitteneTexte(QWidget& fenster) {
 
 std::vector<std::string> Ueberdeckungen(QWidget& fenster) {
     std::vector<std::string> paare;
-    const QList<QWidget*> controls = Controls(fenster);
-    auto name = [&controls](qsizetype i) { return "#" + std::to_string(i) + " " + Art(*controls[i]); };
-    for (qsizetype i = 0; i < controls.size(); ++i)
-        for (qsizetype j = i + 1; j < controls.size(); ++j)
+    const std::vector<QWidget*> controls = EigeneControls<QWidget>(fenster);
+    auto name = [&controls](std::size_t i) { return "#" + std::to_string(i) + " " + Art(*controls[i]); };
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
             if (Platziert(*controls[i]) && controls[i]->parentWidget() == controls[j]->parentWidget() &&
                 controls[i]->geometry().intersects(controls[j]->geometry()))
                 paare.push_back(name(i) + " / " + name(j));
@@ -157,7 +150,7 @@ std::vector<std::string> Ueberdeckungen(QWidget& fenster) {
 
 std::vector<std::string> NamenloseControls(QWidget& fenster) {
     std::vector<std::string> namenlos;
-    for (QWidget* control : Controls(fenster)) {
+    for (QWidget* control : EigeneControls<QWidget>(fenster)) {
         // A control that hands its focus on (the line edit inside a combo box) is not where the focus lands.
         if (control->focusPolicy() == Qt::NoFocus || control->focusProxy())
             continue;
