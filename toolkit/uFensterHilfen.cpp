@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidgetItem>
 
 #include <algorithm>
 
@@ -310,4 +311,12 @@ void NurLeseRaster(QTableView& raster, std::initializer_list<int> spaltenbreiten
     int spalte = 0;
     for (int breite : spaltenbreiten)
         raster.setColumnWidth(spalte++, breite);
+}
+
+QTableWidgetItem* NurLeseZelle(const QString& text, bool zahl) {
+    auto* zelle = new QTableWidgetItem(text);
+    zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (zahl)
+        zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return zelle;
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRect;
 class QTableView;
+class QTableWidgetItem;
 
 // The controls of the window itself, not those of the windows it owns.
 template <class T> std::vector<T*> EigeneControls(QWidget& fenster) {
@@ -88,3 +89,5 @@ void ListeFuellen(QComboBox& box, const std::vector<std::string>& werte, int aus
 // height plus zugabe), columns of the given widths that the user may resize, one contiguous block markable.
 // Call it once the grid has its model.
 void NurLeseRaster(QTableView& raster, std::initializer_list<int> spaltenbreiten, int zugabe);
+// A cell of a read-only table that can be marked but not edited; a number stands to the right.
+QTableWidgetItem* NurLeseZelle(const QString& text, bool zahl);

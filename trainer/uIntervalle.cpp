@@ -59,9 +59,7 @@ QTableWidget* NurLeseTabelle(QWidget* eltern, const QRect& lage, const QStringLi
 }
 
 void ZelleSetzen(QTableWidget& tabelle, int zeile, int spalte, const QString& text, bool zahl, bool fett) {
-    auto* zelle = new QTableWidgetItem(text);
-    zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    zelle->setTextAlignment((zahl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    QTableWidgetItem* zelle = NurLeseZelle(text, zahl);
     // A long text is cut to the column: the whole one shows where the mouse rests.
     if (!zahl)
         zelle->setToolTip(text);

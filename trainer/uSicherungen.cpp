@@ -21,14 +21,6 @@ namespace {
 
 enum TSpalte { spZeit, spAnlass, spGroesse, spBenutzer, spEintraege, SpaltenAnzahl };
 
-QTableWidgetItem* Zelle(const QString& text, bool zahl) {
-    auto* zelle = new QTableWidgetItem(text);
-    zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (zahl)
-        zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return zelle;
-}
-
 QString Anzahl(int64_t anzahl) {
     return anzahl < 0 ? QStringLiteral("nicht lesbar") : QString::number(anzahl);
 }
@@ -105,15 +97,15 @@ void TfrmSicherungen::SicherungenAnzeigen() {
     const QLocale sprache;
     for (int zeile = 0; zeile < grdSicherungen->rowCount(); ++zeile) {
         const uSicherung::TSicherungsInhalt& s = Sicherungen[static_cast<std::size_t>(zeile)];
-        grdSicherungen->setItem(zeile, spZeit, Zelle(Zeitpunkt(s), false));
-        grdSicherungen->setItem(zeile, spAnlass,
-                                Zelle(QString::fromStdString(uSicherung::AnlassText(s.Anlass)), false));
+        grdSicherungen->setItem(zeile, spZeit, NurLeseZelle(Zeitpunkt(s), false));
+        grdSicherungen->setItem(
+            zeile, spAnlass, NurLeseZelle(QString::fromStdString(uSicherung::AnlassText(s.Anlass)), false));
         grdSicherungen->setItem(zeile, spGroesse,
-                                Zelle(sprache.formattedDataSize(static_cast<qint64>(s.Groesse), 1,
-                                                                QLocale::DataSizeTraditionalFormat),
-                                      true));
-        grdSicherungen->setItem(zeile, spBenutzer, Zelle(Anzahl(s.Benutzer), true));
-        grdSicherungen->setItem(zeile, spEintraege, Zelle(Anzahl(s.Eintraege), true));
+                                NurLeseZelle(sprache.formattedDataSize(static_cast<qint64>(s.Groesse), 1,
+                                                                       QLocale::DataSizeTraditionalFormat),
+                                             true));
+        grdSicherungen->setItem(zeile, spBenutzer, NurLeseZelle(Anzahl(s.Benutzer), true));
+        grdSicherungen->setItem(zeile, spEintraege, NurLeseZelle(Anzahl(s.Eintraege), true));
     }
     grdSicherungen->resizeRowsToContents();
     if (!Sicherungen.empty())
