@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace uLernverlauf {
 
@@ -96,18 +98,35 @@ void FremdenVerlaufUmbenennen(uSqlite::TVerbindung& verbindung) {
     uProtokoll::Schreiben("Fremde Tabelle Verlauf umbenannt in " + neu);
 }
 
+// The entries the due rule can ever select (below box 6), from the box counts: those in boxes 1 to 5 and
+// the few numbers in between or below, each a seek of the box index. "Kartei = <box>" holds for 2.0 as for
+// 2, so every number below 6 falls into exactly one of these; a text or NULL never does.
+int64_t NichtGelernte(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                      const std::array<int64_t, KarteiAnzahl>& proKartei) {
+    const std::string kartei = Spalte("Kartei");
+    std::string summe = "(SELECT COUNT(*) FROM " + tabelle + " WHERE " + kartei + " < 1)";
+    for (int box = 1; box < KarteiAnzahl; ++box)
+        summe += " + (SELECT COUNT(*) FROM " + tabelle + " WHERE " + kartei + " > " + std::to_string(box) +
+                 " AND " + kartei + " < " + std::to_string(box + 1) + ")";
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + summe);
+    int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+    abfrage.Zuruecksetzen();
+    for (int box = 1; box < KarteiAnzahl; ++box)
+        anzahl += proKartei[static_cast<std::size_t>(box - 1)];
+    return anzahl;
+}
+
 // The due rule's entries by day up to the last day shown, along the due index (whose condition is the
 // rule's own), so that entries due later are never read.
 void FaelligeZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, TLernverlauf& zahlen) {
     const std::string datum = Spalte("Abfragedatum");
-    // Today's with the overdue ones are counted, not grouped: in a collection mostly due that is most of
-    // the index, and grouping it by date costs twice the count.
-    uSqlite::TAnweisung heute(verbindung, "SELECT COUNT(*) FROM " + tabelle + " WHERE " + datum +
-                                              " <= ? AND " + NichtGelernt);
-    heute.Binden(1, zahlen.Heute);
-    if (heute.Schritt())
-        zahlen.Faellig[0] += heute.Ganzzahl(0);
-    heute.Zuruecksetzen();
+    // Today's with the overdue ones are counted, not grouped, and from the smaller side: every entry below
+    // box 6 is due, or due later, or has no date. So in a collection mostly due nearly nothing is read.
+    const std::string heute = uSystem::ZahlAlsText(zahlen.Heute, 10);
+    zahlen.Faellig[0] += KleinereSeiteZaehlen(
+        verbindung, tabelle, datum + " <= " + heute + " AND " + NichtGelernt,
+        {datum + " > " + heute + " AND " + NichtGelernt, datum + " IS NULL AND " + NichtGelernt},
+        [&] { return NichtGelernte(verbindung, tabelle, zahlen.ProKartei); });
     uSqlite::TAnweisung abfrage(verbindung, "SELECT " + datum + ", COUNT(*) FROM " + tabelle + " WHERE " +
                                                 datum + " > ? AND " + datum + " <= ? AND " + NichtGelernt +
                                                 " GROUP BY " + datum);
@@ -184,6 +203,32 @@ int64_t SerieZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, doubl
 
 } // namespace
 
+int64_t KleinereSeiteZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                             const std::string& gesucht, const std::vector<std::string>& andere,
+                             const std::function<int64_t()>& alle) {
+    // At most grenze rows of a condition, each along its index.
+    auto zaehlen = [&](const std::string& bedingung, int64_t grenze) {
+        uSqlite::TAnweisung abfrage(verbindung, "SELECT COUNT(*) FROM (SELECT 1 FROM " + tabelle + " WHERE " +
+                                                    bedingung + " LIMIT ?)");
+        abfrage.Binden(1, grenze);
+        const int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+        abfrage.Zuruecksetzen();
+        return anzahl;
+    };
+    // Both sides with a growing limit: the smaller one ends first, and neither costs more than about four
+    // times its own size.
+    for (int64_t grenze = 4096;; grenze *= 8) {
+        const int64_t anzahl = zaehlen(gesucht, grenze);
+        if (anzahl < grenze)
+            return anzahl;
+        int64_t sonst = 0;
+        for (const std::string& bedingung : andere)
+            sonst += zaehlen(bedingung, grenze);
+        if (sonst < grenze)
+            return alle() - sonst;
+    }
+}
+
 void VerlaufAnlegen(uSqlite::TVerbindung& verbindung) {
     std::string spalten;
     for (const auto& [name, typ] : Spalten)
@@ -257,9 +302,10 @@ void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string
 }
 
 TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
-                   double heute) {
+                   double heute, const std::array<int64_t, KarteiAnzahl>& proKartei) {
     TLernverlauf zahlen;
     zahlen.Heute = heute;
+    zahlen.ProKartei = proKartei;
     // One snapshot: the figures agree with each other even while another program writes.
     uSqlite::TLeseGruppe lesen(verbindung);
     FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);

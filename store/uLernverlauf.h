@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class TVokabel;
 namespace uSqlite {
@@ -67,11 +69,20 @@ void UrteilEintragen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, const
 // stays as it is.
 void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string& benutzer);
 
-// The figures of the user of this name with this vocabulary table on the day heute, all but ProKartei
-// (which the database object counts as the statistics window does). Reads only, in one snapshot with what
-// the caller reads in the same transaction; a foreign Verlauf counts as none.
+// The rows of `tabelle` (quoted) that meet `gesucht`, where `gesucht` and `andere` split the rows that
+// `alle` counts into parts that do not overlap: the searched ones are counted, or, where they are more, the
+// others taken from all. Each condition is counted along its index, so that reading stays near the smaller
+// side's size.
+int64_t KleinereSeiteZaehlen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                             const std::string& gesucht, const std::vector<std::string>& andere,
+                             const std::function<int64_t()>& alle);
+
+// The figures of the user of this name with this vocabulary table on the day heute; the box counts come
+// from the caller (the database object counts them as the statistics window does), read in the same
+// transaction, and the due ones are counted with their help. Reads only, in one snapshot with what the
+// caller reads in that transaction; a foreign Verlauf counts as none.
 TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
-                   double heute);
+                   double heute, const std::array<int64_t, KarteiAnzahl>& proKartei);
 
 // The index the hard words and the intervals read along, on a file whose history table an older copy made;
 // nothing where the table is not the program's own.

@@ -347,40 +347,18 @@ int64_t TVokabelDatenbank::GibFaelligeAnzahl() {
     const std::string heute = DatumEinsetzen("<datumStr>");
     const std::string datum = SqlBezeichner("Abfragedatum");
     const std::string kartei = SqlBezeichner("Kartei");
-    // At most grenze rows of a condition, each along its index.
-    auto zaehlen = [&](const std::string& bedingung, int64_t grenze) {
-        uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM (SELECT 1 FROM " + tabelle +
-                                                     " WHERE " + bedingung + " LIMIT ?)");
-        abfrage.Binden(1, grenze);
-        const int64_t anzahl = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
-        abfrage.Zuruecksetzen();
-        return anzahl;
-    };
     // Every row is due, or not due yet (a later date, or none), or learned (box 6 or above, or none):
     // exactly one of them, since every value that is not NULL lies on one side of a bound.
-    const std::string faellig = datum + " <= " + heute + " AND " + NichtGelernt;
-    const std::vector<std::string> andere = {
-        datum + " > " + heute + " AND " + NichtGelernt, datum + " IS NULL AND " + NichtGelernt,
-        kartei + " >= " + std::to_string(KarteiAnzahl), kartei + " IS NULL"};
-    int64_t alle = -1;
-    // Both sides with a growing limit: the smaller one ends first, and neither costs more than about four
-    // times its own size.
-    for (int64_t grenze = 4096;; grenze *= 8) {
-        const int64_t anzahl = zaehlen(faellig, grenze);
-        if (anzahl < grenze)
-            return anzahl;
-        int64_t sonst = 0;
-        for (const std::string& bedingung : andere)
-            sonst += zaehlen(bedingung, grenze);
-        if (sonst < grenze) {
-            if (alle < 0) {
-                uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM " + tabelle);
-                alle = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
-                abfrage.Zuruecksetzen();
-            }
-            return alle - sonst;
-        }
-    }
+    return uLernverlauf::KleinereSeiteZaehlen(
+        *Verbindung, tabelle, datum + " <= " + heute + " AND " + NichtGelernt,
+        {datum + " > " + heute + " AND " + NichtGelernt, datum + " IS NULL AND " + NichtGelernt,
+         kartei + " >= " + std::to_string(KarteiAnzahl), kartei + " IS NULL"},
+        [&] {
+            uSqlite::TAnweisung abfrage(*Verbindung, "SELECT COUNT(*) FROM " + tabelle);
+            const int64_t alle = abfrage.Schritt() ? abfrage.Ganzzahl(0) : 0;
+            abfrage.Zuruecksetzen();
+            return alle;
+        });
 }
 
 TStringArray TVokabelDatenbank::GibVerschiedene(TFeld feld, const std::string& vorlage) {
@@ -414,30 +392,31 @@ std::pair<TStringArray, TStringArray> TVokabelDatenbank::GibFaecherUndKategorien
 }
 
 std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
-    std::string karteien;
-    for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
-        karteien += (kartei > 1 ? ", " : "") + std::to_string(kartei);
-    // IN compares as "Kartei = <box>" does, so a box stored as 2.0 counts as box 2, a text never.
     const std::string spalte = SqlBezeichner("Kartei");
     const std::string tabelle = BenutzerEinsetzen("<benutzer>");
-    const std::string sql =
-        "SELECT " + spalte + ", COUNT(*) FROM " + tabelle + " WHERE " + spalte + " IN (" + karteien + ")";
-    const std::string gruppiert = " GROUP BY " + spalte;
+    // Each box counted along the box index on its own: a bare count steps through the index without reading
+    // its values, twice as fast as grouping them. "Kartei = <box>" holds for a box stored as 2.0 as for 2,
+    // never for a text.
+    auto sql = [&](const std::string& bereich) {
+        std::string boxen;
+        for (int kartei = 1; kartei <= KarteiAnzahl; ++kartei)
+            boxen += std::string(kartei > 1 ? ", " : "") + "(SELECT COUNT(*) FROM " + tabelle + " WHERE " +
+                     spalte + " = " + std::to_string(kartei) + bereich + ")";
+        return "SELECT " + boxen;
+    };
     using TAnzahlen = std::array<int64_t, KarteiAnzahl>;
     auto zaehlen = [&](uSqlite::TAnweisung& abfrage, TAnzahlen& anzahlen) {
-        while (abfrage.Schritt()) {
-            const int64_t kartei = abfrage.Ganzzahl(0);
-            if (kartei >= 1 && kartei <= KarteiAnzahl)
-                anzahlen[static_cast<std::size_t>(kartei - 1)] += abfrage.Ganzzahl(1);
-        }
+        if (abfrage.Schritt())
+            for (std::size_t k = 0; k < KarteiAnzahl; ++k)
+                anzahlen[k] += abfrage.Ganzzahl(static_cast<int>(k));
         abfrage.Zuruecksetzen();
     };
-    // A large table is counted in parts at once, each along the box index over its range of keys.
+    // A large table is counted in parts at once, each over its range of keys.
     const std::string schluessel = SqlBezeichner("VokNr");
-    const std::string teilSql = sql + " AND " + schluessel + " BETWEEN ?1 AND ?2" + gruppiert;
     std::vector<TAnzahlen> teile(uTeilLesen::HoechstensTeile());
     TAnzahlen anzahlen{};
-    if (uTeilLesen::InTeilenLesen(*Verbindung, tabelle, schluessel, teilSql,
+    if (uTeilLesen::InTeilenLesen(*Verbindung, tabelle, schluessel,
+                                  sql(" AND " + schluessel + " BETWEEN ?1 AND ?2"),
                                   [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
                                       TAnzahlen eigene{};
                                       zaehlen(abfrage, eigene);
@@ -448,7 +427,7 @@ std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
                 anzahlen[k] += teil[k];
         return anzahlen;
     }
-    uSqlite::TAnweisung abfrage(*Verbindung, sql + gruppiert);
+    uSqlite::TAnweisung abfrage(*Verbindung, sql({}));
     zaehlen(abfrage, anzahlen);
     return anzahlen;
 }
@@ -511,9 +490,8 @@ TLernverlauf TVokabelDatenbank::GibLernverlauf() {
     // One snapshot for the boxes and the rest. Reads only, so that a reader off the windows' thread can run
     // it on a connection that cannot write.
     uSqlite::TLeseGruppe lesen(*Verbindung);
-    TLernverlauf zahlen = uLernverlauf::Lesen(*Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute());
-    zahlen.ProKartei = GibKarteiAnzahlen();
-    return zahlen;
+    return uLernverlauf::Lesen(*Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute(),
+                               GibKarteiAnzahlen());
 }
 
 TKarteiAntworten TVokabelDatenbank::GibIntervallAntworten() {

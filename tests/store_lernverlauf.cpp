@@ -290,6 +290,36 @@ TEST_F(LernverlaufTest, store_ZahlenDesFortschritts) {
     EXPECT_EQ(z.Serie, 3);
 }
 
+TEST_F(LernverlaufTest, store_HeuteFaelligeVonDerKleinerenSeite) {
+    // Boxes and dates no window writes, around every bound the count is put together from.
+    {
+        uSqlite::TVerbindung andere(DB->Datenbankpfad);
+        const double heute = TestHeute;
+        andere.Ausfuehren(
+            "INSERT INTO vok_Anna (Kartei, Abfragedatum) VALUES (0, " + std::to_string(heute) +
+            "), (-3, 1), (1.5, 1), (5.5, 1), (5.99, NULL), (6, 1), (6.5, 1), (7, 1), ('abc', 1), "
+            "(NULL, 1), (2, NULL), (2, 'morgen'), (3, " +
+            std::to_string(heute + 1) + ")");
+    }
+    // Then thousands more of one kind each time: nearly all due, then nearly all due later.
+    for (const int tage : {-3, 0, 5}) {
+        SCOPED_TRACE(tage);
+        {
+            uSqlite::TVerbindung andere(DB->Datenbankpfad);
+            andere.Ausfuehren("BEGIN");
+            for (int i = 0; i < 6000; ++i)
+                andere.Ausfuehren("INSERT INTO vok_Anna (Kartei, Abfragedatum) VALUES (" +
+                                  std::to_string(1 + i % 5) + ", " + std::to_string(TestHeute + tage) + ")");
+            andere.Ausfuehren("COMMIT");
+        }
+        const int64_t erwartet =
+            Zahl("SELECT COUNT(*) FROM vok_Anna WHERE Abfragedatum <= " + std::to_string(TestHeute) +
+                 " AND Kartei < 6");
+        EXPECT_EQ(DB->GibLernverlauf().Faellig[0], erwartet);
+        EXPECT_EQ(DB->GibFaelligeAnzahl(), erwartet);
+    }
+}
+
 TEST_F(LernverlaufTest, store_TageInFolge) {
     struct TFall {
         const char* Name;
