@@ -5,6 +5,7 @@
 #include "csv/uImportExport.h"
 #include "store/uBenutzer.h"
 #include "store/uProtokoll.h"
+#include "store/uVokabelAnsicht.h"
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uTestUmgebung.h"
 
@@ -190,6 +191,55 @@ TEST_F(ProzessFehler, EinGetoeteterImportLaesstDieDateiHeilUndDasVorherGespeiche
     const int64_t anzahl = DB->GibAnzahl("SELECT * FROM <benutzer>");
     EXPECT_TRUE(anzahl == 50 || (fertig && anzahl == 100050)) << anzahl;
     EXPECT_EQ(DB->GibAnzahl("SELECT * FROM <benutzer> WHERE Fach = 'Englisch'"), 50);
+}
+
+TEST_F(ProzessFehler, EineGetoeteteMassenaenderungLaesstDenAltenOderDenNeuenStand) {
+    // Enough rows for the change to drop the box indexes, write, and make them anew.
+    const int zeilen = static_cast<int>(TVokabelAnsicht::StandardIndexNeuAb) * 3;
+    Fuellen(zeilen);
+    auto indizes = [this] {
+        return std::stoi(PruefungsErgebnis(Umgebung->BenutzerOrdner() / "vokabeln.db",
+                                           "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                                           "tbl_name = 'vok_Anna'",
+                                           SQLITE_OPEN_READONLY));
+    };
+    const int vorher = indizes();
+    ASSERT_GE(vorher, 3);
+    DB.reset();
+    std::set<std::string> gesehen;
+    // Killed at once, while it writes, while it makes the indexes, and after it is done.
+    for (const int ms : {0, 5, 20, 40, 80, 160, 400}) {
+        SCOPED_TRACE(ms);
+        auto [pid, ein] = KindStarten([this](FILE* aus) {
+            auto db = Umgebung->NeueDatenbank();
+            db->SetBenutzer("Anna");
+            TVokabelAnsicht ansicht(*db, "", TSortierung());
+            const int32_t neu = db->GibVokabel(1)->Kartei == 4 ? 2 : 4;
+            std::fprintf(aus, "start\n");
+            ansicht.Setzen(feKartei, neu, {{0, ansicht.Anzahl() - 1}});
+            std::fprintf(aus, "fertig\n");
+        });
+        char zeile[512];
+        ASSERT_TRUE(std::fgets(zeile, sizeof zeile, ein));
+        ASSERT_STREQ(zeile, "start\n");
+        usleep(ms * 1000);
+        kill(pid, SIGKILL);
+        std::fclose(ein);
+        waitpid(pid, nullptr, 0);
+
+        EXPECT_EQ(IntegritaetPruefen(Umgebung->BenutzerOrdner() / "vokabeln.db"), "ok");
+        // Every row in one box, the old or the new one, and every index there again.
+        const std::string boxen = PruefungsErgebnis(Umgebung->BenutzerOrdner() / "vokabeln.db",
+                                                    "SELECT group_concat(Kartei || ':' || n) FROM (SELECT "
+                                                    "Kartei, COUNT(*) AS n FROM vok_Anna GROUP BY Kartei)",
+                                                    SQLITE_OPEN_READONLY);
+        const std::string alle = std::to_string(zeilen);
+        EXPECT_TRUE(boxen == "1:" + alle || boxen == "2:" + alle || boxen == "4:" + alle) << boxen;
+        gesehen.insert(boxen);
+        EXPECT_EQ(indizes(), vorher);
+    }
+    // The kills came both before and after the change was written.
+    EXPECT_GE(gesehen.size(), 2u);
 }
 
 TEST_F(ProzessFehler, EinFehlgeschlagenesFestschreibenLaesstNichtsOffen) {
