@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,12 +106,115 @@ struct TKodierer {
     }
 };
 
+// What tells a file from another and from its older self.
+struct TDateiKennung {
+    dev_t Geraet = 0;
+    ino_t Knoten = 0;
+    off_t Groesse = 0;
+    timespec Geaendert{};
+    bool operator==(const TDateiKennung& b) const {
+        return Geraet == b.Geraet && Knoten == b.Knoten && Groesse == b.Groesse &&
+               Geaendert.tv_sec == b.Geaendert.tv_sec && Geaendert.tv_nsec == b.Geaendert.tv_nsec;
+    }
+};
+
+TDateiKennung KennungAus(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// Closes the descriptor it is given, whichever way the block is left.
+struct TOffeneDatei {
+    int Nummer;
+    ~TOffeneDatei() {
+        if (Nummer >= 0)
+            close(Nummer);
+    }
+};
+
+// Reads up to `anzahl` bytes from `stelle` on; fewer only at the end of the file.
+std::size_t StueckLesen(int datei, char* ziel, std::size_t anzahl, std::size_t stelle,
+                        const std::string& pfad) {
+    std::size_t gelesen = 0;
+    while (gelesen < anzahl) {
+        const ssize_t n =
+            pread(datei, ziel + gelesen, anzahl - gelesen, static_cast<off_t>(stelle + gelesen));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw DateiFehler("Unable to read file", pfad);
+        if (n == 0)
+            break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return gelesen;
+}
+
+// All of a file, at its size in one piece, so that no growing copy ever doubles it.
+std::string GanzLesen(int datei, const std::string& pfad, std::size_t groesse) {
+    std::string inhalt(groesse, '\0');
+    std::size_t gelesen = 0;
+    while (true) {
+        if (gelesen == inhalt.size()) {
+            if (inhalt.size() > uGrenzen::MaxCsvDateiBytes)
+                throw TDateiAbgelehnt(ZuGross);
+            inhalt.resize(inhalt.size() + 65536); // it grew while it was read
+        }
+        const std::size_t anzahl =
+            StueckLesen(datei, inhalt.data() + gelesen, inhalt.size() - gelesen, gelesen, pfad);
+        gelesen += anzahl;
+        if (gelesen < inhalt.size())
+            break;
+    }
+    inhalt.resize(gelesen);
+    return inhalt;
+}
+
+// Where a block of rows begins: its first row, and where that begins in the file.
+struct TBlockAnfang {
+    int Zeile;
+    std::size_t Stelle;
+};
+
 } // namespace
 
-TCsvDokument::TCsvDokument(char trenner, char anfuehrungszeichen)
-    : Trenner(trenner), Anfuehrungszeichen(anfuehrungszeichen) {}
+struct TCsvDokument::TDatei {
+    std::string Pfad;
+    TDateiKennung Kennung;
+    std::vector<TBlockAnfang> Bloecke;
+    // The block read last, as a document of its own whose rows are padded to the whole file's longest.
+    int BlockNr = -1;
+    TCsvDokument Inhalt;
+
+    // The bytes from `von` to `bis`, read only while the file is the one gone through.
+    std::string Lesen(std::size_t von, std::size_t bis) const {
+        const TOffeneDatei datei{open(Pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+        if (datei.Nummer < 0 || !DieselbeDatei(datei.Nummer))
+            throw TDateiGeaendert();
+        std::string bytes(bis - von, '\0');
+        if (StueckLesen(datei.Nummer, bytes.data(), bytes.size(), von, Pfad) != bytes.size() ||
+            !DieselbeDatei(datei.Nummer))
+            throw TDateiGeaendert();
+        return bytes;
+    }
+    bool DieselbeDatei(int datei) const {
+        struct stat info {};
+        return fstat(datei, &info) == 0 && S_ISREG(info.st_mode) && KennungAus(info) == Kennung;
+    }
+};
+
+TCsvDokument::~TCsvDokument() = default;
+TCsvDokument::TCsvDokument(TCsvDokument&&) noexcept = default;
+TCsvDokument& TCsvDokument::operator=(TCsvDokument&&) noexcept = default;
+
+TDateiGeaendert::TDateiGeaendert()
+    : std::runtime_error("Die Datei wurde seit dem Lesen geändert. Bitte wählen Sie sie neu.") {}
+
+TCsvDokument::TCsvDokument(char trenner, char anfuehrungszeichen, std::size_t leseBytes)
+    : Trenner(trenner), Anfuehrungszeichen(anfuehrungszeichen),
+      LeseBytes(std::max<std::size_t>(leseBytes, 1)) {}
 
 void TCsvDokument::Leeren() {
+    Datei.reset();
     Puffer = std::string();
     Zeilenmarken = {};
     Zeilen = 0;
@@ -188,6 +293,8 @@ std::size_t TCsvDokument::ZeilenAnfang(int zeile) const {
 void TCsvDokument::SetZelle(int spalte, int zeile, std::string_view wert) {
     if (spalte < 0 || zeile < 0)
         return;
+    if (Datei)
+        InSpeicherHolen();
     if (Aufgefuellt || zeile < Zeilen - 1 || (zeile == Zeilen - 1 && spalte <= LetzteSpalte)) {
         NeuAufbauen(spalte, zeile, wert);
         return;
@@ -244,6 +351,10 @@ void TCsvDokument::NeuAufbauen(int spalte, int zeile, std::string_view wert) {
 std::string_view TCsvDokument::Zelle(int spalte, int zeile) const {
     if (spalte < 0 || zeile < 0 || zeile >= Zeilen)
         return {};
+    if (Datei) {
+        const auto [block, erste] = Block(zeile);
+        return block.Zelle(spalte, zeile - erste);
+    }
     std::size_t stelle = ZeilenAnfang(zeile);
     int i = 0;
     if (MerkSpalte <= spalte) {
@@ -293,6 +404,11 @@ void TCsvDokument::ZellenDurchgehen(int zeile,
                                     const std::function<bool(std::string_view zelle)>& jede) const {
     if (zeile < 0 || zeile >= Zeilen)
         return;
+    if (Datei) {
+        const auto [block, erste] = Block(zeile);
+        block.ZellenDurchgehen(zeile - erste, jede);
+        return;
+    }
     std::size_t stelle = ZeilenAnfang(zeile);
     int zellen = 0;
     while (true) {
@@ -314,6 +430,10 @@ void TCsvDokument::ZellenDurchgehen(int zeile,
 bool TCsvDokument::ZeileLeer(int zeile) const {
     if (zeile < 0 || zeile >= Zeilen)
         return true;
+    if (Datei) {
+        const auto [block, erste] = Block(zeile);
+        return block.ZeileLeer(zeile - erste);
+    }
     std::size_t stelle = ZeilenAnfang(zeile);
     while (true) {
         const TZellenKopf kopf = KopfLesen(stelle);
@@ -410,7 +530,11 @@ private:
 struct TZellenZaehler {
     std::vector<int> Zellen;
     int Zeile = 0;
-    bool ZeileBeginnen() { return Zellen.size() < static_cast<std::size_t>(uGrenzen::TrennerProbeZeilen); }
+    bool Voll = false; // all of them, and the text goes on after the last
+    bool ZeileBeginnen() {
+        Voll = Zellen.size() >= static_cast<std::size_t>(uGrenzen::TrennerProbeZeilen);
+        return !Voll;
+    }
     void Anfuegen(std::string_view, bool zeilenende) {
         ++Zeile;
         if (zeilenende)
@@ -432,13 +556,16 @@ std::size_t GleichLangeZeilen(std::vector<int> zellen) {
 }
 
 // The separator of ";", a tab and "," that gives the most of the first rows the same number of cells, more
-// than one; ";" unless another does so on more rows, as the format has it.
-char TrennerErkennen(std::string_view text, char anfuehrung) {
+// than one; ";" unless another does so on more rows, as the format has it. Nothing when the text is only
+// the start of the file (not ganz) and ends before the first rows do.
+std::optional<char> TrennerErkennen(std::string_view text, char anfuehrung, bool ganz = true) {
     char bester = ';';
     std::size_t besteZeilen = 0;
     for (const char trenner : {';', '\t', ','}) {
         TZellenZaehler zaehler;
         TZeilenLeser(zaehler, text, trenner, anfuehrung).Lesen();
+        if (!ganz && !zaehler.Voll)
+            return std::nullopt;
         const std::size_t zeilen = GleichLangeZeilen(std::move(zaehler.Zellen));
         if (zeilen > besteZeilen) {
             bester = trenner;
@@ -447,6 +574,119 @@ char TrennerErkennen(std::string_view text, char anfuehrung) {
     }
     return bester;
 }
+
+// The header lines at the start of a text: how many, the separator one names, and the bytes they take.
+struct TKopfzeilen {
+    int Anzahl = 0;
+    std::optional<char> Trenner;
+    std::size_t Laenge = 0;
+};
+
+// Nothing when the text is only the start of the file (not ganz) and a header line may go on beyond it.
+std::optional<TKopfzeilen> KopfzeilenLesen(std::string_view text, bool ganz) {
+    TKopfzeilen kopf;
+    while (true) {
+        const std::string_view rest = text.substr(kopf.Laenge);
+        if (!ganz && rest.empty())
+            return std::nullopt; // the next line may be one
+        if (!rest.starts_with('#'))
+            break;
+        const std::size_t ende = std::min(rest.find_first_of("\r\n"), rest.size());
+        // A CR at the end may be followed by its LF.
+        if (!ganz && ende + 1 >= rest.size())
+            return std::nullopt;
+        const auto zeile = Kopfzeile(rest.substr(0, ende));
+        if (!zeile)
+            break;
+        if (GleichOhneGross(zeile->first, "separator"))
+            if (const auto trenner = TrennerAusKopf(zeile->second))
+                kopf.Trenner = trenner; // the file says it
+        ++kopf.Anzahl;
+        kopf.Laenge += ende < rest.size() ? NachZeilenumbruch(rest, ende) : ende;
+    }
+    return kopf;
+}
+
+// Where a file's rows begin, and how many cells the longest has, from its bytes handed on in pieces: the
+// rules of TZeilenLeser, byte by byte, without the cells.
+class TZeilenZaehlwerk {
+public:
+    TZeilenZaehlwerk(char trenner, char anfuehrung, std::size_t blockBytes)
+        : Trenner(trenner), Anfuehrung(anfuehrung), BlockBytes(blockBytes) {}
+
+    int Zeilen = 0;
+    int MaxZellen = 0;
+    // Where every block begins: at the first row that begins BlockBytes after the block before it, or later.
+    std::vector<TBlockAnfang> Bloecke;
+
+    // The bytes from `stelle` of the file on.
+    void Weiter(std::string_view bytes, std::size_t stelle) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            Byte(bytes[i], stelle + i);
+    }
+    void Ende() {
+        if (Zustand != TZustand::ZeilenAnfang && Zustand != TZustand::NachCR)
+            ZeileBeenden();
+    }
+
+private:
+    enum class TZustand { ZeilenAnfang, NachCR, ZellAnfang, Frei, Angefuehrt, AnfuehrungGesehen };
+    char Trenner, Anfuehrung;
+    std::size_t BlockBytes;
+    TZustand Zustand = TZustand::ZeilenAnfang;
+    int Zellen = 0;
+
+    void ZeileBeenden() {
+        MaxZellen = std::max(MaxZellen, Zellen + 1);
+        Zellen = 0;
+    }
+
+    void Byte(char c, std::size_t stelle) {
+        switch (Zustand) {
+        case TZustand::NachCR:
+            Zustand = TZustand::ZeilenAnfang;
+            if (c == '\n')
+                return;
+            [[fallthrough]];
+        case TZustand::ZeilenAnfang:
+            if (Bloecke.empty() || stelle - Bloecke.back().Stelle >= BlockBytes)
+                Bloecke.push_back({Zeilen, stelle});
+            ++Zeilen;
+            [[fallthrough]];
+        case TZustand::ZellAnfang:
+            if (c == Anfuehrung) {
+                Zustand = TZustand::Angefuehrt;
+                return;
+            }
+            [[fallthrough]];
+        case TZustand::Frei:
+            Frei(c);
+            return;
+        case TZustand::Angefuehrt:
+            if (c == Anfuehrung)
+                Zustand = TZustand::AnfuehrungGesehen;
+            return;
+        case TZustand::AnfuehrungGesehen:
+            if (c == Anfuehrung)
+                Zustand = TZustand::Angefuehrt; // two stand for one
+            else
+                Frei(c);
+            return;
+        }
+    }
+
+    void Frei(char c) {
+        if (c == Trenner) {
+            ++Zellen;
+            Zustand = TZustand::ZellAnfang;
+        } else if (IstZeilenumbruch(c)) {
+            ZeileBeenden();
+            Zustand = c == '\r' ? TZustand::NachCR : TZustand::ZeilenAnfang;
+        } else {
+            Zustand = TZustand::Frei;
+        }
+    }
+};
 
 } // namespace
 
@@ -492,21 +732,13 @@ void TCsvDokument::Einlesen(std::string_view bytes, std::string* freigeben, bool
         throw TDateiAbgelehnt(KeineTextdatei);
     }
 
-    while (text.starts_with('#')) {
-        const std::size_t ende = std::min(text.find_first_of("\r\n"), text.size());
-        const auto kopf = Kopfzeile(text.substr(0, ende));
-        if (!kopf)
-            break;
-        if (const auto trenner =
-                GleichOhneGross(kopf->first, "separator") ? TrennerAusKopf(kopf->second) : std::nullopt) {
-            Trenner = *trenner;
-            trennerErkennen = false; // the file says it
-        }
-        ++Kopfzeilen;
-        text.remove_prefix(ende < text.size() ? NachZeilenumbruch(text, ende) : ende);
-    }
-    if (trennerErkennen)
-        Trenner = TrennerErkennen(text, Anfuehrungszeichen);
+    const TKopfzeilen kopf = *KopfzeilenLesen(text, true);
+    Kopfzeilen = kopf.Anzahl;
+    text.remove_prefix(kopf.Laenge);
+    if (kopf.Trenner)
+        Trenner = *kopf.Trenner;
+    else if (trennerErkennen)
+        Trenner = *TrennerErkennen(text, Anfuehrungszeichen);
 
     const bool windows1252 = zeichensatz == TZeichensatz::Windows1252;
     const std::size_t laenge = windows1252 ? Windows1252Laenge(text) : text.size();
@@ -526,44 +758,154 @@ void TCsvDokument::Laden(const std::string& pfad, bool trennerErkennen) {
     // O_NONBLOCK lets the open of a pipe put there meanwhile return, so that fstat turns it away.
     if (uSystem::Dateiart(pfad) == uSystem::TDateiart::Andere)
         throw DateiFehler("Unable to read file", pfad);
-    const int datei = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (datei < 0)
+    const TOffeneDatei datei{open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.Nummer < 0)
         throw DateiFehler("Unable to open file", pfad);
-    std::string inhalt;
-    try {
-        struct stat info {};
-        if (fstat(datei, &info) != 0 || !S_ISREG(info.st_mode))
-            throw DateiFehler("Unable to read file", pfad);
-        if (static_cast<std::uintmax_t>(info.st_size) > uGrenzen::MaxCsvDateiBytes)
-            throw TDateiAbgelehnt(ZuGross);
-        // Read at its size in one piece, so that no growing copy ever doubles it.
-        inhalt.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t gelesen = 0;
-        while (true) {
-            if (gelesen == inhalt.size()) {
-                if (inhalt.size() > uGrenzen::MaxCsvDateiBytes)
-                    throw TDateiAbgelehnt(ZuGross);
-                inhalt.resize(inhalt.size() + 65536); // it grew while it was read
-            }
-            const ssize_t anzahl = read(datei, inhalt.data() + gelesen, inhalt.size() - gelesen);
-            if (anzahl < 0 && errno == EINTR)
-                continue;
-            if (anzahl < 0)
-                throw DateiFehler("Unable to read file", pfad);
-            if (anzahl == 0)
-                break;
-            gelesen += static_cast<std::size_t>(anzahl);
-        }
-        inhalt.resize(gelesen);
-    } catch (...) {
-        close(datei);
-        throw;
-    }
-    close(datei);
+    struct stat info {};
+    if (fstat(datei.Nummer, &info) != 0 || !S_ISREG(info.st_mode))
+        throw DateiFehler("Unable to read file", pfad);
+    if (static_cast<std::uintmax_t>(info.st_size) > uGrenzen::MaxCsvDateiBytes)
+        throw TDateiAbgelehnt(ZuGross);
+    if (Durchsehen(datei.Nummer, pfad, trennerErkennen))
+        return;
+    std::string inhalt = GanzLesen(datei.Nummer, pfad, static_cast<std::size_t>(info.st_size));
     Einlesen(inhalt, &inhalt, trennerErkennen);
 }
 
+// Goes through a UTF-8 file piece by piece: its header lines and separator from its start, then where
+// its rows and blocks begin. False, with the document as it was, for a file that needs converting.
+bool TCsvDokument::Durchsehen(int datei, const std::string& pfad, bool trennerErkennen) {
+    struct stat info {};
+    if (fstat(datei, &info) != 0)
+        throw DateiFehler("Unable to read file", pfad);
+    const TDateiKennung kennung = KennungAus(info);
+    const auto groesse = static_cast<std::size_t>(info.st_size);
+
+    // The start of the file, as much of it as its header lines and first rows take.
+    std::string anfang;
+    std::optional<TKopfzeilen> kopf;
+    std::optional<char> trenner = Trenner;
+    std::size_t ohneBom = 0;
+    for (std::size_t laenge = LeseBytes;; laenge *= 2) {
+        const std::size_t gewollt = std::min(groesse, laenge);
+        anfang.resize(gewollt);
+        anfang.resize(StueckLesen(datei, anfang.data(), gewollt, 0, pfad));
+        const bool ganz = anfang.size() < gewollt || gewollt == groesse;
+        if (!ganz && anfang.size() < Utf8Bom.size())
+            continue; // too short to tell a byte order mark
+        // UTF-16 is converted as a whole.
+        if (anfang.starts_with("\xFF\xFE") || anfang.starts_with("\xFE\xFF"))
+            return false;
+        ohneBom = std::string_view(anfang).starts_with(Utf8Bom) ? Utf8Bom.size() : 0;
+        const std::string_view text = std::string_view(anfang).substr(ohneBom);
+        kopf = KopfzeilenLesen(text, ganz);
+        if (kopf) {
+            trenner = kopf->Trenner     ? kopf->Trenner
+                      : trennerErkennen ? TrennerErkennen(text.substr(kopf->Laenge), Anfuehrungszeichen, ganz)
+                                        : Trenner;
+            if (trenner)
+                break;
+        }
+    }
+    anfang = std::string();
+
+    // Once through the file: whether it is UTF-8 without NUL, and where its rows begin.
+    const std::size_t zeilenAnfang = ohneBom + kopf->Laenge;
+    TZeilenZaehlwerk zaehlwerk(*trenner, Anfuehrungszeichen, LeseBytes);
+    // A character cut off at the end of a piece is checked with the next, before it.
+    constexpr std::size_t MaxZeichenRest = 3;
+    std::string puffer(MaxZeichenRest + LeseBytes, '\0');
+    std::size_t rest = 0, stelle = 0;
+    while (true) {
+        const std::size_t anzahl = StueckLesen(datei, puffer.data() + rest, LeseBytes, stelle, pfad);
+        const std::string_view stueck = std::string_view(puffer).substr(rest, anzahl);
+        if (anzahl == 0) {
+            if (rest > 0)
+                return false;
+            break;
+        }
+        if (stueck.find('\0') != std::string_view::npos)
+            throw TDateiAbgelehnt(KeineTextdatei);
+        if (stelle + anzahl > zeilenAnfang) {
+            const std::size_t ab = stelle < zeilenAnfang ? zeilenAnfang - stelle : 0;
+            zaehlwerk.Weiter(stueck.substr(ab), stelle + ab);
+        }
+        const std::string_view geprueft = std::string_view(puffer).substr(0, rest + anzahl);
+        const std::size_t gueltig = GueltigesUtf8Laenge(geprueft);
+        if (geprueft.size() - gueltig > MaxZeichenRest)
+            return false;
+        rest = geprueft.size() - gueltig;
+        std::memmove(puffer.data(), geprueft.data() + gueltig, rest);
+        stelle += anzahl;
+        if (stelle > uGrenzen::MaxCsvDateiBytes)
+            throw TDateiAbgelehnt(ZuGross);
+    }
+    zaehlwerk.Ende();
+    if (fstat(datei, &info) != 0 || !(KennungAus(info) == kennung) || stelle != groesse)
+        throw TDateiGeaendert(); // written to while it was read
+
+    Leeren();
+    Aufgefuellt = true;
+    Zeichensatz = ZeichensatzName(TZeichensatz::Utf8);
+    Kopfzeilen = kopf->Anzahl;
+    Trenner = *trenner;
+    Zeilen = zaehlwerk.Zeilen;
+    MaxZellen = zaehlwerk.MaxZellen;
+    Datei = std::make_unique<TDatei>(TDatei{pfad, kennung, std::move(zaehlwerk.Bloecke), -1,
+                                            TCsvDokument(Trenner, Anfuehrungszeichen, LeseBytes)});
+    return true;
+}
+
+std::pair<const TCsvDokument&, int> TCsvDokument::Block(int zeile) const {
+    TDatei& d = *Datei;
+    const auto nach = std::upper_bound(d.Bloecke.begin(), d.Bloecke.end(), zeile,
+                                       [](int z, const auto& block) { return z < block.Zeile; });
+    const auto nr = static_cast<int>(nach - d.Bloecke.begin()) - 1;
+    const int erste = d.Bloecke[static_cast<std::size_t>(nr)].Zeile;
+    if (nr == d.BlockNr)
+        return {d.Inhalt, erste};
+    d.BlockNr = -1;
+    const bool letzter = nach == d.Bloecke.end();
+    const std::string bytes = d.Lesen(d.Bloecke[static_cast<std::size_t>(nr)].Stelle,
+                                      letzter ? static_cast<std::size_t>(d.Kennung.Groesse) : nach->Stelle);
+    TCsvDokument& inhalt = d.Inhalt;
+    inhalt.Leeren();
+    inhalt.Aufgefuellt = true;
+    inhalt.Puffer.reserve(bytes.size() + bytes.size() / 32 + 16);
+    TAnhaenger anhaenger{inhalt, false};
+    TZeilenLeser(anhaenger, bytes, Trenner, Anfuehrungszeichen).Lesen();
+    // The bytes give the rows they gave when the file was gone through, or the file is not that one.
+    if (inhalt.Zeilen != (letzter ? Zeilen : nach->Zeile) - erste || inhalt.MaxZellen > MaxZellen)
+        throw TDateiGeaendert();
+    inhalt.MaxZellen = MaxZellen;
+    d.BlockNr = nr;
+    return {d.Inhalt, erste};
+}
+
+// A cell set into a document that reads its file: the file's cells come into memory first.
+void TCsvDokument::InSpeicherHolen() {
+    std::string bytes = Datei->Lesen(0, static_cast<std::size_t>(Datei->Kennung.Groesse));
+    Einlesen(bytes, &bytes, false);
+}
+
+void TCsvDokument::DateiPruefen() const {
+    if (!Datei)
+        return;
+    const TOffeneDatei datei{open(Datei->Pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.Nummer < 0 || !Datei->DieselbeDatei(datei.Nummer))
+        throw TDateiGeaendert();
+}
+
+bool TCsvDokument::AusDatei() const {
+    return Datei != nullptr;
+}
+
 template <class TZiel> void TCsvDokument::Ausgeben(TZiel& ziel) const {
+    if (Datei) {
+        for (const auto& block : Datei->Bloecke)
+            Block(block.Zeile).first.Ausgeben(ziel);
+        return;
+    }
     std::size_t stelle = 0;
     for (int zeile = 0; zeile < Zeilen; ++zeile) {
         int zellen = 0;

@@ -4,14 +4,19 @@
 // row, UTF-8, no byte order mark written). Reading takes what spreadsheets and other trainers write: a
 // UTF-8 byte order mark is skipped, Windows-1252 and UTF-16 are turned into UTF-8, and header lines such
 // as "#separator:tab" before the first row are read as settings, not as rows. No Qt: the windows convert
-// at their edge.
+// at their edge. A file read as it is (UTF-8) stays where it is: the document keeps where its blocks of rows
+// begin and reads a block from the file when one of its rows is asked for.
 #pragma once
+
+#include "store/uGrenzen.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A file that was read but holds nothing to import: no text, or not well-formed for its kind. The message
@@ -21,9 +26,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file a document was read from is no longer the one read: changed, replaced or gone. Its rows are not
+// read again, so that nothing else than what was read is ever imported.
+class TDateiGeaendert : public std::runtime_error {
+public:
+    TDateiGeaendert();
+};
+
 class TCsvDokument {
 public:
-    explicit TCsvDokument(char trenner = ';', char anfuehrungszeichen = '"');
+    // leseBytes: how much of a file is read at once, and about how many bytes a block of rows spans.
+    explicit TCsvDokument(char trenner = ';', char anfuehrungszeichen = '"',
+                          std::size_t leseBytes = uGrenzen::CsvLeseBytes);
+    ~TCsvDokument();
+    TCsvDokument(TCsvDokument&&) noexcept;
+    TCsvDokument& operator=(TCsvDokument&&) noexcept;
 
     char Trenner; // a header line "#separator:..." of a loaded file sets it
     char Anfuehrungszeichen;
@@ -39,7 +56,9 @@ public:
     // the exporter and every builder of a document do) are only appended.
     void SetZelle(int spalte, int zeile, std::string_view wert);
     // A cell outside the document (column or row too large, or negative) reads as empty text. The text
-    // stays valid until the document changes.
+    // stays valid until the document changes or, for a document that reads its file, until a row of
+    // another block is read. Reading a file's block raises TDateiGeaendert when the file is not the one
+    // read.
     std::string_view Zelle(int spalte, int zeile) const;
 
     int Zeilenanzahl() const;
@@ -50,12 +69,15 @@ public:
     int MaxZellenanzahl() const;
     // Hands the cells of a row to `jede` from the left, the padding of a loaded document included, until it
     // returns false. Going through a long row cell by cell with Zelle would seek each from the row's start.
+    // `jede` reads no other row.
     void ZellenDurchgehen(int zeile, const std::function<bool(std::string_view zelle)>& jede) const;
     // Every cell of the row is empty (an empty line, ";;;;"); so is a row the document does not have.
     bool ZeileLeer(int zeile) const;
 
-    // Replaces the content with that of the file. The file is only read, others may use it meanwhile;
-    // memory stays within a few times its size. Raises std::runtime_error ("Unable to open file
+    // Replaces the content with that of the file. The file is only read, others may use it meanwhile.
+    // A UTF-8 file is gone through once and read again block by block when its rows are asked for, so
+    // that its cells are never all held; a file in another character set is held converted, within a few
+    // times its size. Raises std::runtime_error ("Unable to open file
     // "<pfad>"", "Unable to read file "<pfad>"") or TDateiAbgelehnt (no text, too large).
     // With trennerErkennen, Trenner becomes the one of ";", a tab and "," that gives the most of the first
     // rows (uGrenzen::TrennerProbeZeilen) the same number of cells, more than one, quotes respected; ";"
@@ -63,6 +85,11 @@ public:
     void Laden(const std::string& pfad, bool trennerErkennen = false);
     // Replaces the content with the cells read from the bytes of a file.
     void LadenAusText(std::string_view bytes, bool trennerErkennen = false);
+    // Raises TDateiGeaendert when the document reads its rows from a file that is no longer the one read
+    // (its size, time of change or identity differ, or it is gone). A document in memory passes.
+    void DateiPruefen() const;
+    // The document reads its rows from its file.
+    bool AusDatei() const;
 
     // Writes the file beside its place and puts it there when whole (TCsvSchreiber).
     void Speichern(const std::string& pfad) const;
@@ -78,6 +105,7 @@ private:
     std::vector<uint64_t> Zeilenmarken; // where every ZeilenSchritt-th row begins in Puffer
     int Zeilen = 0;
     int MaxZellen = 0;
+    std::size_t LeseBytes;
     bool Aufgefuellt = false; // rows of a loaded file count as padded to MaxZellen
     // The last row and cell sought, so that going through the rows, or the cells of a row, in order costs
     // one step each.
@@ -107,6 +135,15 @@ private:
 
     struct TAnhaenger;
     void Einlesen(std::string_view bytes, std::string* freigeben, bool trennerErkennen);
+
+    // The file whose rows the document reads, with the block last read; none for a document in memory.
+    struct TDatei;
+    std::unique_ptr<TDatei> Datei;
+    bool Durchsehen(int datei, const std::string& pfad, bool trennerErkennen);
+    // The block of rows `zeile` is in, read from the file where it is not the one read last, and its
+    // first row.
+    std::pair<const TCsvDokument&, int> Block(int zeile) const;
+    void InSpeicherHolen();
     template <class TZiel> void Ausgeben(TZiel& ziel) const;
 };
 

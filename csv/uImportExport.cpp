@@ -77,6 +77,8 @@ void TImporter::Importieren(const std::function<void(double anteil)>& fortschrit
         return umrechnen(feld, spalte, zeile,
                          [&](std::string_view text) { return DatumAusZelle(text, e.DatumTrenner); });
     };
+    // A file changed since it was read would give other rows than those shown, perhaps only from the middle.
+    Dokument.DateiPruefen();
     // Rows before the first one do not exist; a negative start must not invent empty entries.
     const int anzahl = Dokument.Zeilenanzahl();
     for (int zeile = std::max(e.StartZeile, 0); zeile < anzahl; ++zeile) {

@@ -81,7 +81,8 @@ public:
     // first row whose box or date cannot be converted stops it with std::runtime_error, its message led by
     // the cell's row and column in the document, from 0 as StartZeile and the columns count ("Zeile 11,
     // Spalte 4 (Kartei): "); the rows before it have been handed over already. fortschritt, where given,
-    // hears the share of the rows done now and then.
+    // hears the share of the rows done now and then. A document that reads its file raises TDateiGeaendert
+    // when the file is no longer the one read, before the first row or at any later one.
     void Importieren(const std::function<void(double anteil)>& fortschritt = {});
 };
 

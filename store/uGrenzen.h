@@ -28,6 +28,9 @@ inline constexpr std::size_t MaxEinstellungsBytes = 1024 * 1024;
 // an int, and each row takes at least one byte.
 inline constexpr std::uintmax_t MaxCsvDateiBytes = (std::uintmax_t{1} << 31) - 1;
 static_assert(MaxCsvDateiBytes <= INT_MAX, "every row of a file that is read has a number");
+// A CSV file is read in pieces of this size, and its rows are read again in blocks of about this size: the
+// import of a file of a million rows holds one block, not the file's cells (70 MB) beside its bytes.
+inline constexpr std::size_t CsvLeseBytes = 1024 * 1024;
 
 // A cell of more bytes is no whole number, whatever it holds: the usual integer conversion refuses it,
 // and no number of 32 bits needs so many digits.

@@ -785,6 +785,10 @@ void TfrmImport::btnImportClick() {
                     // Cancelled, the file stays as it was before the import.
                     gruppe.Verwerfen();
                     throw;
+                } catch (const TDateiGeaendert&) {
+                    // The rows read so far came from a file that is no longer there: none of them stays.
+                    gruppe.Verwerfen();
+                    throw;
                 }
                 gruppe.Abschliessen();
             },
