@@ -180,6 +180,7 @@ struct TBlockAnfang {
 struct TCsvDokument::TDatei {
     std::string Pfad;
     TDateiKennung Kennung;
+    bool Windows1252; // its cells are converted as each block is read
     std::vector<TBlockAnfang> Bloecke;
     // The block read last, as a document of its own whose rows are padded to the whole file's longest.
     int BlockNr = -1;
@@ -772,8 +773,56 @@ void TCsvDokument::Laden(const std::string& pfad, bool trennerErkennen) {
     Einlesen(inhalt, &inhalt, trennerErkennen);
 }
 
-// Goes through a UTF-8 file piece by piece: its header lines and separator from its start, then where
-// its rows and blocks begin. False, with the document as it was, for a file that needs converting.
+namespace {
+
+struct TDurchgang {
+    bool Utf8 = true; // else Windows-1252, whose separators, quotes and line breaks are those of UTF-8
+    std::size_t Bytes = 0;
+};
+
+// Once through the file from its start, piece by piece: whether it is UTF-8 without NUL, and where its rows
+// begin, from zeilenAnfang on.
+TDurchgang Durchgehen(int datei, const std::string& pfad, std::size_t leseBytes, std::size_t zeilenAnfang,
+                      TZeilenZaehlwerk& zaehlwerk) {
+    TDurchgang durchgang;
+    // A character cut off at the end of a piece is checked with the next, before it.
+    constexpr std::size_t MaxZeichenRest = 3;
+    std::string puffer(MaxZeichenRest + leseBytes, '\0');
+    std::size_t rest = 0;
+    std::size_t& stelle = durchgang.Bytes;
+    while (true) {
+        const std::size_t anzahl = StueckLesen(datei, puffer.data() + rest, leseBytes, stelle, pfad);
+        if (anzahl == 0)
+            break;
+        const std::string_view stueck = std::string_view(puffer).substr(rest, anzahl);
+        if (stueck.find('\0') != std::string_view::npos)
+            throw TDateiAbgelehnt(KeineTextdatei);
+        if (stelle + anzahl > zeilenAnfang) {
+            const std::size_t ab = stelle < zeilenAnfang ? zeilenAnfang - stelle : 0;
+            zaehlwerk.Weiter(stueck.substr(ab), stelle + ab);
+        }
+        stelle += anzahl;
+        if (stelle > uGrenzen::MaxCsvDateiBytes)
+            throw TDateiAbgelehnt(ZuGross);
+        if (!durchgang.Utf8)
+            continue;
+        const std::string_view geprueft = std::string_view(puffer).substr(0, rest + anzahl);
+        const std::size_t gueltig = GueltigesUtf8Laenge(geprueft);
+        rest = geprueft.size() - gueltig;
+        durchgang.Utf8 = rest <= MaxZeichenRest;
+        if (!durchgang.Utf8)
+            rest = 0;
+        std::memmove(puffer.data(), geprueft.data() + gueltig, rest);
+    }
+    zaehlwerk.Ende();
+    durchgang.Utf8 = durchgang.Utf8 && rest == 0;
+    return durchgang;
+}
+
+} // namespace
+
+// Goes through a file piece by piece: its header lines and separator from its start, then where its rows
+// and blocks begin. False, with the document as it was, for a UTF-16 file, which is converted as a whole.
 bool TCsvDokument::Durchsehen(int datei, const std::string& pfad, bool trennerErkennen) {
     struct stat info {};
     if (fstat(datei, &info) != 0)
@@ -809,49 +858,19 @@ bool TCsvDokument::Durchsehen(int datei, const std::string& pfad, bool trennerEr
     }
     anfang = std::string();
 
-    // Once through the file: whether it is UTF-8 without NUL, and where its rows begin.
-    const std::size_t zeilenAnfang = ohneBom + kopf->Laenge;
     TZeilenZaehlwerk zaehlwerk(*trenner, Anfuehrungszeichen, LeseBytes);
-    // A character cut off at the end of a piece is checked with the next, before it.
-    constexpr std::size_t MaxZeichenRest = 3;
-    std::string puffer(MaxZeichenRest + LeseBytes, '\0');
-    std::size_t rest = 0, stelle = 0;
-    while (true) {
-        const std::size_t anzahl = StueckLesen(datei, puffer.data() + rest, LeseBytes, stelle, pfad);
-        const std::string_view stueck = std::string_view(puffer).substr(rest, anzahl);
-        if (anzahl == 0) {
-            if (rest > 0)
-                return false;
-            break;
-        }
-        if (stueck.find('\0') != std::string_view::npos)
-            throw TDateiAbgelehnt(KeineTextdatei);
-        if (stelle + anzahl > zeilenAnfang) {
-            const std::size_t ab = stelle < zeilenAnfang ? zeilenAnfang - stelle : 0;
-            zaehlwerk.Weiter(stueck.substr(ab), stelle + ab);
-        }
-        const std::string_view geprueft = std::string_view(puffer).substr(0, rest + anzahl);
-        const std::size_t gueltig = GueltigesUtf8Laenge(geprueft);
-        if (geprueft.size() - gueltig > MaxZeichenRest)
-            return false;
-        rest = geprueft.size() - gueltig;
-        std::memmove(puffer.data(), geprueft.data() + gueltig, rest);
-        stelle += anzahl;
-        if (stelle > uGrenzen::MaxCsvDateiBytes)
-            throw TDateiAbgelehnt(ZuGross);
-    }
-    zaehlwerk.Ende();
-    if (fstat(datei, &info) != 0 || !(KennungAus(info) == kennung) || stelle != groesse)
+    const TDurchgang durchgang = Durchgehen(datei, pfad, LeseBytes, ohneBom + kopf->Laenge, zaehlwerk);
+    if (fstat(datei, &info) != 0 || !(KennungAus(info) == kennung) || durchgang.Bytes != groesse)
         throw TDateiGeaendert(); // written to while it was read
 
     Leeren();
     Aufgefuellt = true;
-    Zeichensatz = ZeichensatzName(TZeichensatz::Utf8);
+    Zeichensatz = ZeichensatzName(durchgang.Utf8 ? TZeichensatz::Utf8 : TZeichensatz::Windows1252);
     Kopfzeilen = kopf->Anzahl;
     Trenner = *trenner;
     Zeilen = zaehlwerk.Zeilen;
     MaxZellen = zaehlwerk.MaxZellen;
-    Datei = std::make_unique<TDatei>(TDatei{pfad, kennung, std::move(zaehlwerk.Bloecke), -1,
+    Datei = std::make_unique<TDatei>(TDatei{pfad, kennung, !durchgang.Utf8, std::move(zaehlwerk.Bloecke), -1,
                                             TCsvDokument(Trenner, Anfuehrungszeichen, LeseBytes)});
     return true;
 }
@@ -872,7 +891,7 @@ std::pair<const TCsvDokument&, int> TCsvDokument::Block(int zeile) const {
     inhalt.Leeren();
     inhalt.Aufgefuellt = true;
     inhalt.Puffer.reserve(bytes.size() + bytes.size() / 32 + 16);
-    TAnhaenger anhaenger{inhalt, false};
+    TAnhaenger anhaenger{inhalt, d.Windows1252};
     TZeilenLeser(anhaenger, bytes, Trenner, Anfuehrungszeichen).Lesen();
     // The bytes give the rows they gave when the file was gone through, or the file is not that one.
     if (inhalt.Zeilen != (letzter ? Zeilen : nach->Zeile) - erste || inhalt.MaxZellen > MaxZellen)

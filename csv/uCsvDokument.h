@@ -4,8 +4,8 @@
 // row, UTF-8, no byte order mark written). Reading takes what spreadsheets and other trainers write: a
 // UTF-8 byte order mark is skipped, Windows-1252 and UTF-16 are turned into UTF-8, and header lines such
 // as "#separator:tab" before the first row are read as settings, not as rows. No Qt: the windows convert
-// at their edge. A file read as it is (UTF-8) stays where it is: the document keeps where its blocks of rows
-// begin and reads a block from the file when one of its rows is asked for.
+// at their edge. A file in UTF-8 or Windows-1252 stays where it is: the document keeps where its blocks of
+// rows begin and reads a block from the file when one of its rows is asked for.
 #pragma once
 
 #include "store/uGrenzen.h"
@@ -75,9 +75,9 @@ public:
     bool ZeileLeer(int zeile) const;
 
     // Replaces the content with that of the file. The file is only read, others may use it meanwhile.
-    // A UTF-8 file is gone through once and read again block by block when its rows are asked for, so
-    // that its cells are never all held; a file in another character set is held converted, within a few
-    // times its size. Raises std::runtime_error ("Unable to open file
+    // A file in UTF-8 or Windows-1252 is gone through once and read again block by block when its rows are
+    // asked for, so that its cells are never all held; a UTF-16 file is held converted, within a few times
+    // its size. Raises std::runtime_error ("Unable to open file
     // "<pfad>"", "Unable to read file "<pfad>"") or TDateiAbgelehnt (no text, too large).
     // With trennerErkennen, Trenner becomes the one of ";", a tab and "," that gives the most of the first
     // rows (uGrenzen::TrennerProbeZeilen) the same number of cells, more than one, quotes respected; ";"

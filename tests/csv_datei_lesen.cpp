@@ -59,7 +59,7 @@ std::vector<int> Reihenfolgen(int zeilen) {
 struct TFall {
     const char* Name;
     std::string Bytes;
-    bool AusDatei = true; // false: a character set that is held converted
+    bool AusDatei = true; // false: UTF-16, held converted
 };
 
 std::string VieleZeilen(const std::string& zeile, int anzahl) {
@@ -92,12 +92,11 @@ const std::vector<TFall> Faelle = {
     {"Kommas", "a,b,c\r\nd,\"e,f\",g\r\n"},
     {"Mehrbytezeichen", "Müller;Straße;日本;😀\r\n€;ß\r\n"},
     {"lange Zeile", std::string(5000, 'x') + ";" + std::string(3000, 'y') + "\r\nkurz\r\n"},
-    {"Trenner erst nach den Proberzeilen", VieleZeilen("a,b,", 1200) + "x;y;z;w\r\n"},
-    {"Windows-1252",
-     "M\xfcller;Stra\xdf"
-     "e\r\nx\r\n",
-     false},
-    {"Windows-1252 spät", VieleZeilen("a;b;", 300) + "\xe9t\xe9\r\n", false},
+    {"Trenner erst nach den Probezeilen", VieleZeilen("a,b,", 1200) + "x;y;z;w\r\n"},
+    {"Windows-1252", "M\xfcller;Stra\xdf"
+                     "e\r\nx\r\n"},
+    {"Windows-1252 spät", VieleZeilen("a;b;", 300) + "\xe9t\xe9\r\n"},
+    {"Windows-1252 am Ende abgeschnitten", "a;b\r\n\xc3"},
     {"UTF-16",
      "\xFF\xFE"
      "a\0;\0b\0\r\0\n\0"s,
@@ -214,12 +213,13 @@ TEST_F(CsvDateiLesen, AFileChangedReplacedOrRemovedIsNotReadAgain) {
 }
 
 TEST_F(CsvDateiLesen, ADocumentInMemoryHasNoFileToCheck) {
-    Schreiben(Pfad(), "M\xfcller;x\r\n");
+    Schreiben(Pfad(), "\xFF\xFE"
+                      "a\0;\0b\0"s);
     TCsvDokument datei;
     datei.Laden(Pfad().string());
     fs::remove(Pfad());
     EXPECT_NO_THROW(datei.DateiPruefen());
-    EXPECT_EQ(datei.Zelle(0, 0), "Müller");
+    EXPECT_EQ(datei.Zelle(1, 0), "b");
 }
 
 } // namespace
