@@ -33,7 +33,8 @@ public:
     explicit TfrmImport(TSitzung& sitzung, QWidget* eltern = nullptr);
     ~TfrmImport() override;
 
-    // The loaded file: it keeps the last file loaded.
+    // The loaded file: it keeps the last file loaded. The rows of a CSV file are read from the file as they
+    // are asked for, and refused once the file has changed.
     const std::unique_ptr<TCsvDokument> CSVDokument;
 
     QLabel* Label1;
