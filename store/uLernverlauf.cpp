@@ -302,20 +302,22 @@ void BenutzerVerlaufLoeschen(uSqlite::TVerbindung& verbindung, const std::string
 }
 
 TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
-                   double heute, const std::array<int64_t, KarteiAnzahl>& proKartei) {
+                   double heute, const TKarteienZaehlen& karteien) {
     TLernverlauf zahlen;
     zahlen.Heute = heute;
-    zahlen.ProKartei = proKartei;
     // One snapshot: the figures agree with each other even while another program writes.
     uSqlite::TLeseGruppe lesen(verbindung);
-    FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);
-    if (VerlaufStand(verbindung) == TStand::Eigen) {
+    // The history is read while the boxes are counted: neither needs the other.
+    zahlen.ProKartei = karteien([&] {
+        if (VerlaufStand(verbindung) != TStand::Eigen)
+            return;
         const int64_t benutzerID = BenutzerNummer(verbindung, benutzer);
         uVerlaufAbfragen::TSchwierigeZaehler schwierige;
         AntwortenZaehlen(verbindung, benutzerID, zahlen, schwierige);
         zahlen.Schwierige = schwierige.Ergebnis(verbindung, SqlBezeichner(tabelle));
         zahlen.Serie = SerieZaehlen(verbindung, benutzerID, heute);
-    }
+    });
+    FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);
     return zahlen;
 }
 

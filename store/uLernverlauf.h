@@ -77,12 +77,15 @@ int64_t KleinereSeiteZaehlen(uSqlite::TVerbindung& verbindung, const std::string
                              const std::string& gesucht, const std::vector<std::string>& andere,
                              const std::function<int64_t()>& alle);
 
-// The figures of the user of this name with this vocabulary table on the day heute; the box counts come
-// from the caller (the database object counts them as the statistics window does), read in the same
-// transaction, and the due ones are counted with their help. Reads only, in one snapshot with what the
-// caller reads in that transaction; a foreign Verlauf counts as none.
+// Counts the entries of boxes 1 to 6 and runs `nebenbei` once on the calling thread meanwhile (the box
+// counts of the database object, TVokabelDatenbank::GibKarteiAnzahlen).
+using TKarteienZaehlen =
+    std::function<std::array<int64_t, KarteiAnzahl>(const std::function<void()>& nebenbei)>;
+// The figures of the user of this name with this vocabulary table on the day heute: the history is read while
+// `karteien` counts the boxes, then the due ones are counted with their help. Reads only, in one snapshot
+// with what the caller reads in the same transaction; a foreign Verlauf counts as none.
 TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle, const std::string& benutzer,
-                   double heute, const std::array<int64_t, KarteiAnzahl>& proKartei);
+                   double heute, const TKarteienZaehlen& karteien);
 
 // The index the hard words and the intervals read along, on a file whose history table an older copy made;
 // nothing where the table is not the program's own.

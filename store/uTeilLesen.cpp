@@ -22,23 +22,29 @@ std::size_t HoechstensTeile() {
 }
 
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
-                          const std::string& schluessel, const std::string& sql, const TTeil& lesen) {
+                          const std::string& schluessel, const std::string& sql, const TTeil& lesen,
+                          const std::function<void()>& nebenbei) {
     const std::size_t teile = HoechstensTeile();
     const std::string pfad = verbindung.Pfad();
+    auto ohneTeile = [&]() -> std::size_t {
+        if (nebenbei)
+            nebenbei();
+        return 0;
+    };
     // The parts see only what is in the file: not what a write group of this connection holds back.
     if (teile < 2 || pfad.empty() || sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE)
-        return 0;
+        return ohneTeile();
     // Reading the bounds takes the shared lock, and the read group keeps it until the parts are done: no
     // other program can write in between, so every part reads the same state as this connection.
     uSqlite::TLeseGruppe gruppe(verbindung);
     uSqlite::TAnweisung grenzen(verbindung, "SELECT (SELECT MIN(" + schluessel + ") FROM " + tabelle +
                                                 "), (SELECT MAX(" + schluessel + ") FROM " + tabelle + ")");
     if (!grenzen.Schritt() || grenzen.IstNull(0))
-        return 0;
+        return ohneTeile();
     const int64_t erster = grenzen.Ganzzahl(0), letzter = grenzen.Ganzzahl(1);
     grenzen.Zuruecksetzen();
     if (letzter - erster + 1 < AbSchluesseln)
-        return 0;
+        return ohneTeile();
 
     if (uProtokoll::Eingeschaltet())
         uProtokoll::Schreiben(sql + " (in " + std::to_string(teile) + " Teilen)");
@@ -88,6 +94,15 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
             beendet.notify_one();
         });
     }
+    // The caller's own work meanwhile; what it throws comes once the parts are done.
+    std::exception_ptr nebenbeiFehler;
+    if (nebenbei) {
+        try {
+            nebenbei();
+        } catch (...) {
+            nebenbeiFehler = std::current_exception();
+        }
+    }
     {
         std::unique_lock sperre(schutz);
         while (fertig < teile) {
@@ -102,6 +117,8 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
     }
     for (std::thread& faden : faeden)
         faden.join();
+    if (nebenbeiFehler)
+        std::rethrow_exception(nebenbeiFehler);
     // Stopped: the caller's own connection, stopped as well, ends the read at its next statement.
     if (angehalten)
         return 0;

@@ -34,7 +34,12 @@ using TTeil = std::function<void(uSqlite::TAnweisung& abfrage, std::size_t teil)
 // the caller then reads on its own connection. A stop of the caller's connection (TVerbindung::Abbrechen,
 // from another thread) stops the parts within a few milliseconds and gives 0 as well, so that the caller's
 // own read, stopped too, ends the job.
+//
+// `nebenbei`, where given, runs exactly once on the caller's thread with the caller's connection: while the
+// parts read, or, where nothing is split, before 0 is returned. What it throws is thrown once the parts are
+// done.
 std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
-                          const std::string& schluessel, const std::string& sql, const TTeil& lesen);
+                          const std::string& schluessel, const std::string& sql, const TTeil& lesen,
+                          const std::function<void()>& nebenbei = {});
 
 } // namespace uTeilLesen

@@ -391,7 +391,8 @@ std::pair<TStringArray, TStringArray> TVokabelDatenbank::GibFaecherUndKategorien
     return {GibVerschiedene(feFach), GibVerschiedene(feKategorie)};
 }
 
-std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
+std::array<int64_t, KarteiAnzahl>
+TVokabelDatenbank::GibKarteiAnzahlen(const std::function<void()>& nebenbei) {
     const std::string spalte = SqlBezeichner("Kartei");
     const std::string tabelle = BenutzerEinsetzen("<benutzer>");
     // Each box counted along the box index on its own: a bare count steps through the index without reading
@@ -415,13 +416,14 @@ std::array<int64_t, KarteiAnzahl> TVokabelDatenbank::GibKarteiAnzahlen() {
     const std::string schluessel = SqlBezeichner("VokNr");
     std::vector<TAnzahlen> teile(uTeilLesen::HoechstensTeile());
     TAnzahlen anzahlen{};
-    if (uTeilLesen::InTeilenLesen(*Verbindung, tabelle, schluessel,
-                                  sql(" AND " + schluessel + " BETWEEN ?1 AND ?2"),
-                                  [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
-                                      TAnzahlen eigene{};
-                                      zaehlen(abfrage, eigene);
-                                      teile[teil] = eigene;
-                                  })) {
+    if (uTeilLesen::InTeilenLesen(
+            *Verbindung, tabelle, schluessel, sql(" AND " + schluessel + " BETWEEN ?1 AND ?2"),
+            [&](uSqlite::TAnweisung& abfrage, std::size_t teil) {
+                TAnzahlen eigene{};
+                zaehlen(abfrage, eigene);
+                teile[teil] = eigene;
+            },
+            nebenbei)) {
         for (const TAnzahlen& teil : teile)
             for (std::size_t k = 0; k < KarteiAnzahl; ++k)
                 anzahlen[k] += teil[k];
@@ -490,8 +492,9 @@ TLernverlauf TVokabelDatenbank::GibLernverlauf() {
     // One snapshot for the boxes and the rest. Reads only, so that a reader off the windows' thread can run
     // it on a connection that cannot write.
     uSqlite::TLeseGruppe lesen(*Verbindung);
-    return uLernverlauf::Lesen(*Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute(),
-                               GibKarteiAnzahlen());
+    return uLernverlauf::Lesen(
+        *Verbindung, tabelle, AktuellerBenutzer, uSystem::Heute(),
+        [this](const std::function<void()>& nebenbei) { return GibKarteiAnzahlen(nebenbei); });
 }
 
 TKarteiAntworten TVokabelDatenbank::GibIntervallAntworten() {

@@ -92,9 +92,10 @@ public:
     // directions given (see PaareLesen); nothing where the index cannot serve or there are too many pairs.
     std::optional<std::vector<TPaar>> GibPaare(bool fachAbsteigend, bool kategorieAbsteigend,
                                                bool mitErsterZeile);
-    // How many entries lie in each box, box 1 first, counted in one pass: the rows that
-    // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects.
-    std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen();
+    // How many entries lie in each box, box 1 first: the rows that
+    // "SELECT * FROM <benutzer> WHERE Kartei = <box>" selects. `nebenbei` runs once on this thread with this
+    // connection meanwhile, while other threads count (uTeilLesen::InTeilenLesen).
+    std::array<int64_t, KarteiAnzahl> GibKarteiAnzahlen(const std::function<void()>& nebenbei = {});
     void VokabelHinzufuegen(const TVokabel& vokabel) override;
     void VokabelSpeichern(const TVokabel& vokabel);
     // A judgement of the review: the entry's new state and the history's row in one transaction, so that

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <latch>
@@ -14,6 +16,7 @@
 #include <sched.h>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -113,6 +116,52 @@ TEST_F(TeilLesenTest, WoDerAufruferAlleinLiest) {
     EXPECT_EQ(uTeilLesen::InTeilenLesen(speicher, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
                                         [](uSqlite::TAnweisung&, std::size_t) {}),
               0u);
+}
+
+TEST_F(TeilLesenTest, NebenbeiGenauEinmalAufDemFadenDesAufrufers) {
+    const std::thread::id aufrufer = std::this_thread::get_id();
+    for (const int64_t ab : {int64_t{1}, int64_t{1} << 40}) {
+        SCOPED_TRACE(ab);
+        uTeilLesen::AbSchluesseln = ab;
+        const bool geteilt = ab == 1 && uTeilLesen::HoechstensTeile() > 1;
+        int laeufe = 0;
+        std::atomic<bool> gelaufen{false};
+        std::atomic<bool> teilSahEs{false};
+        std::multiset<int64_t> gelesen;
+        const std::size_t teile = uTeilLesen::InTeilenLesen(
+            Verbindung, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
+            [&](uSqlite::TAnweisung&, std::size_t teil) {
+                // A part waits a while for the caller's own work: it runs while the parts read.
+                for (int i = 0; teil == 0 && i < 500 && !gelaufen; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                teilSahEs = teilSahEs || gelaufen;
+            },
+            [&] {
+                ++laeufe;
+                EXPECT_EQ(std::this_thread::get_id(), aufrufer);
+                uSqlite::TAnweisung zaehlen(Verbindung, "SELECT COUNT(*) FROM t");
+                ASSERT_TRUE(zaehlen.Schritt());
+                EXPECT_EQ(zaehlen.Ganzzahl(0), 12);
+                zaehlen.Zuruecksetzen();
+                gelaufen = true;
+            });
+        EXPECT_EQ(laeufe, 1);
+        EXPECT_EQ(teile, geteilt ? uTeilLesen::HoechstensTeile() : 0u);
+        EXPECT_EQ(teilSahEs.load(), geteilt);
+    }
+    // What it throws comes after the parts, which are all done by then.
+    uTeilLesen::AbSchluesseln = 1;
+    std::atomic<int> fertigeTeile{0};
+    EXPECT_THROW(uTeilLesen::InTeilenLesen(
+                     Verbindung, "t", "nr", "SELECT nr FROM t WHERE nr BETWEEN ?1 AND ?2",
+                     [&](uSqlite::TAnweisung&, std::size_t) {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                         ++fertigeTeile;
+                     },
+                     [] { throw std::runtime_error("nebenbei"); }),
+                 std::runtime_error);
+    EXPECT_EQ(static_cast<std::size_t>(fertigeTeile.load()),
+              uTeilLesen::HoechstensTeile() > 1 ? uTeilLesen::HoechstensTeile() : 0u);
 }
 
 // The parts follow the cores the process may use, not the machine's: under taskset -c 0 one part.
