@@ -29,11 +29,12 @@ protected:
 
     std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
 
-    // Writes a file and chooses it in the import window as a user typing its name would.
+    // Writes a file and chooses it in the import window as a user typing its name would; a name already
+    // there is chosen again, so that the file written anew is read anew.
     std::filesystem::path DateiWaehlen(const std::string& inhalt, const std::string& name = "ein.csv") {
         const auto pfad = Pfad(name);
         DateiSchreiben(pfad, inhalt);
-        frmImport->Dateiedt->setText(QString::fromStdString(pfad.string()));
+        frmImport->DateiWaehlen(QString::fromStdString(pfad.string()));
         SicherungenAbwarten(); // the file is read off the windows' thread
         return pfad;
     }
