@@ -4,6 +4,7 @@
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
+#include "store/uTeilLesen.h"
 #include "store/uText.h"
 #include "store/uVokabeln.h"
 
@@ -151,33 +152,6 @@ int64_t BenutzerNummer(uSqlite::TVerbindung& verbindung, const std::string& benu
     return id;
 }
 
-// The rows of the 90 days in the order of the index, summed here: a GROUP BY over the day would sort them
-// all. The entry of each row goes to the hard words; the history's second index holds it with the rest.
-void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLernverlauf& zahlen,
-                      uVerlaufAbfragen::TSchwierigeZaehler& schwierige) {
-    const std::string zeitpunkt = Spalte("Zeitpunkt");
-    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + zeitpunkt + ", " + Spalte("KarteiVorher") + ", " +
-                                                Spalte("Richtig") + ", " + Spalte("VokNr") + " FROM " +
-                                                Verlauf + " WHERE " + Spalte("Benutzer") + " = ? AND " +
-                                                zeitpunkt + " >= ? AND " + zeitpunkt + " < ?");
-    const double erster = zahlen.Heute - (RueckblickTage - 1);
-    abfrage.Binden(1, benutzerID);
-    abfrage.Binden(2, erster);
-    abfrage.Binden(3, zahlen.Heute + 1);
-    while (abfrage.Schritt()) {
-        const bool richtig = abfrage.Ganzzahl(2) != 0;
-        TAntworten& tag = zahlen.ProTag[static_cast<std::size_t>(std::floor(abfrage.Zahl(0)) - erster)];
-        (richtig ? tag.Richtig : tag.Falsch) += 1;
-        schwierige.Antwort(abfrage.Ganzzahl(3), richtig);
-        const int64_t kartei = abfrage.Ganzzahl(1);
-        if (abfrage.IstNull(1) || !GueltigeKartei(static_cast<int>(kartei)))
-            continue;
-        TAntworten& box = zahlen.ProKarteiVorher[static_cast<std::size_t>(kartei) - 1];
-        (richtig ? box.Richtig : box.Falsch) += 1;
-    }
-    abfrage.Zuruecksetzen();
-}
-
 // One seek of the index per day of the run: the latest judgement before the day already counted.
 int64_t SerieZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, double heute) {
     const std::string zeitpunkt = Spalte("Zeitpunkt");
@@ -198,6 +172,75 @@ int64_t SerieZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, doubl
             return serie;
         ++serie;
         grenze = *letzter;
+    }
+}
+
+// The rows from day von up to day bis in the order of the index, summed here by their day from the first
+// of the 90 (erster): a GROUP BY over the day would sort them all. The entry of each row goes to the hard
+// words; the history's second index holds it with the rest.
+void AntwortenZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, double von, double bis,
+                      double erster, TLernverlauf& zahlen, uVerlaufAbfragen::TSchwierigeZaehler& schwierige) {
+    const std::string zeitpunkt = Spalte("Zeitpunkt");
+    uSqlite::TAnweisung abfrage(verbindung, "SELECT " + zeitpunkt + ", " + Spalte("KarteiVorher") + ", " +
+                                                Spalte("Richtig") + ", " + Spalte("VokNr") + " FROM " +
+                                                Verlauf + " WHERE " + Spalte("Benutzer") + " = ? AND " +
+                                                zeitpunkt + " >= ? AND " + zeitpunkt + " < ?");
+    abfrage.Binden(1, benutzerID);
+    abfrage.Binden(2, von);
+    abfrage.Binden(3, bis);
+    while (abfrage.Schritt()) {
+        const bool richtig = abfrage.Ganzzahl(2) != 0;
+        TAntworten& tag = zahlen.ProTag[static_cast<std::size_t>(std::floor(abfrage.Zahl(0)) - erster)];
+        (richtig ? tag.Richtig : tag.Falsch) += 1;
+        schwierige.Antwort(abfrage.Ganzzahl(3), richtig);
+        const int64_t kartei = abfrage.Ganzzahl(1);
+        if (abfrage.IstNull(1) || !GueltigeKartei(static_cast<int>(kartei)))
+            continue;
+        TAntworten& box = zahlen.ProKarteiVorher[static_cast<std::size_t>(kartei) - 1];
+        (richtig ? box.Richtig : box.Falsch) += 1;
+    }
+    abfrage.Zuruecksetzen();
+}
+
+void Dazuzaehlen(TAntworten& zu, const TAntworten& teil) {
+    zu.Richtig += teil.Richtig;
+    zu.Falsch += teil.Falsch;
+}
+
+// A large history from several threads at once, each over its own days; a small one, and where that cannot
+// be, on the caller's connection. The run of days is counted meanwhile.
+void AntwortenUndSerieZaehlen(uSqlite::TVerbindung& verbindung, int64_t benutzerID, TLernverlauf& zahlen,
+                              uVerlaufAbfragen::TSchwierigeZaehler& schwierige) {
+    const double erster = zahlen.Heute - (RueckblickTage - 1);
+    const double ende = zahlen.Heute + 1;
+    // The span of the keys bounds the rows of every user.
+    const auto grenzen = uTeilLesen::Schluesselgrenzen(verbindung, Verlauf, Spalte("ID"));
+    const int64_t zeilen = grenzen ? grenzen->second - grenzen->first + 1 : 0;
+    const std::size_t teile = zeilen < uTeilLesen::AbSchluesseln ? 0 : uTeilLesen::HoechstensTeile();
+    auto grenze = [&](std::size_t teil) {
+        return teil == teile ? ende
+                             : erster + std::floor(static_cast<double>(RueckblickTage * teil) /
+                                                   static_cast<double>(teile));
+    };
+    std::vector<TLernverlauf> teilZahlen(teile);
+    std::vector<uVerlaufAbfragen::TSchwierigeZaehler> teilSchwierige(teile);
+    const bool geteilt = uTeilLesen::Nebeneinander(
+        verbindung, teile,
+        [&](uSqlite::TVerbindung& eigene, std::size_t teil) {
+            AntwortenZaehlen(eigene, benutzerID, grenze(teil), grenze(teil + 1), erster, teilZahlen[teil],
+                             teilSchwierige[teil]);
+        },
+        [&] { zahlen.Serie = SerieZaehlen(verbindung, benutzerID, zahlen.Heute); });
+    if (!geteilt) {
+        AntwortenZaehlen(verbindung, benutzerID, erster, ende, erster, zahlen, schwierige);
+        return;
+    }
+    for (std::size_t teil = 0; teil < teile; ++teil) {
+        for (std::size_t tag = 0; tag < zahlen.ProTag.size(); ++tag)
+            Dazuzaehlen(zahlen.ProTag[tag], teilZahlen[teil].ProTag[tag]);
+        for (std::size_t box = 0; box < zahlen.ProKarteiVorher.size(); ++box)
+            Dazuzaehlen(zahlen.ProKarteiVorher[box], teilZahlen[teil].ProKarteiVorher[box]);
+        schwierige.Dazu(teilSchwierige[teil]);
     }
 }
 
@@ -313,9 +356,8 @@ TLernverlauf Lesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
             return;
         const int64_t benutzerID = BenutzerNummer(verbindung, benutzer);
         uVerlaufAbfragen::TSchwierigeZaehler schwierige;
-        AntwortenZaehlen(verbindung, benutzerID, zahlen, schwierige);
+        AntwortenUndSerieZaehlen(verbindung, benutzerID, zahlen, schwierige);
         zahlen.Schwierige = schwierige.Ergebnis(verbindung, SqlBezeichner(tabelle));
-        zahlen.Serie = SerieZaehlen(verbindung, benutzerID, heute);
     });
     FaelligeZaehlen(verbindung, SqlBezeichner(tabelle), zahlen);
     return zahlen;

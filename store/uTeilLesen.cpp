@@ -17,52 +17,48 @@
 
 namespace uTeilLesen {
 
+std::optional<std::pair<int64_t, int64_t>> Schluesselgrenzen(uSqlite::TVerbindung& verbindung,
+                                                             const std::string& tabelle,
+                                                             const std::string& schluessel) {
+    uSqlite::TAnweisung grenzen(verbindung, "SELECT (SELECT MIN(" + schluessel + ") FROM " + tabelle +
+                                                "), (SELECT MAX(" + schluessel + ") FROM " + tabelle + ")");
+    std::optional<std::pair<int64_t, int64_t>> ergebnis;
+    if (grenzen.Schritt() && !grenzen.IstNull(0))
+        ergebnis.emplace(grenzen.Ganzzahl(0), grenzen.Ganzzahl(1));
+    grenzen.Zuruecksetzen();
+    return ergebnis;
+}
+
 std::size_t HoechstensTeile() {
     return std::clamp<std::size_t>(uSystem::Prozessorkerne(), 1, uGrenzen::MaxTeile);
 }
 
-std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
-                          const std::string& schluessel, const std::string& sql, const TTeil& lesen,
-                          const std::function<void()>& nebenbei) {
-    const std::size_t teile = HoechstensTeile();
+bool Nebeneinander(uSqlite::TVerbindung& verbindung, std::size_t anzahl, const TArbeit& arbeit,
+                   const std::function<void()>& nebenbei) {
     const std::string pfad = verbindung.Pfad();
-    auto ohneTeile = [&]() -> std::size_t {
+    // The jobs see only what is in the file: not what a write group of this connection holds back.
+    if (anzahl == 0 || HoechstensTeile() < 2 || pfad.empty() ||
+        sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE) {
         if (nebenbei)
             nebenbei();
-        return 0;
-    };
-    // The parts see only what is in the file: not what a write group of this connection holds back.
-    if (teile < 2 || pfad.empty() || sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE)
-        return ohneTeile();
-    // Reading the bounds takes the shared lock, and the read group keeps it until the parts are done: no
-    // other program can write in between, so every part reads the same state as this connection.
+        return false;
+    }
+    // The read group takes the shared lock and keeps it until the jobs are done: no other program can write
+    // in between, so every job reads the same state as this connection.
     uSqlite::TLeseGruppe gruppe(verbindung);
-    uSqlite::TAnweisung grenzen(verbindung, "SELECT (SELECT MIN(" + schluessel + ") FROM " + tabelle +
-                                                "), (SELECT MAX(" + schluessel + ") FROM " + tabelle + ")");
-    if (!grenzen.Schritt() || grenzen.IstNull(0))
-        return ohneTeile();
-    const int64_t erster = grenzen.Ganzzahl(0), letzter = grenzen.Ganzzahl(1);
-    grenzen.Zuruecksetzen();
-    if (letzter - erster + 1 < AbSchluesseln)
-        return ohneTeile();
-
-    if (uProtokoll::Eingeschaltet())
-        uProtokoll::Schreiben(sql + " (in " + std::to_string(teile) + " Teilen)");
-    const int64_t breite = (letzter - erster) / static_cast<int64_t>(teile) + 1;
+    verbindung.Ausfuehren("SELECT 1 FROM sqlite_master LIMIT 1");
     std::atomic<bool> gescheitert{false};
-    // A stop of the caller's connection (a newer search, say) reaches the parts' connections as well: the
+    // A stop of the caller's connection (a newer search, say) reaches the jobs' connections as well: the
     // caller waits for them in short steps and passes it on.
     std::mutex schutz;
     std::condition_variable beendet;
-    std::vector<uSqlite::TVerbindung*> laufende(teile, nullptr);
+    std::vector<uSqlite::TVerbindung*> laufende(anzahl, nullptr);
     std::size_t fertig = 0;
     bool angehalten = false;
     std::vector<std::thread> faeden;
-    faeden.reserve(teile);
-    for (std::size_t teil = 0; teil < teile; ++teil) {
-        const int64_t von = erster + static_cast<int64_t>(teil) * breite;
-        const int64_t bis = teil + 1 == teile ? letzter : von + breite - 1;
-        faeden.emplace_back([&, teil, von, bis] {
+    faeden.reserve(anzahl);
+    for (std::size_t nummer = 0; nummer < anzahl; ++nummer) {
+        faeden.emplace_back([&, nummer] {
             try {
                 uSqlite::TVerbindung eigene(pfad, uGrenzen::TeilWartezeitMs, uSqlite::TVerbindung::THelfer{});
                 struct TAngemeldet {
@@ -75,17 +71,13 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
                 };
                 {
                     const std::lock_guard sperre(schutz);
-                    laufende[teil] = &eigene;
+                    laufende[nummer] = &eigene;
                     if (angehalten)
                         eigene.Abbrechen();
                 }
-                const TAngemeldet angemeldet{schutz, laufende[teil]};
+                const TAngemeldet angemeldet{schutz, laufende[nummer]};
                 uSqlite::TLeseGruppe eigeneGruppe(eigene);
-                uSqlite::TAnweisung abfrage(eigene, sql);
-                abfrage.Binden(1, von);
-                abfrage.Binden(2, bis);
-                lesen(abfrage, teil);
-                abfrage.Zuruecksetzen();
+                arbeit(eigene, nummer);
             } catch (const std::exception&) {
                 gescheitert = true;
             }
@@ -94,7 +86,7 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
             beendet.notify_one();
         });
     }
-    // The caller's own work meanwhile; what it throws comes once the parts are done.
+    // The caller's own work meanwhile; what it throws comes once the jobs are done.
     std::exception_ptr nebenbeiFehler;
     if (nebenbei) {
         try {
@@ -105,7 +97,7 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
     }
     {
         std::unique_lock sperre(schutz);
-        while (fertig < teile) {
+        while (fertig < anzahl) {
             beendet.wait_for(sperre, std::chrono::milliseconds(2));
             if (!angehalten && verbindung.IstAbgebrochen()) {
                 angehalten = true;
@@ -121,12 +113,51 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
         std::rethrow_exception(nebenbeiFehler);
     // Stopped: the caller's own connection, stopped as well, ends the read at its next statement.
     if (angehalten)
-        return 0;
+        return false;
     if (gescheitert) {
         uProtokoll::Schreiben("Lesen in Teilen gescheitert; es wird in einem Stück gelesen.");
-        return 0;
+        return false;
     }
-    return teile;
+    return true;
+}
+
+std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& tabelle,
+                          const std::string& schluessel, const std::string& sql, const TTeil& lesen,
+                          const std::function<void()>& nebenbei) {
+    const std::size_t teile = HoechstensTeile();
+    auto ohneTeile = [&]() -> std::size_t {
+        if (nebenbei)
+            nebenbei();
+        return 0;
+    };
+    if (teile < 2 || verbindung.Pfad().empty() ||
+        sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE)
+        return ohneTeile();
+    // Reading the bounds takes the shared lock, which the read group keeps for the parts.
+    uSqlite::TLeseGruppe gruppe(verbindung);
+    const auto grenzen = Schluesselgrenzen(verbindung, tabelle, schluessel);
+    if (!grenzen)
+        return ohneTeile();
+    const auto [erster, letzter] = *grenzen;
+    if (letzter - erster + 1 < AbSchluesseln)
+        return ohneTeile();
+
+    if (uProtokoll::Eingeschaltet())
+        uProtokoll::Schreiben(sql + " (in " + std::to_string(teile) + " Teilen)");
+    const int64_t breite = (letzter - erster) / static_cast<int64_t>(teile) + 1;
+    const bool gelesen = Nebeneinander(
+        verbindung, teile,
+        [&](uSqlite::TVerbindung& eigene, std::size_t teil) {
+            const int64_t von = erster + static_cast<int64_t>(teil) * breite;
+            const int64_t bis = teil + 1 == teile ? letzter : von + breite - 1;
+            uSqlite::TAnweisung abfrage(eigene, sql);
+            abfrage.Binden(1, von);
+            abfrage.Binden(2, bis);
+            lesen(abfrage, teil);
+            abfrage.Zuruecksetzen();
+        },
+        nebenbei);
+    return gelesen ? teile : 0;
 }
 
 } // namespace uTeilLesen

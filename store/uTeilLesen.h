@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace uTeilLesen {
 
@@ -20,8 +22,29 @@ namespace uTeilLesen {
 inline constexpr int64_t StandardAbSchluesseln = uGrenzen::TeileAbSchluesseln;
 inline int64_t AbSchluesseln = StandardAbSchluesseln;
 
+// The first and the last key of `tabelle` (both names quoted), each a seek of the key; none where the table
+// is empty. (MAX(k) - MIN(k) in one statement would read every row.)
+std::optional<std::pair<int64_t, int64_t>> Schluesselgrenzen(uSqlite::TVerbindung& verbindung,
+                                                             const std::string& tabelle,
+                                                             const std::string& schluessel);
+
 // The most parts a read is split into on this machine (1 where it has one core).
 std::size_t HoechstensTeile();
+
+// One of several jobs (`nummer` counts from 0), on a read-only connection of its own with its read group
+// open; runs on a thread of its own and may throw.
+using TArbeit = std::function<void(uSqlite::TVerbindung& eigene, std::size_t nummer)>;
+
+// Runs `anzahl` jobs at once, each on a connection and a thread of its own, while the caller's connection
+// holds the file still, so that every job sees the state the caller sees. True where every job ran whole;
+// false where none was run (one core, a database in memory, a write of the caller's connection still open),
+// a job failed or the caller's connection was stopped (TVerbindung::Abbrechen, from another thread, which
+// stops the jobs within a few milliseconds): the caller then does their work on its own connection, and
+// takes nothing of what the jobs gave. `nebenbei`, where given, runs exactly once on the caller's thread
+// with the caller's connection: while the jobs run, or before false is returned where none was started.
+// What it throws is thrown once the jobs are done.
+bool Nebeneinander(uSqlite::TVerbindung& verbindung, std::size_t anzahl, const TArbeit& arbeit,
+                   const std::function<void()>& nebenbei = {});
 
 // Reads part `teil` (below HoechstensTeile()): the statement of the read on the part's own connection,
 // with the first and the last key of the part's range bound as ?1 and ?2, not yet stepped. Runs on a thread

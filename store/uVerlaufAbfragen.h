@@ -41,6 +41,11 @@ TKarteiAntworten IntervallAntworten(uSqlite::TVerbindung& verbindung, int64_t be
 class TSchwierigeZaehler {
 public:
     void Antwort(int64_t vokNr, bool richtig) { (richtig ? Richtige : Falsche).push_back(vokNr); }
+    // The answers another counter took, from another part of the history.
+    void Dazu(const TSchwierigeZaehler& teil) {
+        Richtige.insert(Richtige.end(), teil.Richtige.begin(), teil.Richtige.end());
+        Falsche.insert(Falsche.end(), teil.Falsche.begin(), teil.Falsche.end());
+    }
     // At most uGrenzen::MaxSchwierige entries of the user's table (a quoted name) that still exist, each
     // wrong at least uGrenzen::MinSchwierigFalsch times: the most wrong answers first, then the fewest right
     // ones, then the oldest entry.

@@ -528,11 +528,9 @@ std::vector<std::pair<std::string, std::string>> TVokabelAnsicht::NeuZuMachendeI
     std::vector<std::pair<std::string, std::string>> indizes;
     if (zeilen < IndexNeuAb)
         return indizes;
-    // The keys' range bounds the table's rows, read from its key alone.
-    uSqlite::TAnweisung umfang(*Datenbank->Verbindung, "SELECT MAX(" + Schluesselspalte + ") - MIN(" +
-                                                           Schluesselspalte + ") + 1 FROM " + Tabelle);
-    const int64_t hoechstens = umfang.Schritt() && !umfang.IstNull(0) ? umfang.Ganzzahl(0) : 0;
-    umfang.Zuruecksetzen();
+    // The keys' range bounds the table's rows.
+    const auto grenzen = uTeilLesen::Schluesselgrenzen(*Datenbank->Verbindung, Tabelle, Schluesselspalte);
+    const int64_t hoechstens = grenzen ? grenzen->second - grenzen->first + 1 : 0;
     if (4 * zeilen < hoechstens)
         return indizes;
     uSqlite::TAnweisung liste(

@@ -7,6 +7,7 @@
 #include "store/uProtokoll.h"
 #include "store/uSqlite.h"
 #include "store/uSystem.h"
+#include "store/uTeilLesen.h"
 #include "store/uVokabelDatenbank.h"
 #include "tests/support/uTestUmgebung.h"
 
@@ -318,6 +319,47 @@ TEST_F(LernverlaufTest, store_HeuteFaelligeVonDerKleinerenSeite) {
         EXPECT_EQ(DB->GibLernverlauf().Faellig[0], erwartet);
         EXPECT_EQ(DB->GibFaelligeAnzahl(), erwartet);
     }
+}
+
+TEST_F(LernverlaufTest, store_InTeilenWieInEinemStueck) {
+    // Judgements on every one of the 90 days and before, of several entries, some of them hard.
+    for (int i = 0; i < 12; ++i)
+        Hinzufuegen("Englisch", "", "Wort " + std::to_string(i), "word", 1 + i % 5);
+    // The first judgement makes the table, long before the 90 days.
+    Urteilen(*Erste(), true, TestHeute - 400);
+    const std::string benutzer = std::to_string(Zahl("SELECT ID FROM Benutzer WHERE Benutzer = 'Anna'"));
+    {
+        uSqlite::TVerbindung andere(DB->Datenbankpfad);
+        andere.Ausfuehren("BEGIN");
+        for (int tag = -95; tag <= 0; ++tag)
+            for (int i = 0; i < 12; ++i)
+                andere.Ausfuehren("INSERT INTO Verlauf (Benutzer, VokNr, Zeitpunkt, Richtig, KarteiVorher, "
+                                  "KarteiNachher, Modus) VALUES (" +
+                                  benutzer + ", " + std::to_string(1 + i) + ", " +
+                                  std::to_string(TestHeute + tag + 0.1 * (i % 9)) + ", " +
+                                  std::to_string((i * 7 + tag) % 3 != 0 || i < 3 ? 0 : 1) + ", " +
+                                  std::to_string(1 + (i + tag + 200) % 6) + ", 1, 0)");
+        andere.Ausfuehren("COMMIT");
+    }
+    const TLernverlauf ganz = DB->GibLernverlauf();
+    uTeilLesen::AbSchluesseln = 1;
+    const TLernverlauf geteilt = DB->GibLernverlauf();
+    uTeilLesen::AbSchluesseln = uTeilLesen::StandardAbSchluesseln;
+    for (std::size_t tag = 0; tag < RueckblickTage; ++tag) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(geteilt.ProTag[tag].Richtig, ganz.ProTag[tag].Richtig);
+        EXPECT_EQ(geteilt.ProTag[tag].Falsch, ganz.ProTag[tag].Falsch);
+        EXPECT_GT(ganz.ProTag[tag].Gesamt(), 0);
+    }
+    for (std::size_t box = 0; box < KarteiAnzahl; ++box) {
+        EXPECT_EQ(geteilt.ProKarteiVorher[box].Richtig, ganz.ProKarteiVorher[box].Richtig);
+        EXPECT_EQ(geteilt.ProKarteiVorher[box].Falsch, ganz.ProKarteiVorher[box].Falsch);
+    }
+    EXPECT_EQ(geteilt.Schwierige, ganz.Schwierige);
+    EXPECT_FALSE(ganz.Schwierige.empty());
+    EXPECT_EQ(geteilt.Serie, ganz.Serie);
+    EXPECT_EQ(geteilt.ProKartei, ganz.ProKartei);
+    EXPECT_EQ(geteilt.Faellig, ganz.Faellig);
 }
 
 TEST_F(LernverlaufTest, store_TageInFolge) {
