@@ -745,6 +745,21 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         }
         sammel.BlossMs = Median(bloss);
         Eintragen(ergebnisse, "\"Kartei setzen\" on all rows (Ctrl+A)", groesse, sammel);
+        // The same change against one UPDATE on the table without any index: what the indexes cost.
+        const auto indizes = roh.Indizes();
+        for (const auto& index : indizes)
+            roh.Schreiben("DROP INDEX \"" + index.first + "\"");
+        std::vector<double> ohneIndizes;
+        for (int i = 0; i < Wiederholungen; ++i) {
+            const std::string wert = std::to_string(kartei);
+            kartei = kartei == 3 ? 4 : 3;
+            ohneIndizes.push_back(roh.Schreiben("UPDATE " + Tabelle + " SET Kartei = " + wert));
+        }
+        for (const auto& index : indizes)
+            roh.Schreiben(index.second);
+        TMessung gegenOhne = sammel;
+        gegenOhne.BlossMs = Median(ohneIndizes);
+        Eintragen(ergebnisse, "\"Kartei setzen\" against one UPDATE without indexes", groesse, gegenOhne);
     };
     f.frmMain->btnVerwaltung->click();
 
