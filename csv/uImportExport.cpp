@@ -56,49 +56,51 @@ TImporter::TImporter(const TImportEinstellung& einstellung, IVokabelHinzufuegen&
     : Dokument(dokument), Einstellung(einstellung), Ziel(ziel) {}
 
 void TImporter::Importieren(const std::function<void(double anteil)>& fortschritt) {
-    const TImportEinstellung& e = Einstellung;
-    const TImportWerte& w = e.Werte;
-    const auto zelle = [this](int32_t spalte, int zeile) {
-        return std::string(Dokument.Zelle(spalte, zeile));
-    };
-    // A conversion error names its cell as the import window's boxes count: the row as "Ab Zeile:", the
-    // column as "Spalte:", both from 0, so that either box can be set to the number the message names.
-    const auto umrechnen = [this](int feld, int32_t spalte, int zeile, auto umrechnung) {
-        try {
-            return umrechnung(Dokument.Zelle(spalte, zeile));
-        } catch (const std::runtime_error& fehler) {
-            throw std::runtime_error("Zeile " + std::to_string(zeile) + ", Spalte " + std::to_string(spalte) +
-                                     " (" + Feldnamen[feld] + "): " + fehler.what());
-        }
-    };
-    const auto datum = [&](int feld, int32_t spalte, double wert, int zeile) {
-        if (spalte == NichtAusDatei)
-            return wert;
-        return umrechnen(feld, spalte, zeile,
-                         [&](std::string_view text) { return DatumAusZelle(text, e.DatumTrenner); });
-    };
     // A file changed since it was read would give other rows than those shown, perhaps only from the middle.
     Dokument.DateiPruefen();
     // Rows before the first one do not exist; a negative start must not invent empty entries.
     const int anzahl = Dokument.Zeilenanzahl();
-    for (int zeile = std::max(e.StartZeile, 0); zeile < anzahl; ++zeile) {
+    for (int zeile = std::max(Einstellung.StartZeile, 0); zeile < anzahl; ++zeile) {
         if (fortschritt && zeile % 4096 == 0)
             fortschritt(static_cast<double>(zeile) / anzahl);
         // Spreadsheets write empty rows (";;;;;;", an empty last line): they hold no entry.
         if (Dokument.ZeileLeer(zeile))
             continue;
-        const int32_t kartei = e.SpalteKartei == NichtAusDatei
-                                   ? w.Kartei
-                                   : umrechnen(feKartei, e.SpalteKartei, zeile, GanzzahlAusZelle);
-        const double erstellt =
-            datum(feErstellungsdatum, e.SpalteErstellungsdatum, w.Erstellungsdatum, zeile);
-        const double abfrage = datum(feAbfragedatum, e.SpalteAbfragedatum, w.Abfragedatum, zeile);
-        const TVokabel vokabel(
-            0, e.SpalteFach == NichtAusDatei ? w.Fach : zelle(e.SpalteFach, zeile),
-            e.SpalteKategorie == NichtAusDatei ? w.Kategorie : zelle(e.SpalteKategorie, zeile),
-            zelle(e.SpalteBekannt, zeile), zelle(e.SpalteFremd, zeile), kartei, erstellt, abfrage, nullptr);
+        const TVokabel vokabel = VokabelAusZeile(zeile);
+        AktuelleZeile = zeile;
         Ziel.VokabelHinzufuegen(vokabel);
     }
+}
+
+TVokabel TImporter::VokabelAusZeile(int zeile) const {
+    const TImportEinstellung& e = Einstellung;
+    const TImportWerte& w = e.Werte;
+    const auto zelle = [this, zeile](int32_t spalte) { return std::string(Dokument.Zelle(spalte, zeile)); };
+    // A conversion error names its cell as the import window's boxes count: the row as "Ab Zeile:", the
+    // column as "Spalte:", both from 0, so that either box can be set to the number the message names.
+    const auto umrechnen = [this, zeile](int feld, int32_t spalte, auto umrechnung) {
+        try {
+            return umrechnung(Dokument.Zelle(spalte, zeile));
+        } catch (const TDateiGeaendert&) {
+            throw;
+        } catch (const std::runtime_error& fehler) {
+            throw std::runtime_error("Zeile " + std::to_string(zeile) + ", Spalte " + std::to_string(spalte) +
+                                     " (" + Feldnamen[feld] + "): " + fehler.what());
+        }
+    };
+    const auto datum = [&](int feld, int32_t spalte, double wert) {
+        if (spalte == NichtAusDatei)
+            return wert;
+        return umrechnen(feld, spalte,
+                         [&](std::string_view text) { return DatumAusZelle(text, e.DatumTrenner); });
+    };
+    const int32_t kartei =
+        e.SpalteKartei == NichtAusDatei ? w.Kartei : umrechnen(feKartei, e.SpalteKartei, GanzzahlAusZelle);
+    const double erstellt = datum(feErstellungsdatum, e.SpalteErstellungsdatum, w.Erstellungsdatum);
+    const double abfrage = datum(feAbfragedatum, e.SpalteAbfragedatum, w.Abfragedatum);
+    return TVokabel(0, e.SpalteFach == NichtAusDatei ? w.Fach : zelle(e.SpalteFach),
+                    e.SpalteKategorie == NichtAusDatei ? w.Kategorie : zelle(e.SpalteKategorie),
+                    zelle(e.SpalteBekannt), zelle(e.SpalteFremd), kartei, erstellt, abfrage, nullptr);
 }
 
 std::optional<std::array<int32_t, FeldAnzahl>> SpaltenAusNamenszeile(const TCsvDokument& dokument) {

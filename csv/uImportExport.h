@@ -84,6 +84,17 @@ public:
     // hears the share of the rows done now and then. A document that reads its file raises TDateiGeaendert
     // when the file is no longer the one read, before the first row or at any later one.
     void Importieren(const std::function<void(double anteil)>& fortschritt = {});
+
+    // The entry that row `zeile` gives, as Importieren hands it over, with the same errors; a row of empty
+    // cells gives one of empty texts, which Importieren skips. So whoever shows the rows later shows
+    // exactly what the import stores.
+    TVokabel VokabelAusZeile(int zeile) const;
+    // The row whose entry Importieren handed over last, so that a sink can tell where it came from; -1
+    // before the first.
+    int Zeile() const { return AktuelleZeile; }
+
+private:
+    int AktuelleZeile = -1;
 };
 
 // The mapping that a first row of column names gives, as the export writes it: each field's column by its

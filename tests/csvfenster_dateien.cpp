@@ -57,8 +57,8 @@ protected:
         CsvFensterTest::SetUp();
         Skript->BeiModal = [this](QDialog&) {
             Vorschau.clear();
-            for (const auto& v : frmImportVorschau->VorschauDB.Vokabeln)
-                Vorschau.push_back(AlsZeile(*v));
+            for (std::size_t i = 0; i < frmImportVorschau->VorschauDB.Anzahl(); ++i)
+                Vorschau.push_back(AlsZeile(frmImportVorschau->VorschauDB.Vokabel(i)));
             return static_cast<int>(QDialog::Rejected);
         };
     }
@@ -79,13 +79,12 @@ protected:
         Skript->Meldungen.clear();
     }
 
-    std::string Fehlertext(const std::function<void()>& tun) {
-        try {
-            tun();
-        } catch (const std::runtime_error& fehler) {
-            return fehler.what();
-        }
-        return "";
+    // The preview's error as its error report shows it; empty where there is none.
+    QString VorschauFehler() {
+        Skript->Fehlerberichte.clear();
+        frmImport->btnVorschauClick();
+        SicherungenAbwarten(); // the preview is made off the windows' thread
+        return Skript->Fehlerberichte.empty() ? QString() : Skript->Fehlerberichte.front();
     }
 };
 
@@ -204,7 +203,7 @@ TEST_F(DateiImport, JedeDateiWieIhrBenutzerSieErwartet) {
             fall.Einstellen(*frmImport);
 
         Vorschau.clear();
-        EXPECT_EQ(Fehlertext([&] { frmImport->btnVorschauClick(); }), fall.Fehler);
+        EXPECT_EQ(VorschauFehler(), fall.Fehler.empty() ? QString() : FehlerberichtText(fall.Fehler));
         if (fall.Fehler.empty()) {
             EXPECT_EQ(Vorschau, fall.Eintraege);
         }

@@ -65,6 +65,7 @@ TEST_F(ImportGeaendert, AChangedOrRemovedFileIsRefusedAndNothingIsImported) {
         aendern(pfad);
 
         frmImport->btnVorschau->click();
+        SicherungenAbwarten();
         ASSERT_EQ(Skript->Fehlerberichte.size(), 1u) << "the preview is refused as well";
         EXPECT_EQ(Skript->Fehlerberichte[0], FehlerberichtText(Geaendert));
 

@@ -28,6 +28,12 @@ protected:
         };
     }
 
+    // "Vorschau" clicked, and the preview made off the windows' thread waited for.
+    void Vorschau() {
+        frmImport->btnVorschauClick();
+        SicherungenAbwarten();
+    }
+
     std::vector<std::string> Zeilen() const {
         const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
         std::vector<std::string> zeilen;
@@ -49,16 +55,16 @@ TEST_F(VorschauFenster, TheSinkKeepsCopiesInTheOrderReceived) {
         v.Bekannt = "anders";
         sammlung.VokabelHinzufuegen(v);
     }
-    ASSERT_EQ(sammlung.Vokabeln.size(), 2u);
-    const TVokabel& erste = *sammlung.Vokabeln[0];
+    ASSERT_EQ(sammlung.Anzahl(), 2u);
+    const TVokabel erste = sammlung.Vokabel(0);
     EXPECT_EQ(erste.VokNr, 7);
     EXPECT_EQ(erste.Fach + erste.Kategorie + erste.Bekannt + erste.Fremd, "FKBR");
     EXPECT_EQ(erste.Kartei, 9);
     EXPECT_EQ(erste.Erstellungsdatum, 1.5);
     EXPECT_EQ(erste.Abfragedatum, 2.25);
-    EXPECT_EQ(sammlung.Vokabeln[1]->Bekannt, "anders");
+    EXPECT_EQ(sammlung.Vokabel(1).Bekannt, "anders");
     sammlung.Leeren();
-    EXPECT_TRUE(sammlung.Vokabeln.empty());
+    EXPECT_EQ(sammlung.Anzahl(), 0u);
 }
 
 TEST_F(VorschauFenster, TheGridHasSevenTitledColumnsAndShowsTimesOnlyWhenThereAreSome) {
@@ -86,11 +92,11 @@ TEST_F(VorschauFenster, APreviewRunShowsWhatTheImportWouldCreateAndStoresNothing
                  "Englisch;Tiere;Hund;dog;9;05-03-2012;06-03-2012\r\n"
                  "Englisch;Tiere;Katze;cat;0;07-03-2012;08-03-2012\r\n");
     frmImport->spnZeile->setValue(1);
-    frmImport->btnVorschauClick();
+    Vorschau();
     EXPECT_EQ(Gezeigt_Male, 1);
     EXPECT_EQ(Gezeigt, (std::vector<std::string>{"Englisch|Tiere|Hund|dog|9|05.03.2012|06.03.2012",
                                                  "Englisch|Tiere|Katze|cat|0|07.03.2012|08.03.2012"}));
-    EXPECT_TRUE(frmImportVorschau->VorschauDB.Vokabeln.empty()) << "emptied after the preview";
+    EXPECT_EQ(frmImportVorschau->VorschauDB.Anzahl(), 0u) << "emptied after the preview";
     EXPECT_TRUE(DB->GibAlleVokabeln().empty());
     EXPECT_FALSE(frmImport->Dateiedt->text().isEmpty()) << "the window keeps its settings";
     EXPECT_EQ(frmImport->spnZeile->value(), 1);
@@ -99,22 +105,23 @@ TEST_F(VorschauFenster, APreviewRunShowsWhatTheImportWouldCreateAndStoresNothing
     frmImport->ckbFach->setChecked(true);
     frmImport->edtFach->setText("Neu");
     frmImport->spnZeile->setValue(2);
-    frmImport->btnVorschauClick();
+    Vorschau();
     EXPECT_EQ(Gezeigt, (std::vector<std::string>{"Neu|Tiere|Katze|cat|0|07.03.2012|08.03.2012"}));
 }
 
 TEST_F(VorschauFenster, ARowThatFailsShowsNoPreviewAndTheNextPreviewStartsEmpty) {
     DateiWaehlen("A;k;eins;one;1;01-01-2024;01-01-2024\r\nA;k;zwei;two;1;01.01.2024;01-01-2024\r\n");
-    EXPECT_THROW(frmImport->btnVorschauClick(), std::runtime_error);
+    Vorschau();
+    EXPECT_EQ(Skript->Fehlerberichte.size(), 1u);
     EXPECT_EQ(Gezeigt_Male, 0);
-    EXPECT_EQ(frmImportVorschau->VorschauDB.Vokabeln.size(), 1u)
+    EXPECT_EQ(frmImportVorschau->VorschauDB.Anzahl(), 1u)
         << "what was collected stays until the next preview";
 
     frmImport->cbbDatumFormat->setCurrentIndex(0);
     frmImport->spnZeile->setValue(0);
     frmImport->ckbImportErstellung->setChecked(false);
     frmImport->ckbImportAbfrage->setChecked(false);
-    frmImport->btnVorschauClick();
+    Vorschau();
     EXPECT_EQ(Gezeigt, (std::vector<std::string>{"A|k|eins|one|1|01.01.2024|01.01.2024",
                                                  "A|k|zwei|two|1|01.01.2024|01.01.2024"}));
 }
@@ -122,7 +129,7 @@ TEST_F(VorschauFenster, ARowThatFailsShowsNoPreviewAndTheNextPreviewStartsEmpty)
 TEST_F(VorschauFenster, NoRowsFromTheStartRowShowOnlyTheTitles) {
     DateiWaehlen("A;k;eins;one;1;01-01-2024;01-01-2024\r\n;;;;;;\r\n\r\n");
     frmImport->spnZeile->setValue(1);
-    frmImport->btnVorschauClick();
+    Vorschau();
     EXPECT_EQ(Gezeigt_Male, 1);
     EXPECT_TRUE(Gezeigt.empty()) << "empty rows are no entries";
     EXPECT_EQ(frmImport->spnZeile->maximum(), 2);

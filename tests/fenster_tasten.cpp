@@ -169,6 +169,7 @@ protected:
                 frmImport->Dateiedt->setText(QString::fromStdString(CsvDatei));
                 Programm->Sitzung().Sicherungen.Abwarten(); // the file is read off the windows' thread
                 frmImport->btnVorschau->click();
+                Programm->Sitzung().Sicherungen.Abwarten(); // the preview is made off the windows' thread
             };
         ASSERT_EQ(knoepfe.count(ziel), 1u);
         knoepfe.at(ziel)->click();

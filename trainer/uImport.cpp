@@ -739,13 +739,22 @@ void TfrmImport::btnVorschauClick() {
     TfrmImportVorschau* vorschau = Sitzung.Fenster.frmImportVorschau;
     const TImportEinstellung einstellung = ErstelleImportEinstellungen();
     vorschau->VorschauDB.Leeren();
-    {
-        TImporter importer(einstellung, vorschau->VorschauDB, *CSVDokument);
-        importer.Importieren();
-    }
-    vorschau->ListeAktualisieren();
-    ModalZeigen(*vorschau);
-    vorschau->VorschauDB.Leeren();
+    // Off the windows' thread: the hidden preview reads nothing of its collection meanwhile, and the file
+    // stays as it is, since clicks and keys wait. The preview shows the entries from the file itself, so it
+    // stays loaded until the preview has closed: the window is modal.
+    Sitzung.Sicherungen.MitFortschritt(
+        QStringLiteral("Vorschau wird erstellt …"),
+        [einstellung, &sammlung = vorschau->VorschauDB, &dokument = *CSVDokument](
+            const uSicherung::TFortschritt& f) { sammlung.Sammeln(einstellung, dokument, f); },
+        this,
+        [vorschau](const std::string& fehler) {
+            if (!fehler.empty())
+                throw std::runtime_error(fehler);
+            vorschau->ListeAktualisieren();
+            ModalZeigen(*vorschau);
+            vorschau->VorschauDB.Leeren();
+        },
+        windowTitle(), true);
 }
 
 void TfrmImport::btnImportClick() {

@@ -3,6 +3,8 @@
 
 #include "toolkit/uAnwendung.h"
 
+#include "store/uProtokoll.h"
+#include "store/uSicherung.h"
 #include "store/uSystem.h"
 #include "store/uVokabeln.h"
 #include "toolkit/uAnker.h"
@@ -19,22 +21,54 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
 
 TVorschauDatenbank::~TVorschauDatenbank() {
-    VokabelListeFreigeben(Vokabeln);
+    Leeren();
 }
 
 void TVorschauDatenbank::VokabelHinzufuegen(const TVokabel& vokabel) {
-    Vokabeln.push_back(std::make_unique<TVokabel>(vokabel));
+    if (Importer) {
+        Zeilen.push_back(Importer->Zeile());
+        return;
+    }
+    Kopien.push_back(std::make_unique<TVokabel>(vokabel));
+    Zeilen.push_back(-static_cast<int32_t>(Kopien.size()));
 }
 
 void TVorschauDatenbank::Leeren() {
-    VokabelListeFreigeben(Vokabeln);
+    // Swapped out, so that a million rows give their memory back and not only their size.
+    std::vector<int32_t>().swap(Zeilen);
+    VokabelListeFreigeben(Kopien);
+    Importer.reset();
 }
 
-// The grid's rows are read from VorschauDB only when they are painted, so that a file of many thousand
-// rows previews at once. The row count is taken when the grid is filled; the import window empties
-// VorschauDB after the preview has closed, so every read checks the bounds again.
+void TVorschauDatenbank::Sammeln(const TImportEinstellung& einstellung, const TCsvDokument& dokument,
+                                 const std::function<void(double anteil)>& fortschritt) {
+    Leeren();
+    Importer = std::make_unique<TImporter>(einstellung, *this, dokument);
+    try {
+        Importer->Importieren(fortschritt);
+    } catch (const uSicherung::TAbgebrochen&) {
+        Leeren();
+        throw;
+    }
+}
+
+TVokabel TVorschauDatenbank::Vokabel(std::size_t i) const {
+    const int32_t zeile = Zeilen.at(i);
+    if (zeile < 0)
+        return *Kopien[-1 - zeile];
+    return Importer->VokabelAusZeile(zeile);
+}
+
+// The grid's rows are built from VorschauDB only when they are painted, so that a file of many thousand
+// rows previews at once; the row painted last is kept, since a row is painted cell by cell. The row count
+// is taken when the grid is filled; the import window empties VorschauDB after the preview has closed, so
+// every read checks the bounds again.
 class TVorschauModell : public QAbstractTableModel {
 public:
     TVorschauModell(const TVorschauDatenbank& vorschau, QObject* eltern)
@@ -42,7 +76,8 @@ public:
 
     void Aktualisieren() {
         beginResetModel();
-        Anzahl = static_cast<int>(VorschauDB.Vokabeln.size());
+        Anzahl = static_cast<int>(VorschauDB.Anzahl());
+        Gebaut.reset();
         endResetModel();
     }
 
@@ -53,9 +88,12 @@ public:
 
     QVariant data(const QModelIndex& index, int rolle) const override {
         if (rolle != Qt::DisplayRole || index.row() < 0 ||
-            static_cast<std::size_t>(index.row()) >= VorschauDB.Vokabeln.size())
+            static_cast<std::size_t>(index.row()) >= VorschauDB.Anzahl())
             return {};
-        return QString::fromStdString(FeldAlsText(*VorschauDB.Vokabeln[index.row()], index.column()));
+        const TVokabel* vokabel = Zeile(index.row());
+        if (!vokabel)
+            return {};
+        return QString::fromStdString(FeldAlsText(*vokabel, index.column()));
     }
 
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
@@ -72,6 +110,22 @@ public:
 private:
     const TVorschauDatenbank& VorschauDB;
     int Anzahl = 0;
+    // The row built last, and its entry; none where it could not be built.
+    mutable std::optional<std::pair<int, std::optional<TVokabel>>> Gebaut;
+
+    // Nothing where the row cannot be built (its file changed since it was read): an empty cell, since no
+    // exception may leave a paint; the preview still closes as always.
+    const TVokabel* Zeile(int zeile) const {
+        if (!Gebaut || Gebaut->first != zeile) {
+            Gebaut.emplace(zeile, std::nullopt);
+            try {
+                Gebaut->second.emplace(VorschauDB.Vokabel(static_cast<std::size_t>(zeile)));
+            } catch (const std::exception& fehler) {
+                uProtokoll::Schreiben(std::string("Vorschau, Zeile nicht lesbar: ") + fehler.what());
+            }
+        }
+        return Gebaut->second ? &*Gebaut->second : nullptr;
+    }
 };
 
 TfrmImportVorschau::TfrmImportVorschau(QWidget* eltern) : TFormular(eltern) {
