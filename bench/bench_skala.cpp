@@ -1152,6 +1152,8 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
     anwendung.setQuitOnLastWindowClosed(false);
+    // The allocator as the trainer sets it up; the locale stays C, so that the figures keep their points.
+    uSystem::SpeicherEinrichten();
     try {
         return Messlauf(selbst, nur);
     } catch (const std::exception& fehler) {

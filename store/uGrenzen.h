@@ -75,6 +75,10 @@ inline constexpr std::chrono::seconds EinstellungsWartezeit{5};
 inline constexpr int64_t TeileAbSchluesseln = 50000;
 // Beyond this many parts the threads wait for the file more than they read.
 inline constexpr std::size_t MaxTeile = 8;
+// The allocator's arenas. Each thread that reads a part would otherwise get an arena of its own and keep
+// what it once held: at a million entries on 15 cores the import then peaked at 203 MB, with four arenas at
+// 150 MB and the reads in parts as fast.
+inline constexpr int MallocArenen = 4;
 
 // A table with more pairs of subject and category than this is read faster by one pass over the table
 // than by walking its index pair by pair.

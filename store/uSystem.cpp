@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/uSystem.h"
 
+#include "store/uGrenzen.h"
 #include "store/uUtils.h"
 
 #include <algorithm>
@@ -70,7 +71,14 @@ bool NurZiffern(const std::string& text) {
 
 } // namespace
 
+void SpeicherEinrichten() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, uGrenzen::MallocArenen);
+#endif
+}
+
 void SystemInitialisieren() {
+    SpeicherEinrichten();
     std::setlocale(LC_ALL, "");
     if (const char* muster = nl_langinfo(D_FMT); muster && *muster)
         Datumsformat() = DatumsformatAusMuster(muster);

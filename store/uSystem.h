@@ -16,8 +16,11 @@ struct TDatumsformat {
     bool FuehrendeNullen = true; // "05.03.2012" rather than "5.3.2012"
 };
 
-// Reads the locale (setlocale(LC_ALL, "")) once; both programs call it at start.
+// Reads the locale (setlocale(LC_ALL, "")) once and sets up the allocator (SpeicherEinrichten); both
+// programs call it at start.
 void SystemInitialisieren();
+// Limits the allocator's arenas (uGrenzen::MallocArenen), before the threads that read in parts start.
+void SpeicherEinrichten();
 
 double Heute(); // today's local date as a whole day number (days since 30 December 1899)
 void SetHeute(std::optional<double> tag); // tests pin today; std::nullopt returns to the clock
