@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -229,6 +230,32 @@ TEST_F(SicherungFensterTest, EineAenderungWartetAufDieSicherungDerAnmeldung) {
     EXPECT_EQ(liste[0].Name, "vokabeln-2024-06-13-080001.db") << "the next free second";
     EXPECT_EQ(liste[0].Anlass, A::Import);
     EXPECT_TRUE(Skript->Meldungen.empty());
+}
+
+// On a machine with one core Qt's shared pool has one thread, and painting hands work to it: a job must not
+// take that thread.
+TEST_F(SicherungFensterTest, EinAuftragLaesstQtsGemeinsameFaedenFrei) {
+    QThreadPool* gemeinsam = QThreadPool::globalInstance();
+    const int vorher = gemeinsam->maxThreadCount();
+    gemeinsam->setMaxThreadCount(1);
+    TRiegel riegel;
+    bool fertig = false;
+    Dienst().MitFortschritt(
+        QStringLiteral("Sicherung wird angelegt …"),
+        [&riegel](const uSicherung::TFortschritt&) { riegel.Warten(); }, nullptr,
+        [&](const std::string&) { fertig = true; });
+    std::atomic<bool> gelaufen{false};
+    gemeinsam->start([&gelaufen] { gelaufen = true; });
+    // Without the event loop, and before the job's window would show: its painting would wait for the
+    // shared thread as well.
+    for (int i = 0; i < 150 && !gelaufen; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(gelaufen.load()) << "the job holds the shared pool's thread";
+    riegel.Oeffnen();
+    SicherungenAbwarten();
+    gemeinsam->waitForDone();
+    gemeinsam->setMaxThreadCount(vorher);
+    EXPECT_TRUE(fertig);
 }
 
 TEST_F(SicherungFensterTest, NachEinemAugenblickZeigtEinFensterDenFortschritt) {

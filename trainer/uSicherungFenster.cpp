@@ -152,7 +152,10 @@ struct TSicherungsDienst::TJob {
     }
 };
 
-TSicherungsDienst::TSicherungsDienst(const TVokabelDatenbank& datenbank) : Datenbank(datenbank) {}
+TSicherungsDienst::TSicherungsDienst(const TVokabelDatenbank& datenbank) : Datenbank(datenbank) {
+    // One job at a time runs.
+    Faden.setMaxThreadCount(1);
+}
 
 TSicherungsDienst::~TSicherungsDienst() {
     Wartend.clear();
@@ -264,21 +267,23 @@ void TSicherungsDienst::Starten() {
     TJob& job = *Laufend;
     connect(&job.Waechter, &QFutureWatcher<std::string>::finished, this,
             MitBericht(this, &TSicherungsDienst::Beenden));
-    job.Waechter.setFuture(
-        QtConcurrent::run([arbeit = std::move(job.Arbeit), anteil = job.Anteil, abbruch = job.Abbruch] {
-            try {
-                arbeit([anteil, abbruch](double wert) {
-                    anteil->store(wert);
-                    if (abbruch->load())
-                        throw uSicherung::TAbgebrochen();
-                });
-                return std::string();
-            } catch (const std::exception& fehler) {
-                return std::string(fehler.what());
-            } catch (...) {
-                return std::string("Unbekannter Fehler");
-            }
-        }));
+    job.Waechter.setFuture(QtConcurrent::run(&Faden, [arbeit = std::move(job.Arbeit), anteil = job.Anteil,
+                                                      abbruch = job.Abbruch, haken = BeiFortschritt] {
+        try {
+            arbeit([anteil, abbruch, &haken](double wert) {
+                anteil->store(wert);
+                if (haken)
+                    haken();
+                if (abbruch->load())
+                    throw uSicherung::TAbgebrochen();
+            });
+            return std::string();
+        } catch (const std::exception& fehler) {
+            return std::string(fehler.what());
+        } catch (...) {
+            return std::string("Unbekannter Fehler");
+        }
+    }));
     job.Beobachten();
 }
 

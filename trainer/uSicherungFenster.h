@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
 #include <deque>
@@ -61,6 +62,10 @@ public:
     void MitFortschritt(const QString& text, uSicherung::TArbeit arbeit, QWidget* eltern, TDanach danach,
                         const QString& titel = QStringLiteral("Sicherung"), bool abbrechbar = false);
 
+    // Runs on a job's thread at each of its reports of progress, before it looks whether it was cancelled:
+    // tests hold a job there until they have clicked. Empty otherwise; taken by each job as it starts.
+    static inline std::function<void()> BeiFortschritt;
+
     // True while a job runs or waits.
     bool Beschaeftigt() const;
     // Waits for every job that runs or waits, each followed by what follows it (tests, the end of a run).
@@ -73,6 +78,9 @@ signals:
 private:
     struct TJob;
     const TVokabelDatenbank& Datenbank;
+    // A thread of the service's own, not one of Qt's shared pool: on a machine with one core that pool has
+    // one thread, and the painting of the windows, which hands work to it, would wait for the job.
+    QThreadPool Faden;
     std::unique_ptr<TJob> Laufend;
     std::deque<std::unique_ptr<TJob>> Wartend;
     // The day whose login backup this run has seen to.
