@@ -18,9 +18,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -147,23 +150,40 @@ TEST_F(VorschauGross, ThePreviewShowsExactlyWhatTheImportStores) {
 }
 
 TEST_F(VorschauGross, ACancelledPreviewShowsNothingAndTheWindowStaysUsable) {
-    // Long enough to be cancelled: read in blocks of a row or two, a row costs a read of the file.
+    // Read in blocks of a row or two: a row costs a read of the file.
     const std::string inhalt = Zeilen(400000);
     DateiWaehlen(inhalt);
+    // The pass waits at its reports of progress until "Abbrechen" has been clicked, however fast it is.
+    std::atomic<bool> geklickt{false};
+    TSicherungsDienst::BeiFortschritt = [&geklickt] {
+        while (!geklickt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    struct TLoslassen {
+        std::atomic<bool>& Geklickt;
+        ~TLoslassen() {
+            Geklickt = true;
+            TSicherungsDienst::BeiFortschritt = nullptr;
+        }
+    } loslassen{geklickt};
     frmImport->btnVorschauClick();
     TfrmFortschritt* fenster = nullptr;
-    ASSERT_TRUE(WartenBis([&] {
+    EXPECT_TRUE(WartenBis([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<TfrmFortschritt*>(w); f && f->isVisible())
                 fenster = f;
-        return fenster || !Sitzung().Sicherungen.Beschaeftigt();
+        return fenster != nullptr;
     }));
-    ASSERT_NE(fenster, nullptr) << "the pass ended before its window showed";
-    EXPECT_EQ(fenster->lblText->text(), "Vorschau wird erstellt …");
-    EXPECT_EQ(fenster->windowTitle(), frmImport->windowTitle());
-    ASSERT_TRUE(fenster->btnAbbrechen->isVisible());
-    fenster->btnAbbrechen->click();
+    if (fenster) {
+        EXPECT_EQ(fenster->lblText->text(), "Vorschau wird erstellt …");
+        EXPECT_EQ(fenster->windowTitle(), frmImport->windowTitle());
+        EXPECT_TRUE(fenster->btnAbbrechen->isVisible());
+        fenster->btnAbbrechen->click();
+    }
+    geklickt = true;
     SicherungenAbwarten();
+    TSicherungsDienst::BeiFortschritt = nullptr;
+    ASSERT_NE(fenster, nullptr);
     EXPECT_EQ(GezeigtMale, 0);
     EXPECT_EQ(frmImportVorschau->VorschauDB.Anzahl(), 0u) << "nothing kept of the cancelled pass";
     EXPECT_TRUE(Skript->Fehlerberichte.empty());
