@@ -1119,6 +1119,9 @@ void KerneBegrenzen(unsigned n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the trainer sets it up, before any thread; the locale stays C, so that the figures
+    // keep their points.
+    uSystem::SpeicherEinrichten();
     // --kerne N: on N cores; --groesse N: only the collection of N entries (1000, 100000 or 1000000).
     std::optional<int> nur;
     while (argc > 2 && (std::strcmp(argv[1], "--kerne") == 0 || std::strcmp(argv[1], "--groesse") == 0)) {
@@ -1152,8 +1155,6 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
     anwendung.setQuitOnLastWindowClosed(false);
-    // The allocator as the trainer sets it up; the locale stays C, so that the figures keep their points.
-    uSystem::SpeicherEinrichten();
     try {
         return Messlauf(selbst, nur);
     } catch (const std::exception& fehler) {

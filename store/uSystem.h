@@ -19,7 +19,8 @@ struct TDatumsformat {
 // Reads the locale (setlocale(LC_ALL, "")) once and sets up the allocator (SpeicherEinrichten); both
 // programs call it at start.
 void SystemInitialisieren();
-// Limits the allocator's arenas (uGrenzen::MallocArenen), before the threads that read in parts start.
+// Limits the allocator's arenas (uGrenzen::MallocArenen). First thing in main, before any thread starts: the
+// allocator settles how many it makes once threads have asked for more than a few.
 void SpeicherEinrichten();
 
 double Heute(); // today's local date as a whole day number (days since 30 December 1899)

@@ -10,6 +10,8 @@
 #include "trainer/uSitzung.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the allocator fixes its number of arenas with the first thread beyond them.
+    uSystem::SpeicherEinrichten();
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));
     // The desktop entry's name, by which a desktop finds the program's icon and name for its windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.lernquirl"));
