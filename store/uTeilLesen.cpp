@@ -138,7 +138,7 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
     const auto grenzen = Schluesselgrenzen(verbindung, tabelle, schluessel);
     if (!grenzen)
         return ohneTeile();
-    const auto [erster, letzter] = *grenzen;
+    const int64_t erster = grenzen->first, letzter = grenzen->second;
     if (letzter - erster + 1 < AbSchluesseln)
         return ohneTeile();
 
