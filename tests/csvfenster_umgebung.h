@@ -10,9 +10,13 @@
 #include "trainer/uImport.h"
 #include "trainer/uImportVorschau.h"
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CsvFensterTest : public FensterTest {
 protected:
@@ -28,6 +32,19 @@ protected:
     TfrmImportVorschau* frmImportVorschau = nullptr;
 
     std::filesystem::path Pfad(const std::string& name) const { return Umgebung->Wurzel / name; }
+
+    // The preview grid's rows as "a|b|...", as it shows them.
+    std::vector<std::string> VorschauZeilen() const {
+        const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
+        std::vector<std::string> zeilen;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            std::string zeile;
+            for (int c = 0; c < m->columnCount(); ++c)
+                zeile += (c ? "|" : "") + m->index(r, c).data().toString().toStdString();
+            zeilen.push_back(zeile);
+        }
+        return zeilen;
+    }
 
     // Writes a file and chooses it in the import window as a user typing its name would; a name already
     // there is chosen again, so that the file written anew is read anew.

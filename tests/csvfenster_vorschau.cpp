@@ -23,7 +23,7 @@ protected:
         Skript->BeiModal = [this](QDialog& fenster) {
             EXPECT_EQ(&fenster, frmImportVorschau);
             ++Gezeigt_Male;
-            Gezeigt = Zeilen();
+            Gezeigt = VorschauZeilen();
             return static_cast<int>(QDialog::Rejected);
         };
     }
@@ -32,18 +32,6 @@ protected:
     void Vorschau() {
         frmImport->btnVorschauClick();
         SicherungenAbwarten();
-    }
-
-    std::vector<std::string> Zeilen() const {
-        const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
-        std::vector<std::string> zeilen;
-        for (int r = 0; r < m->rowCount(); ++r) {
-            std::string zeile;
-            for (int c = 0; c < m->columnCount(); ++c)
-                zeile += (c ? "|" : "") + m->index(r, c).data().toString().toStdString();
-            zeilen.push_back(zeile);
-        }
-        return zeilen;
     }
 };
 
@@ -84,7 +72,7 @@ TEST_F(VorschauFenster, TheGridHasSevenTitledColumnsAndShowsTimesOnlyWhenThereAr
     frmImportVorschau->VorschauDB.VokabelHinzufuegen(
         TVokabel(0, "F", "K", "B", "R", 0, 45292, 45292.5, nullptr));
     frmImportVorschau->ListeAktualisieren();
-    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"F|K|B|R|0|01.01.2024|01.01.2024 12:00:00"}));
+    EXPECT_EQ(VorschauZeilen(), (std::vector<std::string>{"F|K|B|R|0|01.01.2024|01.01.2024 12:00:00"}));
 }
 
 TEST_F(VorschauFenster, APreviewRunShowsWhatTheImportWouldCreateAndStoresNothing) {

@@ -47,17 +47,6 @@ std::string Zeilen(int anzahl, int von = 0) {
     return text;
 }
 
-bool WartenBis(const std::function<bool()>& bedingung) {
-    QElapsedTimer seit;
-    seit.start();
-    while (!bedingung()) {
-        if (seit.elapsed() > 20000)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 class VorschauGross : public CsvFensterTest {
 protected:
     std::vector<std::string> Gezeigt;
@@ -73,21 +62,9 @@ protected:
             ++GezeigtMale;
             if (BeimZeigen)
                 BeimZeigen();
-            Gezeigt = Raster();
+            Gezeigt = VorschauZeilen();
             return static_cast<int>(QDialog::Rejected);
         };
-    }
-
-    std::vector<std::string> Raster() const {
-        const QAbstractItemModel* m = frmImportVorschau->strgrdVokabeln->model();
-        std::vector<std::string> zeilen;
-        for (int r = 0; r < m->rowCount(); ++r) {
-            std::string zeile;
-            for (int c = 0; c < m->columnCount(); ++c)
-                zeile += (c ? "|" : "") + m->index(r, c).data().toString().toStdString();
-            zeilen.push_back(zeile);
-        }
-        return zeilen;
     }
 
     // The entries stored since `vorher` of them were, as the preview shows an entry.

@@ -76,18 +76,6 @@ struct TRiegel {
     }
 };
 
-// Runs the event loop until the condition holds; false when it did not within a generous while.
-bool WartenBis(const std::function<bool()>& bedingung) {
-    QElapsedTimer seit;
-    seit.start();
-    while (!bedingung()) {
-        if (seit.elapsed() > 20000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 TfrmFortschritt* SichtbaresFortschrittsfenster() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TfrmFortschritt*>(w); f && f->isVisible())

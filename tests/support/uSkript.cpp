@@ -4,6 +4,8 @@
 #include "toolkit/uModal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 
 TSkript::TSkript() {
     SetMeldungsFunktion([this](const TMeldungsAufruf& aufruf) {
@@ -46,4 +48,15 @@ void EreignisseAbarbeiten() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+bool WartenBis(const std::function<bool()>& bedingung) {
+    QElapsedTimer seit;
+    seit.start();
+    while (!bedingung()) {
+        if (seit.elapsed() > 20000)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }

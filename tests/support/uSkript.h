@@ -32,3 +32,5 @@ public:
 
 // Runs the event loop until the pending events are handled.
 void EreignisseAbarbeiten();
+// Runs the event loop until the condition holds; false when it did not within a generous while.
+bool WartenBis(const std::function<bool()>& bedingung);
