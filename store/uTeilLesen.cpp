@@ -33,16 +33,25 @@ std::size_t HoechstensTeile() {
     return std::clamp<std::size_t>(uSystem::Prozessorkerne(), 1, uGrenzen::MaxTeile);
 }
 
+namespace {
+
+// Other connections can share the work: the machine has more than one core, the database is a file, and
+// this connection holds no write back that they would not see.
+bool TeileMoeglich(uSqlite::TVerbindung& verbindung) {
+    return HoechstensTeile() > 1 && !verbindung.Pfad().empty() &&
+           sqlite3_txn_state(verbindung.Handle(), "main") != SQLITE_TXN_WRITE;
+}
+
+} // namespace
+
 bool Nebeneinander(uSqlite::TVerbindung& verbindung, std::size_t anzahl, const TArbeit& arbeit,
                    const std::function<void()>& nebenbei) {
-    const std::string pfad = verbindung.Pfad();
-    // The jobs see only what is in the file: not what a write group of this connection holds back.
-    if (anzahl == 0 || HoechstensTeile() < 2 || pfad.empty() ||
-        sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE) {
+    if (anzahl == 0 || !TeileMoeglich(verbindung)) {
         if (nebenbei)
             nebenbei();
         return false;
     }
+    const std::string pfad = verbindung.Pfad();
     // The read group takes the shared lock and keeps it until the jobs are done: no other program can write
     // in between, so every job reads the same state as this connection.
     uSqlite::TLeseGruppe gruppe(verbindung);
@@ -130,8 +139,8 @@ std::size_t InTeilenLesen(uSqlite::TVerbindung& verbindung, const std::string& t
             nebenbei();
         return 0;
     };
-    if (teile < 2 || verbindung.Pfad().empty() ||
-        sqlite3_txn_state(verbindung.Handle(), "main") == SQLITE_TXN_WRITE)
+    // Not even the bounds are read where the parts cannot run.
+    if (!TeileMoeglich(verbindung))
         return ohneTeile();
     // Reading the bounds takes the shared lock, which the read group keeps for the parts.
     uSqlite::TLeseGruppe gruppe(verbindung);
