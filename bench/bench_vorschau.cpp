@@ -87,6 +87,8 @@ struct TLauf {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the trainer sets it up, before any thread.
+    uSystem::SpeicherEinrichten();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const fs::path wurzel = uMessen::Arbeitsordner();
     TAnwendung anwendung(argc, argv, QStringLiteral("Lernquirl"));

@@ -5,6 +5,7 @@
 #include "toolkit/uAnwendung.h"
 
 int main(int argc, char** argv) {
+    uSystem::SpeicherEinrichten();
     TAnwendung anwendung(argc, argv, QStringLiteral("LernquirlFaellig"));
     uSystem::SystemInitialisieren();
     TfrmMain fenster;

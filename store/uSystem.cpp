@@ -78,7 +78,6 @@ void SpeicherEinrichten() {
 }
 
 void SystemInitialisieren() {
-    SpeicherEinrichten();
     std::setlocale(LC_ALL, "");
     if (const char* muster = nl_langinfo(D_FMT); muster && *muster)
         Datumsformat() = DatumsformatAusMuster(muster);

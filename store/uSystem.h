@@ -16,11 +16,10 @@ struct TDatumsformat {
     bool FuehrendeNullen = true; // "05.03.2012" rather than "5.3.2012"
 };
 
-// Reads the locale (setlocale(LC_ALL, "")) once and sets up the allocator (SpeicherEinrichten); both
-// programs call it at start.
+// Reads the locale (setlocale(LC_ALL, "")) once; both programs call it at start.
 void SystemInitialisieren();
-// Limits the allocator's arenas (uGrenzen::MallocArenen). First thing in main, before any thread starts: the
-// allocator settles how many it makes once threads have asked for more than a few.
+// Limits the allocator's arenas (uGrenzen::MallocArenen). Both programs call it first thing in main, before
+// any thread starts: the allocator settles how many it makes once threads have asked for more than a few.
 void SpeicherEinrichten();
 
 double Heute(); // today's local date as a whole day number (days since 30 December 1899)
