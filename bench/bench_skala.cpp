@@ -583,6 +583,14 @@ double IndizesNeuAnlegen(TRoh& roh, const std::set<std::string>& vorher) {
     return zeit;
 }
 
+// Drops every index of the user's table and returns them, to be made anew.
+std::vector<std::pair<std::string, std::string>> IndizesEntfernen(TRoh& roh) {
+    auto indizes = roh.Indizes();
+    for (const auto& index : indizes)
+        roh.Schreiben("DROP INDEX \"" + index.first + "\"");
+    return indizes;
+}
+
 std::set<std::string> IndexNamen(TRoh& roh) {
     std::set<std::string> namen;
     for (const auto& index : roh.Indizes())
@@ -746,9 +754,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
         sammel.BlossMs = Median(bloss);
         Eintragen(ergebnisse, "\"Kartei setzen\" on all rows (Ctrl+A)", groesse, sammel);
         // The same change against one UPDATE on the table without any index: what the indexes cost.
-        const auto indizes = roh.Indizes();
-        for (const auto& index : indizes)
-            roh.Schreiben("DROP INDEX \"" + index.first + "\"");
+        const auto indizes = IndizesEntfernen(roh);
         std::vector<double> ohneIndizes;
         for (int i = 0; i < Wiederholungen; ++i) {
             const std::string wert = std::to_string(kartei);
@@ -867,10 +873,7 @@ void GroesseMessen(const TOrdner& ordner, int groesse, TErgebnisse& ergebnisse) 
     // The first login on a file made before the indexes: the login makes them, once (the day's backup is
     // made already, so the backup service has nothing else to do).
     const auto indizes = roh.Indizes();
-    vorWeiter = [&] {
-        for (const auto& index : indizes)
-            roh.Schreiben("DROP INDEX \"" + index.first + "\"");
-    };
+    vorWeiter = [&] { IndizesEntfernen(roh); };
     nachAnmeldung = [&] { return hauptLiest() || sicherungen(); };
     TMessung ohneIndizes = Messen(anmelden, 1);
     vorWeiter = nullptr;
